@@ -1,0 +1,62 @@
+// lumora: the command-line host of the VRML exporter module.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "cli/SettingsCommand.h"
+
+namespace
+{
+constexpr const char* kUsage = "usage: lumora [--help] [--version] <command> [<args>]\n";
+
+constexpr const char* kHelp =
+    "usage: lumora [--help] [--version] <command> [<args>]\n"
+    "\n"
+    "Exports CAD drawings to VRML 2.0 scene files.\n"
+    "\n"
+    "Commands:\n"
+    "  settings    print the export settings stored for the current user\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  LUMORA_REGISTRY  the settings file (default $XDG_CONFIG_HOME/lumora/registry.reg)\n";
+
+int usageError(const char* what, std::string_view argument)
+{
+    std::fprintf(stderr, "lumora: %s '%.*s'\n%s", what, static_cast<int>(argument.size()),
+                 argument.data(), kUsage);
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string_view first = argv[1];
+    if (first == "-h" || first == "--help" || first == "help")
+    {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (first == "-V" || first == "--version")
+    {
+        std::printf("lumora %s\n", LUMORA_VERSION);
+        return 0;
+    }
+    if (first == "settings")
+    {
+        if (argc > 2)
+            return usageError("unexpected argument", argv[2]);
+        return runSettingsCommand(stdout);
+    }
+    if (!first.empty() && first[0] == '-')
+        return usageError("unknown option", first);
+    return usageError("unknown command", first);
+}

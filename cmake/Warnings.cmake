@@ -1,0 +1,26 @@
+# Project-wide compiler flags: warnings everywhere, optional -Werror and sanitizers.
+add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
+if(LUMORA_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(LUMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds an OBJECT library for one folder of the project; its headers resolve from the project root.
+function(lumora_object_library name)
+  add_library(${name} OBJECT ${ARGN})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${LUMORA_SOURCE_INCLUDE}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/lumora>)
+endfunction()
+
+# Adds a GoogleTest executable run by CTest.
+function(lumora_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${LUMORA_SOURCE_INCLUDE})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,94 @@
+#include "host/rx/AcRxClass.h"
+
+#include "host/rx/AcRxDictionary.h"
+
+namespace
+{
+std::wstring textOrEmpty(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+
+AcRxClass* registeredClass(const std::wstring& name)
+{
+    AcRxDictionary* classes = acrxClassDictionary();
+    return classes && !name.empty() ? AcRxClass::cast(classes->at(name.c_str())) : nullptr;
+}
+} // namespace
+
+AcRxClass::AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, Factory factory,
+                     const wchar_t* dxfName, const wchar_t* appName)
+    : m_name(textOrEmpty(name)), m_parentName(textOrEmpty(parentName)),
+      m_dxfName(textOrEmpty(dxfName)), m_appName(textOrEmpty(appName)), m_proxyFlags(proxyFlags),
+      m_factory(factory)
+{
+}
+
+AcRxClass* AcRxClass::desc()
+{
+    return registeredClass(L"AcRxClass");
+}
+
+AcRxClass* AcRxClass::cast(const AcRxObject* object)
+{
+    // The descriptor of AcRxClass is itself an AcRxClass; checking through isA() here would recurse
+    // while the registry is being built, so a dynamic_cast decides.
+    return dynamic_cast<AcRxClass*>(const_cast<AcRxObject*>(object));
+}
+
+AcRxClass* AcRxClass::isA() const { return AcRxClass::desc(); }
+
+AcRxClass* AcRxClass::myParent() const
+{
+    // Resolved on every call while unresolved, so a parent registered later is still found; a
+    // resolved parent is re-checked so that a deleted and re-created parent is not left dangling.
+    AcRxClass* current = registeredClass(m_parentName);
+    m_parent = current;
+    return current;
+}
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
+{
+    if (other == nullptr)
+        return false;
+    // Bounded walk: a hierarchy that names itself as its own ancestor cannot loop forever.
+    const AcRxClass* step = this;
+    for (int depth = 0; step != nullptr && depth < 1000; ++depth)
+    {
+        if (step == other)
+            return true;
+        step = step->myParent();
+    }
+    return false;
+}
+
+AcRxObject* AcRxClass::create() const { return m_factory ? m_factory() : nullptr; }
+
+AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags,
+                        AcRxClass::Factory factory, const wchar_t* dxfName, const wchar_t* appName)
+{
+    AcRxDictionary* classes = acrxClassDictionary();
+    if (className == nullptr || *className == L'\0' || classes == nullptr)
+        return nullptr;
+    if (AcRxClass* existing = AcRxClass::cast(classes->at(className)))
+        return existing;
+    auto* created = new AcRxClass(className, parentClassName, proxyFlags, factory, dxfName, appName);
+    classes->atPut(className, created);
+    return created;
+}
+
+void deleteAcRxClass(AcRxClass* aClass)
+{
+    if (aClass == nullptr)
+        return;
+    AcRxDictionary* classes = acrxClassDictionary();
+    if (classes && classes->at(aClass->name()) == aClass)
+        classes->remove(aClass->name());
+    delete aClass;
+}
+
+void acrxBuildClassHierarchy()
+{
+    if (AcRxDictionary* classes = acrxClassDictionary())
+        classes->forEach([](const std::wstring&, AcRxObject* entry) {
+            if (AcRxClass* aClass = AcRxClass::cast(entry))
+                aClass->myParent();
+        });
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "host/rx/AcRxObject.h"
+
+// Descriptor of one run-time class: its name, its parent and an optional factory.
+// Descriptors live in the class dictionary of the system registry under their name.
+class AcRxClass : public AcRxObject
+{
+public:
+    using Factory = AcRxObject* (*)();
+
+    AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, Factory factory,
+              const wchar_t* dxfName, const wchar_t* appName);
+
+    static AcRxClass* desc();
+    static AcRxClass* cast(const AcRxObject* object);
+    AcRxClass* isA() const override;
+
+    const wchar_t* name() const { return m_name.c_str(); }
+    const wchar_t* dxfName() const { return m_dxfName.c_str(); }
+    const wchar_t* appName() const { return m_appName.c_str(); }
+    int proxyFlags() const { return m_proxyFlags; }
+    const std::wstring& parentName() const { return m_parentName; }
+
+    // The parent descriptor, resolved by name from the class dictionary; null for a root class or
+    // while the parent is not registered.
+    AcRxClass* myParent() const;
+    // True when this class is `other` or one of its descendants.
+    bool isDerivedFrom(const AcRxClass* other) const;
+    // A new object from the factory, or null when the class has none.
+    AcRxObject* create() const;
+
+private:
+    friend void acrxBuildClassHierarchy();
+    std::wstring m_name;
+    std::wstring m_parentName;
+    std::wstring m_dxfName;
+    std::wstring m_appName;
+    int m_proxyFlags;
+    Factory m_factory;
+    mutable AcRxClass* m_parent = nullptr;
+};
+
+// Creates a descriptor and enters it in the class dictionary, replacing nothing: when the name is
+// taken the existing descriptor is returned and the new one is not made.
+AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags = 0,
+                        AcRxClass::Factory factory = nullptr, const wchar_t* dxfName = nullptr,
+                        const wchar_t* appName = nullptr);
+
+// Removes the descriptor from the class dictionary and deletes it. Null is ignored.
+void deleteAcRxClass(AcRxClass* aClass);
+
+// Links every registered descriptor to its parent; called after a batch of newAcRxClass calls.
+void acrxBuildClassHierarchy();

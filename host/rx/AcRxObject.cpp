@@ -1,0 +1,43 @@
+#include "host/rx/AcRxObject.h"
+
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+
+AcRxClass* AcRxObject::desc()
+{
+    return AcRxClass::cast(acrxClassDictionary() ? acrxClassDictionary()->at(L"AcRxObject") : nullptr);
+}
+
+AcRxClass* AcRxObject::isA() const { return AcRxObject::desc(); }
+
+bool AcRxObject::isKindOf(const AcRxClass* aClass) const
+{
+    const AcRxClass* mine = isA();
+    return mine != nullptr && aClass != nullptr && mine->isDerivedFrom(aClass);
+}
+
+AcRxObject* AcRxObject::clone() const
+{
+    const AcRxClass* mine = isA();
+    AcRxObject* copy = mine ? mine->create() : nullptr;
+    if (copy != nullptr && copy->copyFrom(this) != Acad::eOk)
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject* other)
+{
+    if (other == nullptr)
+        return Acad::eNullObjectPointer;
+    return other->isA() == isA() ? Acad::eOk : Acad::eNotApplicable;
+}
+
+bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject* other) const
+{
+    return other == this ? AcRx::kEqual : AcRx::kNotOrderable;
+}

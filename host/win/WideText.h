@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Conversions between the host's wide text (wchar_t, UTF-32 on this platform) and the encodings
+// it meets at its edges. Invalid input never fails: a malformed UTF-8 sequence, a lone surrogate or
+// a value beyond U+10FFFF becomes U+FFFD.
+
+std::wstring utf8ToWide(std::string_view utf8);
+std::string wideToUtf8(std::wstring_view wide);
+
+// UTF-16 code units, as the Windows registry and file formats count text.
+std::u16string wideToUtf16(std::wstring_view wide);
+std::wstring utf16ToWide(std::u16string_view utf16);
+
+// Printf-style wide formats of the host treat %s and %c as wide, as the Windows run-time does;
+// this platform's wide printf treats them as narrow. Rewrites a host format for vswprintf.
+std::wstring hostFormatToPlatform(std::wstring_view hostFormat);

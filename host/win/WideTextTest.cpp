@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "host/win/WideText.h"
+
+namespace
+{
+struct Utf8Case
+{
+    const char* why;
+    std::string utf8;
+    std::wstring wide;
+};
+const Utf8Case kRoundTrips[] = {
+    {.why = "ascii", .utf8 = "Layer 1", .wide = L"Layer 1"},
+    {.why = "two bytes", .utf8 = "\xC3\xA9t\xC3\xA9", .wide = L"\u00E9t\u00E9"},
+    {.why = "three bytes", .utf8 = "\xE5\xB1\x82", .wide = L"\u5C42"},
+    {.why = "four bytes", .utf8 = "\xF0\x9F\x98\x80", .wide = L"\U0001F600"},
+    {.why = "empty", .utf8 = "", .wide = L""},
+};
+
+TEST(WideText, Utf8RoundTrips)
+{
+    for (const Utf8Case& c : kRoundTrips)
+    {
+        EXPECT_EQ(utf8ToWide(c.utf8), c.wide) << c.why;
+        EXPECT_EQ(wideToUtf8(c.wide), c.utf8) << c.why;
+        EXPECT_EQ(utf16ToWide(wideToUtf16(c.wide)), c.wide) << c.why;
+    }
+}
+
+TEST(WideText, MalformedInputBecomesReplacementCharacters)
+{
+    EXPECT_EQ(utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(utf8ToWide("\xC0\xAF"), L"\uFFFD\uFFFD") << "overlong slash";
+    EXPECT_EQ(utf8ToWide("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD") << "encoded surrogate";
+    EXPECT_EQ(utf8ToWide("\xE5\xB1"), L"\uFFFD\uFFFD") << "truncated";
+    EXPECT_EQ(utf16ToWide(u"\xD800x"), L"\uFFFDx") << "lone high surrogate";
+    EXPECT_EQ(wideToUtf16(L"\U0001F600"), u"\xD83D\xDE00");
+    EXPECT_EQ(wideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+}
+
+TEST(WideText, HostFormatsTreatStringsAsWide)
+{
+    EXPECT_EQ(hostFormatToPlatform(L"Entity handle: %s"), L"Entity handle: %ls");
+    EXPECT_EQ(hostFormatToPlatform(L"%-10s|%c|%ls|%hs|%d%%|%5.2f"), L"%-10ls|%lc|%ls|%s|%d%%|%5.2f");
+}
+} // namespace

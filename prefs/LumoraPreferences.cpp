@@ -1,0 +1,222 @@
+#include "prefs/LumoraPreferences.h"
+
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+#include "host/rx/AcRxDynamicLinker.h"
+#include "host/rx/acrxAbort.h"
+#include "prefs/PreferenceStore.h"
+
+AcRxClass* LumoraPreferences::gpDesc = nullptr;
+LumoraPreferences* LumoraPreferences::m_pInstance = nullptr;
+bool LumoraPreferences::m_bWasAlreadyDestroyed = false;
+const wchar_t* const LumoraPreferences::m_lpName = L"LumoraPreferences";
+
+LumoraPreferences::LumoraPreferences()
+    : m_entityPrefix(L"ACAD"), m_lastDir(), m_layerPrefix(L"ACAD"), m_flipYZ(false),
+      m_includeHyperlinkInfo(true), m_isBackgroundEnabled(false), m_reuseMaterial(false),
+      m_indentType(kIndentSpaces), m_compression(kNoCompression), m_indentSize(1),
+      m_creaseAngle(std::numbers::pi / 3.0), m_transformationType(kTransformNone),
+      m_scaleFactor(1.0), m_decimalPlaces(4), m_saveDefaultViewpoint(true),
+      m_saveStandardViewpoints(false), m_saveViewsAsViewpoints(false), m_groundColor(0x38CE31),
+      m_skyColor(0xD98362), m_defaultOptionsTab(0), m_entityNameFlags(7),
+      m_modelNameType(kModelNameFromDrawing), m_customModelName(L"MODEL")
+{
+}
+
+// A copy is a new service object: it carries the settings, not the original's dependencies.
+LumoraPreferences::LumoraPreferences(const LumoraPreferences& other) : AcRxService()
+{
+    *this = other;
+}
+
+LumoraPreferences& LumoraPreferences::operator=(const LumoraPreferences& other)
+{
+    if (this == &other)
+        return *this;
+    m_entityPrefix = other.m_entityPrefix;
+    m_lastDir = other.m_lastDir;
+    m_layerPrefix = other.m_layerPrefix;
+    m_flipYZ = other.m_flipYZ;
+    m_includeHyperlinkInfo = other.m_includeHyperlinkInfo;
+    m_isBackgroundEnabled = other.m_isBackgroundEnabled;
+    m_reuseMaterial = other.m_reuseMaterial;
+    m_indentType = other.m_indentType;
+    m_compression = other.m_compression;
+    m_indentSize = other.m_indentSize;
+    m_creaseAngle = other.m_creaseAngle;
+    m_transformationType = other.m_transformationType;
+    m_scaleFactor = other.m_scaleFactor;
+    m_decimalPlaces = other.m_decimalPlaces;
+    m_saveDefaultViewpoint = other.m_saveDefaultViewpoint;
+    m_saveStandardViewpoints = other.m_saveStandardViewpoints;
+    m_saveViewsAsViewpoints = other.m_saveViewsAsViewpoints;
+    m_groundColor = other.m_groundColor;
+    m_skyColor = other.m_skyColor;
+    m_defaultOptionsTab = other.m_defaultOptionsTab;
+    m_entityNameFlags = other.m_entityNameFlags;
+    m_modelNameType = other.m_modelNameType;
+    m_customModelName = other.m_customModelName;
+    return *this;
+}
+
+LumoraPreferences::~LumoraPreferences()
+{
+    save();
+    m_bWasAlreadyDestroyed = true;
+}
+
+void LumoraPreferences::setEntityPrefix(const wchar_t* prefix) { m_entityPrefix = prefix ? prefix : L""; }
+void LumoraPreferences::setLastDir(const wchar_t* folder) { m_lastDir = folder ? folder : L""; }
+void LumoraPreferences::setLayerPrefix(const wchar_t* prefix) { m_layerPrefix = prefix ? prefix : L""; }
+void LumoraPreferences::setCustomModelName(const wchar_t* name) { m_customModelName = name ? name : L""; }
+
+Acad::ErrorStatus LumoraPreferences::registerService()
+{
+    if (m_bWasAlreadyDestroyed)
+        acrx_abort(L"registerService(): Was already destroyed");
+
+    AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY));
+    if (services == nullptr)
+        return Acad::eNullObjectPointer;
+
+    if (!services->has(m_lpName))
+    {
+        m_pInstance = new LumoraPreferences;
+        m_pInstance->load();
+        if (AcRxDynamicLinker* linker = acrxDynamicLinker)
+            linker->registerService(m_lpName, m_pInstance);
+    }
+    // The name may be held by another object while this module has no instance of its own; the
+    // service dictionary then keeps that entry and this module still gets a working instance.
+    if (m_pInstance == nullptr)
+    {
+        m_pInstance = new LumoraPreferences;
+        m_pInstance->load();
+    }
+    m_pInstance->addDependency();
+    return Acad::eOk;
+}
+
+void LumoraPreferences::unregisterService()
+{
+    if (m_bWasAlreadyDestroyed)
+        acrx_abort(L"unRegisterService(): Was already destroyed");
+    if (m_pInstance == nullptr)
+        return;
+
+    m_pInstance->removeDependency();
+    if (!m_pInstance->unloadable())
+        return;
+
+    AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY));
+    if (services != nullptr && services->at(m_lpName) == m_pInstance)
+        services->remove(m_lpName);
+
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+LumoraPreferences* LumoraPreferences::getInstance()
+{
+    if (m_pInstance == nullptr)
+        acrx_abort(L"getInstance(): Null pointer");
+    if (m_bWasAlreadyDestroyed)
+        acrx_abort(L"getInstance(): Was already destroyed");
+    return m_pInstance;
+}
+
+AcRxClass* LumoraPreferences::desc()
+{
+    if (gpDesc != nullptr)
+        return gpDesc;
+    AcRxDictionary* classes = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_CLASS_DICTIONARY));
+    gpDesc = classes ? AcRxClass::cast(classes->at(L"LumoraPreferences")) : nullptr;
+    return gpDesc;
+}
+
+LumoraPreferences* LumoraPreferences::cast(const AcRxObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const AcRxClass* objectClass = object->isA();
+    if (objectClass != nullptr && objectClass->isDerivedFrom(desc()))
+        return const_cast<LumoraPreferences*>(static_cast<const LumoraPreferences*>(object));
+    return nullptr;
+}
+
+void LumoraPreferences::rxInit()
+{
+    AcRxDictionary* classes = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_CLASS_DICTIONARY));
+    if (gpDesc != nullptr && classes != nullptr)
+    {
+        if (AcRxObject* registered = classes->at(gpDesc->name()))
+        {
+            if (registered == gpDesc)
+                return;
+            acrx_abort(L"Class mismatch");
+        }
+    }
+    gpDesc = newAcRxClass(L"LumoraPreferences", L"AcRxService", 0, nullptr, nullptr, nullptr);
+}
+
+AcRxClass* LumoraPreferences::isA() const { return desc(); }
+
+void LumoraPreferences::load()
+{
+    PreferenceReader reader;
+    if (!reader.isOpen())
+        return;
+    reader.readText(L"EntityPrefix", kLongTextBuffer, m_entityPrefix);
+    reader.readText(L"LayerPrefix", kLongTextBuffer, m_layerPrefix);
+    reader.readNumber(L"EntityNameFlags", m_entityNameFlags);
+    reader.readFlag(L"IncludeHyperlinkInfo", m_includeHyperlinkInfo);
+    reader.readNumber(L"IndentSize", m_indentSize);
+    reader.readEnum(L"IndentType", m_indentType);
+    reader.readEnumUpTo(L"Compression", 2, m_compression);
+    reader.readDecimal(L"CreaseAngle", m_creaseAngle);
+    reader.readFlag(L"FlipYZ", m_flipYZ);
+    reader.readDecimal(L"ScaleFactor", m_scaleFactor);
+    reader.readEnum(L"TransformationType", m_transformationType);
+    reader.readText(L"LastDir", kPathBuffer, m_lastDir);
+    reader.readNumberUpTo(L"DecimalPlaces", 16, m_decimalPlaces);
+    reader.readColor(L"ColorGround", m_groundColor);
+    reader.readColor(L"ColorSky", m_skyColor);
+    reader.readFlag(L"BackgroundEnabled", m_isBackgroundEnabled);
+    reader.readFlag(L"ReuseMaterial", m_reuseMaterial);
+    reader.readFlag(L"SaveDefaultViewpoint", m_saveDefaultViewpoint);
+    reader.readFlag(L"SaveStandardViewpoints", m_saveStandardViewpoints);
+    reader.readFlag(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints);
+    reader.readNumber(L"DefaultOptionsTab", m_defaultOptionsTab);
+}
+
+void LumoraPreferences::save()
+{
+    PreferenceWriter writer;
+    if (!writer.isOpen())
+        return;
+    writer.writeText(L"EntityPrefix", m_entityPrefix);
+    writer.writeText(L"LayerPrefix", m_layerPrefix);
+    writer.writeNumber(L"EntityNameFlags", static_cast<DWORD>(m_entityNameFlags));
+    writer.writeNumber(L"IncludeHyperlinkInfo", m_includeHyperlinkInfo ? 1 : 0);
+    writer.writeNumber(L"IndentSize", static_cast<DWORD>(m_indentSize));
+    writer.writeNumber(L"IndentType", static_cast<DWORD>(m_indentType));
+    writer.writeNumber(L"Compression", static_cast<DWORD>(m_compression));
+    writer.writeDecimal(L"CreaseAngle", m_creaseAngle);
+    writer.writeNumber(L"FlipYZ", m_flipYZ ? 1 : 0);
+    writer.writeDecimal(L"ScaleFactor", m_scaleFactor);
+    writer.writeNumber(L"TransformationType", static_cast<DWORD>(m_transformationType));
+    writer.writeText(L"LastDir", m_lastDir);
+    writer.writeNumber(L"DecimalPlaces", static_cast<DWORD>(m_decimalPlaces));
+    writer.writeNumber(L"ColorGround", static_cast<DWORD>(m_groundColor));
+    writer.writeNumber(L"ColorSky", static_cast<DWORD>(m_skyColor));
+    writer.writeNumber(L"BackgroundEnabled", m_isBackgroundEnabled ? 1 : 0);
+    writer.writeNumber(L"ReuseMaterial", m_reuseMaterial ? 1 : 0);
+    writer.writeNumber(L"SaveDefaultViewpoint", m_saveDefaultViewpoint ? 1 : 0);
+    writer.writeNumber(L"SaveStandardViewpoints", m_saveStandardViewpoints ? 1 : 0);
+    writer.writeNumber(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints ? 1 : 0);
+    writer.writeNumber(L"DefaultOptionsTab", static_cast<DWORD>(m_defaultOptionsTab));
+}

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "prefs/LumoraPreferences.h"
+
+TEST(LumoraPreferences, Placeholder) { SUCCEED(); }

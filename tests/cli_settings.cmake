@@ -1,0 +1,15 @@
+# Runs `lumora settings` against a fresh registry file and checks the defaults it prints.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
+execute_process(COMMAND ${LUMORA} settings RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora settings exited ${status}: ${err}")
+endif()
+foreach(expected "entityPrefix = ACAD" "creaseAngle = 1.0471975511965976" "entityNameFlags = 7"
+                 "groundColor = 3722801" "customModelName = MODEL" "flipYZ = false")
+  string(FIND "${out}" "${expected}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing '${expected}' in:\n${out}")
+  endif()
+endforeach()
