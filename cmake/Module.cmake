@@ -1,6 +1,14 @@
 # The loadable module: the module's folders linked into one shared library. It keeps its base
 # name without the platform's "lib" prefix, as a module that the host loads by file name.
-set(LUMORA_MODULE_PARTS lumora_prefs)
+# Each folder defines the OBJECT library lumora_<folder>.
+set(LUMORA_MODULE_FOLDERS prefs capture vrml export app ui)
+set(LUMORA_MODULE_PARTS)
+foreach(folder ${LUMORA_MODULE_FOLDERS})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    add_subdirectory(${folder})
+    list(APPEND LUMORA_MODULE_PARTS lumora_${folder})
+  endif()
+endforeach()
 
 add_library(LumoraUi SHARED)
 target_link_libraries(LumoraUi PRIVATE ${LUMORA_MODULE_PARTS} PUBLIC LumoraHost)
