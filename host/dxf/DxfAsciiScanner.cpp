@@ -1,0 +1,158 @@
+#include "host/dxf/DxfAsciiScanner.h"
+
+#include <cstring>
+
+namespace
+{
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Group codes are small non-negative integers; anything larger is a value line out of step.
+constexpr int kMaxGroupCode = 32767;
+
+// A group code line: digits, optionally padded with blanks on either side.
+bool parseGroupCode(std::string_view text, int& code)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    int value = 0;
+    const std::size_t firstDigit = i;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMaxGroupCode)
+            return false;
+    }
+    if (i == firstDigit)
+        return false;
+    while (i < n && isBlank(text[i]))
+        ++i;
+    code = value;
+    return i == n;
+}
+
+// Bytes that may end a file without meaning anything: blank lines, DOS end-of-file marks, NULs.
+bool isFiller(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a' || c == '\0';
+}
+} // namespace
+
+DxfAsciiScanner::DxfAsciiScanner(std::string_view bytes, std::size_t start)
+    : m_bytes(bytes), m_pos(start), m_stop(start), m_done(false)
+{
+}
+
+bool DxfAsciiScanner::startsLikeDxf(std::string_view bytes, std::size_t start)
+{
+    DxfAsciiScanner scanner(bytes, start);
+    if (start >= bytes.size())
+        return false;
+    const Line first = scanner.readLine();
+    int code = -1;
+    return parseGroupCode(scanner.content(first), code) && (code == 0 || code == 999);
+}
+
+DxfAsciiScanner::Line DxfAsciiScanner::readLine()
+{
+    const char* base = m_bytes.data();
+    Line line{m_pos, m_bytes.size(), m_bytes.size()};
+    if (const void* lf = std::memchr(base + m_pos, '\n', m_bytes.size() - m_pos))
+    {
+        line.contentEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+        line.end = line.contentEnd + 1;
+    }
+    if (line.contentEnd > line.begin && base[line.contentEnd - 1] == '\r')
+        --line.contentEnd;
+    m_pos = line.end;
+    ++m_line;
+    return line;
+}
+
+std::string_view DxfAsciiScanner::content(const Line& line) const
+{
+    return m_bytes.substr(line.begin, line.contentEnd - line.begin);
+}
+
+bool DxfAsciiScanner::onlyFillerFrom(std::size_t offset)
+{
+    // Asked for every skipped line, so the last non-filler byte found is remembered: a run of
+    // blank lines before junk must not be scanned again for each of its lines.
+    if (m_nonFillerKnown && offset <= m_nonFiller)
+        return false;
+    for (std::size_t i = offset; i < m_bytes.size(); ++i)
+        if (!isFiller(m_bytes[i]))
+        {
+            m_nonFiller = i;
+            m_nonFillerKnown = true;
+            return false;
+        }
+    return true;
+}
+
+void DxfAsciiScanner::noteBadLine(const Line& line, std::size_t number)
+{
+    if (m_badLines++ == 0)
+    {
+        m_badStart = {line.begin, number};
+        m_badText = DxfIssues::quote(content(line));
+    }
+}
+
+void DxfAsciiScanner::reportBadRun(DxfIssues& issues)
+{
+    if (m_badLines == 0)
+        return;
+    std::string message = "invalid group code " + m_badText;
+    message += m_badLines == 1 ? "; line skipped"
+                               : "; " + std::to_string(m_badLines) + " lines skipped";
+    issues.error(m_badStart, std::move(message));
+    m_badLines = 0;
+}
+
+bool DxfAsciiScanner::next(DxfTag& tag, DxfIssues& issues)
+{
+    while (!m_done)
+    {
+        if (m_pos >= m_bytes.size())
+            break;
+        const std::size_t codeLineNumber = m_line + 1;
+        const Line codeLine = readLine();
+        int code = 0;
+        if (!parseGroupCode(content(codeLine), code))
+        {
+            if (onlyFillerFrom(codeLine.begin))
+            {
+                m_line = codeLineNumber - 1;
+                break;
+            }
+            noteBadLine(codeLine, codeLineNumber);
+            continue;
+        }
+        reportBadRun(issues);
+        if (m_pos >= m_bytes.size())
+        {
+            issues.error({codeLine.begin, codeLineNumber},
+                         "group code " + std::to_string(code) + " has no value line");
+            m_stop = codeLine.begin;
+            m_line = codeLineNumber - 1;
+            m_done = true;
+            return false;
+        }
+        const Line valueLine = readLine();
+        tag.code = code;
+        tag.value = content(valueLine);
+        tag.span = {codeLine.begin, valueLine.end};
+        tag.line = codeLineNumber;
+        tag.binary = false;
+        tag.real = 0;
+        tag.integer = 0;
+        m_stop = valueLine.end;
+        m_done = tag.is("EOF");
+        return true;
+    }
+    reportBadRun(issues);
+    m_done = true;
+    return false;
+}
