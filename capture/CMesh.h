@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+
+#include "capture/CPolygon.h"
+#include "capture/CVertexIndex.h"
+#include "host/ge/AcGePoint3d.h"
+#include "host/rx/AcArray.h"
+
+class MaterialData;
+
+// The geometry of one exported entity: its faces, the corner points they index (coincident
+// corners stored once) and the distinct materials of its faces in the order of first use. The
+// writer reads the fields directly; only addPolygon() adds to them.
+//
+// Invariants: every corner index of a face is valid in `vertices`; `materials` holds each face's
+// materialIndex once; a corner within the host's point tolerance of a stored vertex reuses the
+// first such vertex. Nothing is ever removed. The mesh owns its polygons.
+class CMesh
+{
+public:
+    // An empty mesh: no faces, materials or vertices; empty name and layer.
+    CMesh();
+    virtual ~CMesh();
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+
+    // Copy the text (null counts as empty).
+    void setName(const wchar_t* name);
+    void setLayer(const wchar_t* layer);
+
+    // Appends one face with the corners `points` in order (none is allowed) and the material
+    // `material`, which is looked up in the process-wide material table and added to it when new.
+    // Corner indices, vertex order and material order are those of a first-match scan from index
+    // 0; the lookups take constant time per corner. Requires the material table to exist
+    // (createMaterialManager); without it the host is stopped through acrx_abort.
+    void addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& material);
+
+    AcArray<CPolygon*> polygons{0, 8};
+    AcArray<int> materials{0, 8};
+    AcArray<AcGePoint3d> vertices{0, 8};
+    std::wstring name;
+    std::wstring layer;
+
+private:
+    int materialIndexOf(const MaterialData& material);
+    void registerMaterial(int materialIndex);
+
+    CVertexIndex m_vertexIndex;
+    std::unordered_set<int> m_listedMaterials; // the contents of `materials`, for membership
+};

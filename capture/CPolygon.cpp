@@ -1,0 +1,3 @@
+#include "capture/CPolygon.h"
+
+CPolygon::~CPolygon() = default;

@@ -1,0 +1,211 @@
+#include "vrml/CVrmlTextOutput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+#include "prefs/LumoraPreferences.h"
+#include "vrml/NumberFormat.h"
+#include "vrml/SystemErrorCode.h"
+
+namespace
+{
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = kReplacementCharacter;
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// All bytes, through interrupted and partial writes. Returns 0 or the errno of the failure.
+int writeAll(int file, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(file, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+bool isAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// The words of the VRML grammar, which no DEF name may be.
+constexpr std::wstring_view kKeywords[] = {L"DEF", L"EXTERNPROTO", L"FALSE", L"IS", L"NULL",
+                                           L"PROTO", L"ROUTE", L"TO", L"TRUE", L"USE",
+                                           L"eventIn", L"eventOut", L"exposedField", L"field"};
+
+bool isKeyword(std::wstring_view word)
+{
+    return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
+}
+
+void appendIdentifierUnit(std::wstring& out, unsigned unit)
+{
+    const wchar_t c = static_cast<wchar_t>(unit);
+    if (isAsciiDigit(c) || isAsciiLetter(c) || c == L'-' || c == L'_')
+        out += c;
+    else if (c == L' ' || c == L',' || c == L'.' || c == L';')
+        out += L'_';
+    else
+        out += std::to_wstring(unit & 0xFF);
+}
+} // namespace
+
+CVrmlTextOutput::CVrmlTextOutput() = default;
+CVrmlTextOutput::~CVrmlTextOutput() = default;
+
+void CVrmlTextOutput::writeText(const wchar_t* text)
+{
+    if (!isFileOpen() || text == nullptr)
+        return;
+    m_utf8.clear();
+    for (const wchar_t* c = text; *c != L'\0'; ++c)
+        appendUtf8(m_utf8, static_cast<char32_t>(*c));
+    if (m_utf8.empty())
+        return;
+    if (const int failure = writeAll(m_file, m_utf8.data(), m_utf8.size()); failure != 0)
+        recordError(errorCodeFromErrno(failure));
+}
+
+void CVrmlTextOutput::writeIndent(int level)
+{
+    if (!isFileOpen() || level <= 0)
+        return;
+    const LumoraPreferences* preferences = LumoraPreferences::getInstance();
+    const std::wstring indent = indentText(level, preferences->indentType(), preferences->indentSize());
+    if (!indent.empty())
+        writeText(indent.c_str());
+}
+
+void CVrmlTextOutput::line(int level, const wchar_t* text)
+{
+    writeIndent(level);
+    writeText(text);
+}
+
+std::wstring CVrmlTextOutput::indentText(int level, int indentType, int indentSize)
+{
+    wchar_t character = 0;
+    if (indentType == LumoraPreferences::kIndentSpaces)
+        character = L' ';
+    else if (indentType == LumoraPreferences::kIndentTabs)
+        character = L'\t';
+    if (character == 0 || level <= 0 || indentSize <= 0)
+        return {};
+    // A size only a hand-edited registry can hold would multiply every line of the file.
+    const auto perLevel = static_cast<std::size_t>(std::min(indentSize, kMaxIndentSize));
+    return std::wstring(static_cast<std::size_t>(level) * perLevel, character);
+}
+
+int CVrmlTextOutput::currentDecimalPlaces() { return LumoraPreferences::getInstance()->decimalPlaces(); }
+
+void CVrmlTextOutput::appendNumber(std::wstring& out, double value, int decimalPlaces)
+{
+    char buffer[kMaxFixedLength];
+    const FixedText text = formatFixed(value, decimalPlaces, buffer, buffer + sizeof buffer);
+    out.append(buffer, text.end); // ASCII only: widening each byte is the conversion
+}
+
+std::wstring CVrmlTextOutput::formatNumberList(const double* values, int count, int decimalPlaces)
+{
+    std::wstring text;
+    if (values == nullptr || count <= 0)
+        return text;
+    text.reserve(static_cast<std::size_t>(count) * 16);
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            text += L' ';
+        appendNumber(text, values[i], decimalPlaces);
+    }
+    return text;
+}
+
+void CVrmlTextOutput::makeIdentifier(std::wstring& text)
+{
+    if (text.empty())
+        return;
+    std::wstring cleaned;
+    cleaned.reserve(text.size());
+    // Characters are judged by their UTF-16 units, as the host's wide text holds them, so that a
+    // name outside the basic plane cleans to the same identifier on every platform.
+    for (const wchar_t c : text)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code >= 0x10000 && code <= 0x10FFFF)
+        {
+            appendIdentifierUnit(cleaned, 0xD800 + ((code - 0x10000) >> 10));
+            appendIdentifierUnit(cleaned, 0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+            appendIdentifierUnit(cleaned, code);
+    }
+    // A DEF name may not begin with a digit, "+" or "-", nor be a keyword.
+    const wchar_t first = cleaned.front();
+    if (isAsciiDigit(first) || first == L'-' || first == L'+' || isKeyword(cleaned))
+        cleaned.insert(cleaned.begin(), L'A');
+    text = std::move(cleaned);
+}
+
+std::wstring CVrmlTextOutput::escapeQuoted(std::wstring_view text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (const wchar_t c : text)
+    {
+        if (c == L'"' || c == L'\\')
+            escaped += L'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+void CVrmlTextOutput::colorToRgb(int color, double& r, double& g, double& b)
+{
+    const auto packed = static_cast<std::uint32_t>(color);
+    r = static_cast<double>(packed & 0xFF) / 255.0;
+    g = static_cast<double>((packed >> 8) & 0xFF) / 255.0;
+    b = static_cast<double>((packed >> 16) & 0xFF) / 255.0;
+}
+
+void CVrmlTextOutput::clearError()
+{
+    m_error = false;
+    m_errorCode = 0;
+}
+
+void CVrmlTextOutput::recordError(DWORD code)
+{
+    m_error = true;
+    m_errorCode = code;
+}

@@ -1,0 +1,60 @@
+#include "vrml/MaterialManager.h"
+
+#include "host/ge/AcGeTol.h"
+
+namespace
+{
+MaterialManager* g_pMaterialManager = nullptr;
+} // namespace
+
+MaterialManager::MaterialManager() = default;
+MaterialManager::~MaterialManager() = default;
+
+int MaterialManager::find(const MaterialData& material) const
+{
+    const double tolerance = AcGeContext::gTol.equalPoint();
+    if (m_lastIndex >= 0 && tolerance == m_lastTolerance && material.isIdenticalTo(m_lastQuery))
+        return m_lastIndex;
+    for (int i = 0; i < m_materials.length(); ++i)
+    {
+        if (m_materials[i] == material)
+        {
+            m_lastQuery = material;
+            m_lastTolerance = tolerance;
+            m_lastIndex = i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int MaterialManager::add(const MaterialData& material)
+{
+    if (find(material) != -1)
+        return -1;
+    return m_materials.append(material);
+}
+
+bool MaterialManager::getAt(int index, MaterialData& material) const
+{
+    if (index < 0 || index >= m_materials.length())
+        return false;
+    material = m_materials[index];
+    return true;
+}
+
+bool createMaterialManager()
+{
+    if (g_pMaterialManager != nullptr)
+        return false;
+    g_pMaterialManager = new MaterialManager();
+    return true;
+}
+
+void destroyMaterialManager()
+{
+    delete g_pMaterialManager;
+    g_pMaterialManager = nullptr;
+}
+
+MaterialManager* materialManager() { return g_pMaterialManager; }

@@ -1,0 +1,169 @@
+#include "vrml/NumberFormat.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace
+{
+using u64 = std::uint64_t;
+// The compiler's 128-bit integer; __extension__ marks its use as deliberate under -Wpedantic.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr u64 kPowersOfTen[] = {1ULL,
+                                10ULL,
+                                100ULL,
+                                1000ULL,
+                                10000ULL,
+                                100000ULL,
+                                1000000ULL,
+                                10000000ULL,
+                                100000000ULL,
+                                1000000000ULL,
+                                10000000000ULL,
+                                100000000000ULL,
+                                1000000000000ULL,
+                                10000000000000ULL,
+                                100000000000000ULL,
+                                1000000000000000ULL,
+                                10000000000000000ULL};
+static_assert(std::size(kPowersOfTen) == kMaxDecimalPlaces + 1);
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+int digitCount(u64 n)
+{
+    int count = 1;
+    while (n >= 10)
+    {
+        n /= 10;
+        ++count;
+    }
+    return count;
+}
+
+// Writes exactly `count` digits of n (leading zeros included) ending at `end`.
+void writeDigitsBackwards(u64 n, int count, char* end)
+{
+    while (count >= 2)
+    {
+        const unsigned pair = static_cast<unsigned>(n % 100) * 2;
+        n /= 100;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+        count -= 2;
+    }
+    if (count == 1)
+        *--end = static_cast<char>('0' + n % 10);
+}
+
+// The magnitude times 10^places, rounded to the nearest integer (ties to even), when it fits in
+// 64 bits: the exact binary value is m * 2^e, so the product and the discarded remainder are exact
+// in 128-bit integers. False sends the value to the general conversion.
+bool scaledMagnitude(double value, int places, u64& scaled)
+{
+    const u64 bits = std::bit_cast<u64>(value);
+    const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    u64 mantissa = bits & ((1ULL << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0)
+    {
+        mantissa |= 1ULL << 52;
+        exponent = biasedExponent - 1075;
+    }
+    if (mantissa == 0)
+    {
+        scaled = 0;
+        return true;
+    }
+    if (exponent >= 0)
+    {
+        if (exponent > 11)
+            return false;
+        const u128 product = static_cast<u128>(mantissa << exponent) * kPowersOfTen[places];
+        if (product >> 64)
+            return false;
+        scaled = static_cast<u64>(product);
+        return true;
+    }
+    const int shift = -exponent;
+    const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[places]; // below 2^107
+    if (shift > 107)
+    {
+        scaled = 0; // less than half a unit of the last digit
+        return true;
+    }
+    u128 quotient = product >> shift;
+    const u128 remainder = product & ((static_cast<u128>(1) << shift) - 1);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1)))
+        ++quotient;
+    if (quotient >> 64)
+        return false;
+    scaled = static_cast<u64>(quotient);
+    return true;
+}
+
+char* writeScaled(bool negative, u64 scaled, int places, char* first, char* last)
+{
+    const u64 unit = kPowersOfTen[places];
+    const u64 integerPart = scaled / unit;
+    const u64 fraction = scaled % unit;
+    const bool minus = negative && scaled != 0;
+    const int integerDigits = digitCount(integerPart);
+    const std::size_t length = static_cast<std::size_t>(minus) + static_cast<std::size_t>(integerDigits) +
+                               (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
+    if (static_cast<std::size_t>(last - first) < length)
+        return nullptr;
+    char* out = first;
+    if (minus)
+        *out++ = '-';
+    writeDigitsBackwards(integerPart, integerDigits, out + integerDigits);
+    out += integerDigits;
+    if (places > 0)
+    {
+        *out++ = '.';
+        writeDigitsBackwards(fraction, places, out + places);
+        out += places;
+    }
+    return out;
+}
+
+// Large magnitudes: the library's exact conversion, with a minus in front of an all-zero text
+// removed (it cannot occur at these magnitudes, but the rule is kept in one place).
+char* writeGeneral(double value, int places, char* first, char* last)
+{
+    const auto result = std::to_chars(first, last, value, std::chars_format::fixed, places);
+    if (result.ec != std::errc())
+        return nullptr;
+    char* end = result.ptr;
+    if (*first == '-' && std::all_of(first + 1, end, [](char c) { return c == '0' || c == '.'; }))
+    {
+        std::memmove(first, first + 1, static_cast<std::size_t>(end - first - 1));
+        --end;
+    }
+    return end;
+}
+} // namespace
+
+bool isWritable(double value) { return std::isfinite(value); }
+
+int clampDecimalPlaces(int decimalPlaces) { return std::clamp(decimalPlaces, 0, kMaxDecimalPlaces); }
+
+FixedText formatFixed(double value, int decimalPlaces, char* first, char* last)
+{
+    const bool substituted = !isWritable(value);
+    if (substituted)
+        value = 0.0;
+    const int places = clampDecimalPlaces(decimalPlaces);
+    u64 scaled = 0;
+    if (scaledMagnitude(value, places, scaled))
+        return {writeScaled(std::signbit(value), scaled, places, first, last), substituted};
+    return {writeGeneral(value, places, first, last), substituted};
+}
