@@ -1,0 +1,282 @@
+#include "host/win/RegFileParser.h"
+
+#include "host/win/RegFileText.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
+// Roots a registry export may hold; their keys are kept in the file but are not part of this hive.
+constexpr std::string_view kOtherRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT", "HKEY_USERS",
+                                            "HKEY_CURRENT_CONFIG"};
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t at = 0; at < a.size(); ++at)
+        if ((a[at] >= 'a' && a[at] <= 'z' ? a[at] - 32 : a[at]) != (b[at] >= 'a' && b[at] <= 'z' ? b[at] - 32 : b[at]))
+            return false;
+    return true;
+}
+
+std::vector<RegFileLine> splitLines(std::string_view bytes)
+{
+    std::vector<RegFileLine> lines;
+    size_t start = 0;
+    while (start < bytes.size())
+    {
+        const size_t newline = bytes.find('\n', start);
+        RegFileLine line;
+        if (newline == std::string_view::npos)
+        {
+            line.text = bytes.substr(start);
+            start = bytes.size();
+        }
+        else
+        {
+            line.text = bytes.substr(start, newline - start);
+            line.ending = "\n";
+            start = newline + 1;
+            if (!line.text.empty() && line.text.back() == '\r')
+            {
+                line.text.pop_back();
+                line.ending = "\r\n";
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Where the parser stands: it decides what a value line belongs to.
+enum class Section
+{
+    kNone,     // before the first key line
+    kKey,      // after a readable key line (of any root, deleted or not)
+    kBroken,   // after an unreadable key line: its values cannot be placed
+};
+
+class Parser
+{
+public:
+    explicit Parser(RegFileParse& out) : m_out(out) {}
+
+    void run()
+    {
+        for (size_t at = 0; at < m_out.lines.size();)
+        {
+            RegFileEntry entry = readEntry(at);
+            at += entry.lineCount;
+            m_out.entries.push_back(std::move(entry));
+        }
+    }
+
+private:
+    RegFileEntry readEntry(size_t at)
+    {
+        RegFileEntry entry;
+        entry.firstLine = at;
+        const std::string& raw = m_out.lines[at].text;
+        if (!isRegFileText(raw))
+            return unreadable(entry, raw.find('\0') != std::string::npos ? "NUL character (not a text file?)"
+                                                                         : "not UTF-8 text");
+        const std::string_view text = trimmed(raw);
+        if (text.empty())
+            return kind(entry, RegFileEntryKind::kBlank);
+        if (text.front() == ';')
+            return kind(entry, RegFileEntryKind::kComment);
+        // Exports pasted together repeat the first line; only the one before all keys counts.
+        if (text == kRegFileHeader || text == "REGEDIT4")
+        {
+            m_out.hasHeader = m_out.hasHeader || !m_contentSeen;
+            return kind(entry, RegFileEntryKind::kHeader);
+        }
+        if (!m_out.hasHeader && !m_contentSeen)
+            fault(at, "missing first line \"" + std::string(kRegFileHeader) + "\"");
+        m_contentSeen = true;
+        if (text.front() == '[')
+            return readKey(entry, text);
+        if (text.front() == '"' || text.front() == '@')
+            return readValue(entry, text);
+        return unreadable(entry, "expected [key], \"name\"=data, @=data or a ; comment");
+    }
+
+    RegFileEntry readKey(RegFileEntry& entry, std::string_view text)
+    {
+        m_section = Section::kBroken;
+        if (text.back() != ']')
+            return unreadable(entry, "key line without closing ']'");
+        std::string_view path = text.substr(1, text.size() - 2);
+        const bool deleted = !path.empty() && path.front() == '-';
+        if (deleted)
+            path.remove_prefix(1);
+        const size_t slash = path.find('\\');
+        const std::string_view root = path.substr(0, slash);
+        const std::string_view below = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (equalsNoCase(root, kCurrentUser))
+            entry.ours = true;
+        else if (!isOtherRoot(root))
+            return unreadable(entry, "unknown root key '" + std::string(root) + "'");
+        if (deleted && slash == std::string_view::npos)
+            return unreadable(entry, "a root key cannot be deleted");
+        if (slash != std::string_view::npos)
+        {
+            const std::wstring wide = utf8ToWide(below);
+            if (const char* why = keyPathFault(wide))
+                return unreadable(entry, why);
+            entry.foldedKey = foldRegName(wide);
+        }
+        m_section = Section::kKey;
+        return kind(entry, deleted ? RegFileEntryKind::kDeletedKey : RegFileEntryKind::kKey);
+    }
+
+    static bool isOtherRoot(std::string_view root)
+    {
+        for (std::string_view other : kOtherRoots)
+            if (equalsNoCase(root, other))
+                return true;
+        return false;
+    }
+
+    static const char* keyPathFault(std::wstring_view path)
+    {
+        if (path.size() > kRegMaxKeyPathChars)
+            return "key name longer than 2048 characters";
+        size_t partStart = 0;
+        for (size_t at = 0; at <= path.size(); ++at)
+        {
+            if (at < path.size() && path[at] != L'\\')
+                continue;
+            if (at == partStart)
+                return "empty part in a key name";
+            if (at - partStart > kRegMaxKeyPartChars)
+                return "key name part longer than 255 characters";
+            partStart = at + 1;
+        }
+        return nullptr;
+    }
+
+    RegFileEntry readValue(RegFileEntry& entry, std::string_view text)
+    {
+        std::string name;
+        size_t at = 1;
+        if (text.front() == '"')
+        {
+            for (; at < text.size() && text[at] != '"'; ++at)
+            {
+                if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '\\' || text[at + 1] == '"'))
+                    ++at;
+                name += text[at];
+            }
+            if (at == text.size())
+                return unreadable(entry, "value name without closing quote");
+            ++at;
+        }
+        std::string_view rest = trimmed(text.substr(at));
+        if (rest.empty() || rest.front() != '=')
+            return unreadable(entry, "value name not followed by '='");
+        std::string data(trimmed(rest.substr(1)));
+        if (!joinContinuedLines(entry, data))
+            return entry;
+        entry.valueName = utf8ToWide(name);
+        if (entry.valueName.size() > kRegMaxValueNameChars)
+            return unreadable(entry, "value name longer than 16383 characters");
+        entry.foldedName = foldRegName(entry.valueName);
+        if (m_section == Section::kNone)
+            return unreadable(entry, "value before the first [key] line");
+        if (m_section == Section::kBroken)
+            return unreadable(entry, "value of an unreadable key line");
+        RegFileData parsed = parseRegFileData(data);
+        if (parsed.kind == RegFileData::Kind::kFault)
+            return unreadable(entry, parsed.fault);
+        if (parsed.kind == RegFileData::Kind::kDeleted)
+            return kind(entry, RegFileEntryKind::kDeletedValue);
+        entry.value = std::move(parsed.value);
+        return kind(entry, RegFileEntryKind::kValue);
+    }
+
+    // A hex list ending in a backslash goes on with the next line. The continuation is taken only
+    // when that line can be part of a list, so that a stray backslash cannot swallow the next value.
+    bool joinContinuedLines(RegFileEntry& entry, std::string& data)
+    {
+        if (!isRegFileHexData(data))
+            return true;
+        while (!data.empty() && data.back() == '\\')
+        {
+            data.pop_back();
+            while (!data.empty() && (data.back() == ' ' || data.back() == '\t'))
+                data.pop_back();
+            const size_t next = entry.firstLine + entry.lineCount;
+            if (next == m_out.lines.size())
+            {
+                unreadable(entry, "hex list continued past the end of the file");
+                return false;
+            }
+            const std::string& raw = m_out.lines[next].text;
+            const std::string_view more = trimmed(raw);
+            if (!isRegFileText(raw) || more.empty() || more.front() == '[' || more.front() == '"' ||
+                more.front() == '@' || more.front() == ';')
+            {
+                unreadable(entry, "hex list continued, but the next line is not part of it");
+                return false;
+            }
+            if (data.back() != ',' && data.back() != ':')
+                data += ',';
+            data += more;
+            ++entry.lineCount;
+        }
+        return true;
+    }
+
+    RegFileEntry& kind(RegFileEntry& entry, RegFileEntryKind k)
+    {
+        entry.kind = k;
+        return entry;
+    }
+
+    RegFileEntry& unreadable(RegFileEntry& entry, const std::string& why)
+    {
+        entry.kind = RegFileEntryKind::kUnreadable;
+        fault(entry.firstLine, "unreadable line, " + why);
+        return entry;
+    }
+
+    void fault(size_t line, std::string what) { m_out.faults.push_back({line + 1, std::move(what)}); }
+
+    RegFileParse& m_out;
+    Section m_section = Section::kNone;
+    bool m_contentSeen = false;
+};
+} // namespace
+
+RegFileParse parseRegFile(std::string_view bytes)
+{
+    RegFileParse parse;
+    constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kUtf8Signature.size()) == kUtf8Signature)
+    {
+        parse.byteOrderMark = kUtf8Signature;
+        bytes.remove_prefix(kUtf8Signature.size());
+    }
+    parse.lines = splitLines(bytes);
+    Parser(parse).run();
+    return parse;
+}
+
+std::string regFileKeyLine(std::wstring_view path)
+{
+    std::string line = "[" + std::string(kCurrentUser);
+    if (!path.empty())
+        line += "\\" + wideToUtf8(path);
+    return line + "]";
+}
