@@ -63,8 +63,12 @@ LumoraPreferences& LumoraPreferences::operator=(const LumoraPreferences& other)
     return *this;
 }
 
+// Only the service instance saves and ends the service: a copy that a client made and deleted
+// must neither overwrite the stored settings nor stop every later getInstance().
 LumoraPreferences::~LumoraPreferences()
 {
+    if (this != m_pInstance)
+        return;
     save();
     m_bWasAlreadyDestroyed = true;
 }
@@ -83,20 +87,19 @@ Acad::ErrorStatus LumoraPreferences::registerService()
     if (services == nullptr)
         return Acad::eNullObjectPointer;
 
-    if (!services->has(m_lpName))
-    {
-        m_pInstance = new LumoraPreferences;
-        m_pInstance->load();
-        if (AcRxDynamicLinker* linker = acrxDynamicLinker)
-            linker->registerService(m_lpName, m_pInstance);
-    }
-    // The name may be held by another object while this module has no instance of its own; the
-    // service dictionary then keeps that entry and this module still gets a working instance.
+    // One instance, whatever the dictionary says: when the entry went missing while the instance
+    // lives (taken out by another module, or never entered for want of a dynamic linker), a new
+    // instance would orphan the old one with its unsaved settings and its dependencies.
     if (m_pInstance == nullptr)
     {
         m_pInstance = new LumoraPreferences;
         m_pInstance->load();
     }
+    // The name may be held by another object; the dictionary then keeps that entry and this
+    // module still works with its own instance.
+    if (!services->has(m_lpName))
+        if (AcRxDynamicLinker* linker = acrxDynamicLinker)
+            linker->registerService(m_lpName, m_pInstance);
     m_pInstance->addDependency();
     return Acad::eOk;
 }

@@ -113,6 +113,8 @@ public:
     void setCustomModelName(const wchar_t* name);
 
 private:
+    friend class LumoraPreferencesTestAccess;
+
     LumoraPreferences();
     ~LumoraPreferences() override;
 
