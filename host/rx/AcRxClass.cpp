@@ -61,6 +61,46 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
 
 AcRxObject* AcRxClass::create() const { return m_factory ? m_factory() : nullptr; }
 
+AcRxObject* AcRxClass::addX(const AcRxClass* protocolClass, AcRxObject* extension)
+{
+    if (protocolClass == nullptr)
+        return nullptr;
+    AcRxObject* previous = getX(protocolClass);
+    if (extension == nullptr)
+        m_extensions.erase(protocolClass);
+    else
+        m_extensions[protocolClass] = extension;
+    return previous;
+}
+
+AcRxObject* AcRxClass::getX(const AcRxClass* protocolClass) const
+{
+    auto found = m_extensions.find(protocolClass);
+    return found == m_extensions.end() ? nullptr : found->second;
+}
+
+AcRxObject* AcRxClass::delX(const AcRxClass* protocolClass)
+{
+    AcRxObject* previous = getX(protocolClass);
+    m_extensions.erase(protocolClass);
+    return previous;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const
+{
+    if (protocolClass == nullptr)
+        return nullptr;
+    // Bounded like isDerivedFrom, for the same reason.
+    const AcRxClass* step = this;
+    for (int depth = 0; step != nullptr && depth < 1000; ++depth)
+    {
+        if (AcRxObject* extension = step->getX(protocolClass))
+            return extension;
+        step = step->myParent();
+    }
+    return nullptr;
+}
+
 AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags,
                         AcRxClass::Factory factory, const wchar_t* dxfName, const wchar_t* appName)
 {

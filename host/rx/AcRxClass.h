@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "host/rx/AcRxObject.h"
@@ -31,6 +32,16 @@ public:
     // A new object from the factory, or null when the class has none.
     AcRxObject* create() const;
 
+    // Protocol extensions: objects that add a protocol (an interface class) to this class and its
+    // descendants. The class does not own them. addX returns the object it replaced, or null.
+    AcRxObject* addX(const AcRxClass* protocolClass, AcRxObject* extension);
+    // The extension registered on this very class, or null.
+    AcRxObject* getX(const AcRxClass* protocolClass) const;
+    // Takes the extension off this class and returns it, or null.
+    AcRxObject* delX(const AcRxClass* protocolClass);
+    // The extension of this class or of its nearest ancestor that has one, or null.
+    AcRxObject* queryX(const AcRxClass* protocolClass) const;
+
 private:
     friend void acrxBuildClassHierarchy();
     std::wstring m_name;
@@ -40,6 +51,7 @@ private:
     int m_proxyFlags;
     Factory m_factory;
     mutable AcRxClass* m_parent = nullptr;
+    std::map<const AcRxClass*, AcRxObject*> m_extensions;
 };
 
 // Creates a descriptor and enters it in the class dictionary, replacing nothing: when the name is

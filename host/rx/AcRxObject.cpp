@@ -16,6 +16,12 @@ bool AcRxObject::isKindOf(const AcRxClass* aClass) const
     return mine != nullptr && aClass != nullptr && mine->isDerivedFrom(aClass);
 }
 
+AcRxObject* AcRxObject::queryX(const AcRxClass* protocolClass) const
+{
+    const AcRxClass* mine = isA();
+    return mine ? mine->queryX(protocolClass) : nullptr;
+}
+
 AcRxObject* AcRxObject::clone() const
 {
     const AcRxClass* mine = isA();

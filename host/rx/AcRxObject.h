@@ -18,6 +18,10 @@ public:
     virtual AcRxClass* isA() const;
     // True when the object's class is `aClass` or derives from it; false for a null class.
     bool isKindOf(const AcRxClass* aClass) const;
+    // The protocol extension for `protocolClass` of the object's class (or of its nearest ancestor
+    // that has one), or null. The object returned is not the caller's.
+    AcRxObject* queryX(const AcRxClass* protocolClass) const;
+    AcRxObject* x(const AcRxClass* protocolClass) const { return queryX(protocolClass); }
 
     // A new object of the same class made by the class's factory and filled by copyFrom;
     // null when the class has no factory. The caller owns the result.

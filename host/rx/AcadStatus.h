@@ -32,6 +32,19 @@ enum ErrorStatus
     eFilerError = 159,
     eInvalidDxfCode = 118,
     eInetFileGenericError = 330,
+    eWasOpenForRead = 81,
+    // Numbers of the database family's stand-in; no caller depends on their values.
+    eNotInDatabase = 401,
+    eHadMultipleReaders = 402,
+    eAtMaxReaders = 403,
+    eDuplicateRecordName = 404,
+    eInvalidExtents = 405,
+    eRegappIdNotFound = 406,
+    eInvalidSymbolTableName = 407,
+    eInvalidIndex = 408,
+    eWrongDatabase = 409,
+    eNotOpen = 410,
+    eAlreadyInDb = 411,
 };
 } // namespace Acad
 
