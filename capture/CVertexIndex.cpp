@@ -13,24 +13,33 @@ namespace
 constexpr double kSmallestReach = 1e-150;
 // Room for the rounding of the distance and of the margin itself.
 constexpr double kReachSlack = 1.0 + 0x1p-19;
-// Grid cells per axis are kept within +-2^52 so that they stay exact as doubles and as integers.
-constexpr double kFineBound = 0x1p52;
-// A query visiting more keys than this on one axis falls back to the scan (only a tolerance near
-// the largest doubles gets there).
-constexpr int kMaxKeysPerAxis = 8;
+// Cells at least this many reaches wide: a query range then mostly fits in one cell per axis,
+// and never spans more than two.
+constexpr double kCellReaches = 32.0;
 
-double spacingBelow(double x) { return x - std::nextafter(x, -HUGE_VAL); }
-double spacingAbove(double x) { return std::nextafter(x, HUGE_VAL) - x; }
+// The distances from x to its neighbouring doubles, the smaller and the larger (they differ only
+// at a power of two). x is finite.
+void spacings(double x, double& smaller, double& larger)
+{
+    const double magnitude = std::fabs(x);
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const double up = std::bit_cast<double>(bits + 1) - magnitude; // infinite beyond the largest
+    const double down = bits == 0 ? up : magnitude - std::bit_cast<double>(bits - 1);
+    smaller = std::min(up, down);
+    larger = std::max(up, down);
+}
 
 bool isFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-std::uint64_t mix(std::uint64_t h)
+std::uint64_t hashOf(const std::int64_t cell[3], unsigned coarseAxes)
 {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    h ^= h >> 33;
+    std::uint64_t h = static_cast<std::uint64_t>(cell[0]) * 0x9E3779B97F4A7C15ULL;
+    h += static_cast<std::uint64_t>(cell[1]) * 0xC2B2AE3D27D4EB4FULL;
+    h += static_cast<std::uint64_t>(cell[2]) * 0x165667B19E3779F9ULL;
+    h += coarseAxes;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
     return h;
 }
 } // namespace
@@ -38,21 +47,29 @@ std::uint64_t mix(std::uint64_t h)
 // Why the grid finds every point the scan would: two points compare equal only when each
 // coordinate difference, as computed, is at most the tolerance (the computed distance is never
 // below a computed coordinate difference). A query therefore visits, on each axis, the cells of
-// [x - margin, x + margin], margin being the reach plus the rounding of the subtraction; cells are
-// monotone in the coordinate, so the cell of every possible match lies in that range. Where the
-// doubles around x are farther apart than the reach, only x itself can match and one cell is
-// visited. Coordinates beyond 2^52 cells are keyed by their own bits (only exact matches are
-// possible out there), which keeps cell numbers exact and spreads huge coordinates instead of
-// piling them into one clamped cell.
+// [x - margin, x + margin], margin being the reach plus the rounding of the subtraction; cell
+// numbers are monotone in the coordinate, so the cell of every possible match lies in that range.
+// Where the doubles around x are farther apart than the reach, only x itself can match and its
+// own cell is visited. That holds for every coordinate beyond 2^53 reaches, so the range never
+// gets near the coordinates of 2^52 cells and more, which are keyed by their own bits: cell
+// numbers stay exact, and huge coordinates spread over the table instead of piling up in one
+// clamped cell.
 
 void CVertexIndex::rebuild(double tolerance)
 {
     m_tolerance = tolerance;
     m_built = true;
     m_reach = std::max(tolerance, kSmallestReach);
-    m_cellSize = 4.0 * m_reach;
+    // A power of two, so that scaling by it is exact. Cells are shifted by half a cell so that
+    // round coordinates (whole numbers, halves, tenths...) lie inside a cell, not on its border,
+    // and a query near them visits one cell per axis instead of two.
+    int exponent = 0;
+    std::frexp(kCellReaches * m_reach, &exponent);
+    m_cellSize = std::ldexp(1.0, exponent);
+    m_cellsPerUnit = std::ldexp(1.0, -exponent);
     m_fineLimit = std::ldexp(m_cellSize, 52);
-    m_linear = !std::isfinite(tolerance) || !std::isfinite(m_reach) || !std::isfinite(m_fineLimit);
+    m_linear = !std::isfinite(tolerance) || !std::isfinite(kCellReaches * m_reach) ||
+               !std::isfinite(m_fineLimit);
     m_indexed = 0;
     m_slots.clear();
     m_used = 0;
@@ -69,12 +86,20 @@ void CVertexIndex::catchUp(const AcArray<AcGePoint3d>& vertices)
     m_indexed = vertices.length();
 }
 
+std::int64_t CVertexIndex::cellOf(double x) const
+{
+    // |x| stays below the fine limit plus a few reaches, so the cell number is below 2^52 + 1:
+    // exact as a double and as an integer. Truncation, then one step down, is floor.
+    const double q = x * m_cellsPerUnit + 0.5;
+    const auto cell = static_cast<std::int64_t>(q);
+    return q < static_cast<double>(cell) ? cell - 1 : cell;
+}
+
 bool CVertexIndex::axisKey(double x, std::int64_t& value) const
 {
     if (std::fabs(x) < m_fineLimit)
     {
-        // Integer conversion folds -0 into 0: both zeros compare equal and must share a cell.
-        value = static_cast<std::int64_t>(std::clamp(std::floor(x / m_cellSize), -kFineBound, kFineBound));
+        value = cellOf(x); // -0 and 0 get the same cell, as they compare equal
         return false;
     }
     value = std::bit_cast<std::int64_t>(x);
@@ -91,54 +116,24 @@ CVertexIndex::Key CVertexIndex::keyOf(const AcGePoint3d& point) const
     return key;
 }
 
-bool CVertexIndex::axisKeys(double x, AxisKeys& keys) const
+CVertexIndex::AxisCells CVertexIndex::axisCells(double x) const
 {
-    keys.count = 0;
-    const double below = spacingBelow(x);
-    const double above = spacingAbove(x);
-    if (std::fabs(x) >= m_fineLimit || std::min(below, above) > m_reach)
+    double smaller = 0, larger = 0;
+    spacings(x, smaller, larger);
+    if (std::fabs(x) >= m_fineLimit || smaller > m_reach)
     {
-        keys.coarse[0] = axisKey(x, keys.values[0]);
-        keys.count = 1;
-        return true;
+        std::int64_t value = 0;
+        const bool coarse = axisKey(x, value);
+        return {value, value, coarse};
     }
-    const double margin = m_reach * kReachSlack + std::max(below, above);
-    const double low = x - margin;
-    const double high = x + margin;
-    const double firstCell = std::clamp(std::floor(low / m_cellSize), -kFineBound, kFineBound);
-    const double lastCell = std::clamp(std::floor(high / m_cellSize), -kFineBound, kFineBound);
-    if (lastCell - firstCell >= kMaxKeysPerAxis)
-        return false;
-    for (double cell = firstCell; cell <= lastCell; cell += 1.0)
-    {
-        keys.values[keys.count] = static_cast<std::int64_t>(cell);
-        keys.coarse[keys.count++] = false;
-    }
-    // The range may reach the first coordinates keyed by their own bits.
-    for (double v = m_fineLimit; v <= high; v = std::nextafter(v, HUGE_VAL))
-    {
-        if (keys.count == kMaxKeysPerAxis)
-            return false;
-        keys.values[keys.count] = std::bit_cast<std::int64_t>(v);
-        keys.coarse[keys.count++] = true;
-    }
-    for (double v = -m_fineLimit; v >= low; v = std::nextafter(v, -HUGE_VAL))
-    {
-        if (keys.count == kMaxKeysPerAxis)
-            return false;
-        keys.values[keys.count] = std::bit_cast<std::int64_t>(v);
-        keys.coarse[keys.count++] = true;
-    }
-    return true;
+    const double margin = m_reach * kReachSlack + larger;
+    return {cellOf(x - margin), cellOf(x + margin), false};
 }
 
 std::size_t CVertexIndex::slotOf(const Key& key) const
 {
-    std::uint64_t h = static_cast<std::uint64_t>(key.cell[0]);
-    h = mix(h ^ (static_cast<std::uint64_t>(key.cell[1]) * 0x9E3779B97F4A7C15ULL));
-    h = mix(h ^ (static_cast<std::uint64_t>(key.cell[2]) * 0xC2B2AE3D27D4EB4FULL) ^ key.coarseAxes);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(h) & mask;
+    std::size_t slot = static_cast<std::size_t>(hashOf(key.cell, key.coarseAxes)) & mask;
     while (m_slots[slot].head != -1 && !(m_slots[slot].key == key))
         slot = (slot + 1) & mask;
     return slot;
@@ -197,20 +192,18 @@ int CVertexIndex::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoi
 {
     if (!isFinite(point))
         return -1;
-    AxisKeys axes[3];
-    const double coordinates[3] = {point.x, point.y, point.z};
-    for (int a = 0; a < 3; ++a)
-        if (!axisKeys(coordinates[a], axes[a]))
-            return findLinear(vertices, point);
+    const AxisCells x = axisCells(point.x), y = axisCells(point.y), z = axisCells(point.z);
+    // Two cells per axis at most (cells are far wider than a query range); anything else would
+    // be a broken assumption, answered safely by the scan.
+    if (x.last - x.first > 1 || y.last - y.first > 1 || z.last - z.first > 1)
+        return findLinear(vertices, point);
+    const unsigned coarseAxes = (x.coarse ? 1u : 0u) | (y.coarse ? 2u : 0u) | (z.coarse ? 4u : 0u);
     int lowest = -1;
-    for (int i = 0; i < axes[0].count; ++i)
-        for (int j = 0; j < axes[1].count; ++j)
-            for (int k = 0; k < axes[2].count; ++k)
+    for (std::int64_t i = x.first; i <= x.last; ++i)
+        for (std::int64_t j = y.first; j <= y.last; ++j)
+            for (std::int64_t k = z.first; k <= z.last; ++k)
             {
-                const Key key{{axes[0].values[i], axes[1].values[j], axes[2].values[k]},
-                              (axes[0].coarse[i] ? 1u : 0u) | (axes[1].coarse[j] ? 2u : 0u) |
-                                  (axes[2].coarse[k] ? 4u : 0u)};
-                const int found = scanCell(vertices, key, point);
+                const int found = scanCell(vertices, Key{{i, j, k}, coarseAxes}, point);
                 if (found != -1 && (lowest == -1 || found < lowest))
                     lowest = found;
             }

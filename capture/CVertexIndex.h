@@ -35,12 +35,12 @@ private:
         int head = -1; // first vertex of the cell, -1 for an empty slot
         int tail = -1;
     };
-    // Keys one axis of a query has to visit.
-    struct AxisKeys
+    // The keys one axis of a query visits: the cells first..last, or one coordinate's bits.
+    struct AxisCells
     {
-        std::int64_t values[8];
-        bool coarse[8];
-        int count = 0;
+        std::int64_t first;
+        std::int64_t last;
+        bool coarse;
     };
 
     void rebuild(double tolerance);
@@ -50,8 +50,9 @@ private:
     int scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key, const AcGePoint3d& point) const;
     static int findLinear(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point);
 
+    std::int64_t cellOf(double x) const;
     bool axisKey(double x, std::int64_t& value) const;
-    bool axisKeys(double x, AxisKeys& keys) const;
+    AxisCells axisCells(double x) const;
     Key keyOf(const AcGePoint3d& point) const;
     std::size_t slotOf(const Key& key) const;
     void grow();
@@ -60,7 +61,8 @@ private:
     bool m_built = false;
     bool m_linear = false;  // a tolerance for which no grid works: plain scan
     double m_reach = 0.0;   // the largest coordinate difference that can still compare equal
-    double m_cellSize = 0.0;
+    double m_cellSize = 0.0;     // a power of two
+    double m_cellsPerUnit = 0.0; // its inverse
     double m_fineLimit = 0.0; // coordinates at least this large are keyed by their own value
     int m_indexed = 0;        // vertices [0, m_indexed) are in the table
     std::vector<Slot> m_slots;

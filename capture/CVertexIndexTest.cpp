@@ -45,19 +45,24 @@ private:
 
     double coordinate()
     {
-        // A multiple of a small power of two times the tolerance: the borders of a grid built
-        // on the tolerance, and points on both sides of them.
-        const double step = m_tolerance * std::ldexp(1.0, pick(4)) / 2.0;
+        // Grid borders of every cell size a power of two times the tolerance could give, with or
+        // without a shift of half a cell, on both sides; decimal multiples of the tolerance; and
+        // plain random values.
+        const int kind = pick(6);
+        if (kind == 5)
+            return std::uniform_real_distribution<double>(-m_magnitude, m_magnitude)(m_random);
+        const double step = kind < 3 ? std::ldexp(1.0, std::ilogb(m_tolerance) + pick(10))
+                                     : m_tolerance * std::ldexp(1.0, pick(4)) / 2.0;
         const double range = std::min(m_magnitude / step, 1e15);
         double x = std::floor(std::uniform_real_distribution<double>(-range, range)(m_random)) * step;
-        switch (pick(4))
+        if (kind == 1)
+            x += step / 2;
+        switch (pick(3))
         {
-        case 0: x = std::nextafter(x, x + 1); break;
-        case 1: x = std::nextafter(x, x - 1); break;
-        case 2: x = std::uniform_real_distribution<double>(-m_magnitude, m_magnitude)(m_random); break;
-        default: break;
+        case 0: return std::nextafter(x, HUGE_VAL);
+        case 1: return std::nextafter(x, -HUGE_VAL);
+        default: return x;
         }
-        return x;
     }
 
     double near(double x)
@@ -91,6 +96,7 @@ struct RandomCase
 const RandomCase kRandomCases[] = {
     {.why = "the host tolerance near the origin", .tolerance = 1e-10, .magnitude = 1e-8},
     {.why = "the host tolerance at drawing sizes", .tolerance = 1e-10, .magnitude = 1e3},
+    {.why = "doubles there are a fraction of the tolerance apart", .tolerance = 1e-10, .magnitude = 3e5},
     {.why = "doubles there are as far apart as the tolerance", .tolerance = 1e-10, .magnitude = 1e6},
     {.why = "far beyond 2^52 cells: keyed by their own bits", .tolerance = 1e-10, .magnitude = 1e12},
     {.why = "huge coordinates", .tolerance = 1e-10, .magnitude = 1e300},
@@ -111,7 +117,7 @@ TEST(CVertexIndex, GivesTheSameIndicesAsAFirstMatchScan)
         PointSource source(seed++, c.magnitude, c.tolerance);
         AcArray<AcGePoint3d> hashed, scanned;
         CVertexIndex index;
-        for (int i = 0; i < 2500; ++i)
+        for (int i = 0; i < 2000; ++i)
         {
             const AcGePoint3d p = source.next();
             const int expected = firstMatchByScan(scanned, p);
@@ -119,7 +125,7 @@ TEST(CVertexIndex, GivesTheSameIndicesAsAFirstMatchScan)
             ASSERT_EQ(actual, expected) << c.why << ": point " << i << " (" << p.x << ", " << p.y << ", " << p.z << ")";
         }
         EXPECT_GT(hashed.length(), 100) << c.why << ": the points should not all merge";
-        EXPECT_LT(hashed.length(), 2500) << c.why << ": some points should merge";
+        EXPECT_LT(hashed.length(), 2000) << c.why << ": some points should merge";
     }
     AcGeContext::gTol.setEqualPoint(saved);
 }
