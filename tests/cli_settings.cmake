@@ -13,3 +13,26 @@ foreach(expected "entityPrefix = ACAD" "creaseAngle = 1.0471975511965976" "entit
     message(FATAL_ERROR "missing '${expected}' in:\n${out}")
   endif()
 endforeach()
+
+# A stored file with one damaged line: the readable values are used, the fault is named by file
+# and line, and the damaged file is kept aside before the settings are saved over it.
+file(WRITE ${WORK}/registry.reg "Windows Registry Editor Version 5.00\n\n"
+  "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"
+  "\"EntityPrefix\"=\"MINE\"\n\"DecimalPlaces\"=dword:zz\n\"FlipYZ\"=dword:00000001\n")
+execute_process(COMMAND ${LUMORA} settings RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora settings exited ${status} on a damaged file: ${err}")
+endif()
+foreach(expected "entityPrefix = MINE" "flipYZ = true" "decimalPlaces = 4")
+  string(FIND "${out}" "${expected}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing '${expected}' in:\n${out}")
+  endif()
+endforeach()
+string(FIND "${err}" "lumora: ${WORK}/registry.reg:5: unreadable line" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no message naming the damaged line in:\n${err}")
+endif()
+if(NOT EXISTS ${WORK}/registry.reg.damaged)
+  message(FATAL_ERROR "the damaged file was not kept aside")
+endif()
