@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "host/ed/acdbRToS.h"
+#include "host/db/acdbRToS.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "vrml/NumberFormat.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/db/AdsCodes.h"
-#include "host/ed/acdbRToS.h"
+#include "host/db/acdbRToS.h"
 #include "vrml/NumberFormat.h"
 
 namespace

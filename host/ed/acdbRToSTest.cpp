@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/ed/acdbRToS.h"
+#include "host/db/acdbRToS.h"
 #include "host/db/AdsCodes.h"
 
 namespace

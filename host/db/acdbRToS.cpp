@@ -1,4 +1,4 @@
-#include "host/ed/acdbRToS.h"
+#include "host/db/acdbRToS.h"
 
 #include <algorithm>
 #include <charconv>
