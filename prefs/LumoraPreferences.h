@@ -16,24 +16,26 @@
 class LumoraPreferences : public AcRxService
 {
 public:
-    enum CompressionType
+    // The enumerations are held as 32-bit integers: a stored or given value outside the named ones
+    // is kept as it is (each user of it decides how it acts), which needs the fixed underlying type.
+    enum CompressionType : int
     {
         kNoCompression = 0,
         kGzipCompression = 1,
         kGzipBestCompression = 2,
     };
-    enum IndentType
+    enum IndentType : int
     {
         kNoIndent = 0,
         kIndentSpaces = 1,
         kIndentTabs = 2,
     };
-    enum ModelNameType
+    enum ModelNameType : int
     {
         kModelNameFromDrawing = 0,
         kModelNameCustom = 1,
     };
-    enum TransformationType
+    enum TransformationType : int
     {
         kTransformNone = 0,
         kTransformUcs = 1,
