@@ -1,0 +1,17 @@
+#pragma once
+#include "host/db/AcDbAcisData.h"
+#include "host/db/AcDbEntity.h"
+
+// A solid body of the geometric modeller. Its extents are unknown to this host.
+class AcDb3dSolid : public AcDbEntity
+{
+    ACDB_DECLARE_MEMBERS(AcDb3dSolid)
+
+public:
+    const AcDbAcisData& data() const { return m_data; }
+    // The record to change; null (nothing recorded) unless the entity may be changed now.
+    AcDbAcisData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
+
+private:
+    AcDbAcisData m_data;
+};

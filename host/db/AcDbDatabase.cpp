@@ -1,0 +1,322 @@
+#include "host/db/AcDbDatabase.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "host/db/AcDbBlockTable.h"
+#include "host/db/AcDbCaseFold.h"
+#include "host/db/AcDbEntity.h"
+#include "host/db/AcDbHostApplicationServices.h"
+#include "host/db/AcDbLayerTable.h"
+#include "host/db/AcDbRegAppTable.h"
+#include "host/db/AcDbStub.h"
+#include "host/db/AcDbViewTable.h"
+#include "host/db/AcDbViewportTable.h"
+
+namespace
+{
+// Live databases by serial, so that an entity name from the editor can be checked before use.
+std::mutex g_liveMutex;
+std::vector<AcDbDatabase*> g_live;
+std::int64_t g_nextSerial = 1;
+
+std::int64_t enterLive(AcDbDatabase* db)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_live.push_back(db);
+    return g_nextSerial++;
+}
+
+void leaveLive(AcDbDatabase* db)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_live.erase(std::remove(g_live.begin(), g_live.end(), db), g_live.end());
+}
+
+bool namedAs(const AcDbObject* object, const wchar_t* name)
+{
+    const auto* record = AcDbSymbolTableRecord::cast(object);
+    return record != nullptr && acdbNamesEqual(record->name(), name);
+}
+} // namespace
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_serial(enterLive(this))
+{
+    if (buildDefaultDrawing)
+        addMissingDefaults();
+}
+
+AcDbDatabase::~AcDbDatabase()
+{
+    leaveLive(this);
+    if (acdbHostApplicationServices()->workingDatabase() == this)
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    for (auto& [handle, stub] : m_stubs)
+    {
+        delete stub->object;
+        stub->object = nullptr;
+    }
+}
+
+AcDbDatabase* AcDbDatabase::fromSerial(std::int64_t serial)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    for (AcDbDatabase* db : g_live)
+        if (db->m_serial == serial)
+            return db;
+    return nullptr;
+}
+
+AcDbStub* AcDbDatabase::stubFor(AcDbHandle handle, bool create)
+{
+    auto found = m_stubs.find(handle.value());
+    if (found != m_stubs.end())
+        return found->second.get();
+    if (!create)
+        return nullptr;
+    auto stub = std::make_unique<AcDbStub>();
+    stub->database = this;
+    stub->handle = handle;
+    AcDbStub* made = stub.get();
+    m_stubs.emplace(handle.value(), std::move(stub));
+    return made;
+}
+
+Acad::ErrorStatus AcDbDatabase::takeObject(AcDbStub* stub, AcDbObject* object)
+{
+    if (stub->object != nullptr)
+        return Acad::eDuplicateKey;
+    stub->object = object;
+    object->m_stub = stub;
+    if (stub->handle >= m_handseed)
+        m_handseed = stub->handle + 1;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object)
+{
+    id.setNull();
+    if (object == nullptr)
+        return Acad::eNullObjectPointer;
+    if (object->m_stub != nullptr)
+        return Acad::eAlreadyInDb;
+    // Handles asked for ahead of loading may sit at or above the seed; skip past them.
+    while (m_stubs.count(m_handseed.value()) != 0)
+        ++m_handseed;
+    AcDbStub* stub = stubFor(m_handseed, true);
+    takeObject(stub, object);
+    object->m_writer = true;
+    object->m_new = true;
+    noteTable(object);
+    noteSpace(object);
+    journal(stub);
+    id = AcDbObjectId(stub);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* object)
+{
+    AcDbObjectId unused;
+    return addAcDbObject(unused, object);
+}
+
+Acad::ErrorStatus AcDbDatabase::loadAcDbObject(AcDbObjectId& id, AcDbObject* object, AcDbHandle handle,
+                                               AcDbObjectId ownerId)
+{
+    id.setNull();
+    if (object == nullptr)
+        return Acad::eNullObjectPointer;
+    if (object->m_stub != nullptr)
+        return Acad::eAlreadyInDb;
+    if (!ownerId.isNull() && ownerId.database() != this)
+        return Acad::eWrongDatabase;
+    if (handle.isNull())
+    {
+        while (m_stubs.count(m_handseed.value()) != 0)
+            ++m_handseed;
+        handle = m_handseed;
+    }
+    AcDbStub* stub = stubFor(handle, true);
+    if (stub->object != nullptr)
+        return Acad::eDuplicateKey;
+    const AcDbObject* owner = ownerId.isNull() ? nullptr : ownerId.stub()->object;
+    const bool secondTable = AcDbSymbolTable::cast(object) != nullptr && owner == nullptr &&
+                             ((AcDbBlockTable::cast(object) && !m_blockTableId.isNull()) ||
+                              (AcDbLayerTable::cast(object) && !m_layerTableId.isNull()) ||
+                              (AcDbViewTable::cast(object) && !m_viewTableId.isNull()) ||
+                              (AcDbViewportTable::cast(object) && !m_viewportTableId.isNull()) ||
+                              (AcDbRegAppTable::cast(object) && !m_regAppTableId.isNull()));
+    if (secondTable)
+        return Acad::eDuplicateKey;
+    takeObject(stub, object);
+    object->m_ownerId = ownerId;
+    linkLoaded(object, ownerId);
+    noteTable(object);
+    noteSpace(object);
+    id = AcDbObjectId(stub);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::linkLoaded(AcDbObject* object, AcDbObjectId ownerId)
+{
+    AcDbObject* owner = residentObject(ownerId);
+    if (auto* table = AcDbSymbolTable::cast(owner); table && AcDbSymbolTableRecord::cast(object))
+        table->m_records.push_back(object->objectId());
+    else if (auto* block = AcDbBlockTableRecord::cast(owner); block && AcDbEntity::cast(object))
+        block->m_entities.push_back(object->objectId());
+    return Acad::eOk;
+}
+
+void AcDbDatabase::noteTable(AcDbObject* object)
+{
+    const AcDbObjectId id = object->objectId();
+    const auto claim = [&](AcDbObjectId& slot) {
+        if (slot.isNull())
+            slot = id;
+    };
+    if (AcDbBlockTable::cast(object))
+        claim(m_blockTableId);
+    else if (AcDbLayerTable::cast(object))
+        claim(m_layerTableId);
+    else if (AcDbViewTable::cast(object))
+        claim(m_viewTableId);
+    else if (AcDbViewportTable::cast(object))
+        claim(m_viewportTableId);
+    else if (AcDbRegAppTable::cast(object))
+        claim(m_regAppTableId);
+}
+
+void AcDbDatabase::noteSpace(AcDbObject* object)
+{
+    if (!AcDbBlockTableRecord::cast(object))
+        return;
+    if (m_modelSpaceId.isNull() && namedAs(object, L"*Model_Space"))
+        m_modelSpaceId = object->objectId();
+    else if (m_paperSpaceId.isNull() && namedAs(object, L"*Paper_Space"))
+        m_paperSpaceId = object->objectId();
+}
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
+                                                Adesk::UInt32)
+{
+    id.setNull();
+    if (handle.isNull())
+        return Acad::eNullHandle;
+    AcDbStub* stub = stubFor(handle, createIfNotFound);
+    if (stub == nullptr)
+        return Acad::eUnknownHandle;
+    id = AcDbObjectId(stub);
+    return Acad::eOk;
+}
+
+AcDbObject* AcDbDatabase::residentObject(AcDbObjectId id) const
+{
+    return id.isNull() || id.database() != this ? nullptr : id.stub()->object;
+}
+
+Acad::ErrorStatus AcDbDatabase::setHandseed(const AcDbHandle& seed)
+{
+    for (const auto& [value, stub] : m_stubs)
+        if (stub->object != nullptr && value >= seed.value())
+            return Acad::eInvalidInput;
+    if (seed.isNull())
+        return Acad::eInvalidInput;
+    m_handseed = seed;
+    return Acad::eOk;
+}
+
+template <typename Table>
+Acad::ErrorStatus AcDbDatabase::openTable(AcDbObjectId id, Table*& table, AcDb::OpenMode mode)
+{
+    table = nullptr;
+    return id.isNull() ? Acad::eNullObjectId : acdbOpenObject(table, id, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode)
+{
+    return openTable(m_blockTableId, table, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode)
+{
+    return openTable(m_layerTableId, table, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& table, AcDb::OpenMode mode)
+{
+    return openTable(m_viewTableId, table, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& table, AcDb::OpenMode mode)
+{
+    return openTable(m_viewportTableId, table, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode)
+{
+    return openTable(m_regAppTableId, table, mode);
+}
+
+AcDbObjectId AcDbDatabase::currentSpaceId() const
+{
+    return m_tilemode || m_paperSpaceId.isNull() ? m_modelSpaceId : m_paperSpaceId;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCoordinateSystem(CoordinateSystem& system, const AcGePoint3d& origin,
+                                                    const AcGeVector3d& xAxis, const AcGeVector3d& yAxis)
+{
+    if (xAxis.isZeroLength() || yAxis.isZeroLength() || xAxis.isParallelTo(yAxis))
+        return Acad::eInvalidInput;
+    system.origin = origin;
+    system.xAxis = xAxis;
+    system.yAxis = yAxis;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                       const AcGeVector3d& yAxis)
+{
+    return setCoordinateSystem(m_ucs, origin, xAxis, yAxis);
+}
+
+Acad::ErrorStatus AcDbDatabase::setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                        const AcGeVector3d& yAxis)
+{
+    return setCoordinateSystem(m_pucs, origin, xAxis, yAxis);
+}
+
+Acad::ErrorStatus AcDbDatabase::getFilename(const wchar_t*& name) const
+{
+    name = m_filename.c_str();
+    return Acad::eOk;
+}
+
+void AcDbDatabase::journal(AcDbStub* stub)
+{
+    if (stub->journaled)
+        return;
+    stub->journaled = true;
+    m_journal.push_back(stub);
+}
+
+void AcDbDatabase::getChangedObjects(AcArray<AcDbObjectId>& ids) const
+{
+    ids.removeAll();
+    for (AcDbStub* stub : m_journal)
+        ids.append(AcDbObjectId(stub));
+}
+
+void AcDbDatabase::clearChangeJournal()
+{
+    for (AcDbStub* stub : m_journal)
+    {
+        stub->journaled = false;
+        if (AcDbObject* object = stub->object)
+        {
+            object->m_new = false;
+            object->m_modified = false;
+            object->m_modifiedXData = false;
+        }
+    }
+    m_journal.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "host/db/AcDb.h"
+#include "host/db/AcDbEntity.h"
+#include "host/ge/AcGePoint3d.h"
+#include "host/ge/AcGeVector3d.h"
+
+// An M x N grid of vertices in world coordinates, stored row by row (vertex (m, n) at
+// vertices[m * nSize + n]), optionally closed in either direction.
+struct AcDbPolygonMeshData
+{
+    int mSize = 0;
+    int nSize = 0;
+    bool mClosed = false;
+    bool nClosed = false;
+    AcDb::PolyMeshType polyMeshType = AcDb::kSimpleMesh;
+    int mSurfaceDensity = 0;
+    int nSurfaceDensity = 0;
+    std::vector<AcGePoint3d> vertices;
+};
+
+class AcDbPolygonMesh : public AcDbEntity
+{
+    ACDB_DECLARE_MEMBERS(AcDbPolygonMesh)
+
+public:
+    const AcDbPolygonMeshData& data() const { return m_data; }
+    // The record to change; null (nothing recorded) unless the entity may be changed now.
+    AcDbPolygonMeshData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+
+private:
+    AcDbPolygonMeshData m_data;
+};
