@@ -132,7 +132,7 @@ int CVrmlTextOutput::currentDecimalPlaces() { return LumoraPreferences::getInsta
 void CVrmlTextOutput::appendNumber(std::wstring& out, double value, int decimalPlaces)
 {
     char buffer[kMaxFixedLength];
-    const FixedText text = formatFixed(value, decimalPlaces, buffer, buffer + sizeof buffer);
+    const FixedText text = formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, buffer, buffer + sizeof buffer);
     out.append(buffer, text.end); // ASCII only: widening each byte is the conversion
 }
 

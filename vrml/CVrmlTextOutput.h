@@ -41,7 +41,8 @@ public:
     // The text of `count` numbers in the number format (vrml/NumberFormat.h) with the current
     // decimalPlaces setting, joined by single blanks, no blank at either end. `count` above the
     // number of values given is limited to them; 0 or less gives an empty text. A value that is
-    // not finite is written as 0 (see isWritable). No length limit.
+    // not writable (NaN, infinite, beyond the float range; see isWritable) is written as 0. No
+    // length limit.
     template <typename... More> static std::wstring formatNumbers(int count, double first, More... more)
     {
         const std::array<double, 1 + sizeof...(More)> values{first, static_cast<double>(more)...};
@@ -50,7 +51,8 @@ public:
     }
     // The same with the decimal places given.
     static std::wstring formatNumberList(const double* values, int count, int decimalPlaces);
-    // Appends the text of one number (no blank) to `out`: the writer's allocation-free path.
+    // Appends the text of one number (no blank) to `out`, 0 for a value that is not writable:
+    // the writer's allocation-free path.
     static void appendNumber(std::wstring& out, double value, int decimalPlaces);
     // The decimalPlaces setting now.
     static int currentDecimalPlaces();

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -74,6 +76,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+
+    const fs::path& path() const { return m_path; }
 
     TextOutput out;
 
@@ -202,10 +206,18 @@ TEST(VrmlText, FormatNumbersUsesTheDecimalPlacesSetting)
 
 TEST(VrmlText, FormatNumbersIsNotCutShort)
 {
-    const double values[8] = {1e300, -1e300, 1e299, -1e299, 5, 6, 7, 9};
-    const std::wstring text = CVrmlTextOutput::formatNumberList(values, 8, 4);
+    std::vector<double> values(40, -3e38);
+    values.back() = 9;
+    const std::wstring text = CVrmlTextOutput::formatNumberList(values.data(), 40, 4);
     EXPECT_GT(text.size(), 1023u);
-    EXPECT_EQ(text.substr(text.size() - 6), L"9.0000");
+    EXPECT_EQ(text.substr(0, 10), L"-300000000");
+    EXPECT_EQ(text.substr(text.size() - 7), L" 9.0000");
+}
+
+TEST(VrmlText, FormatNumbersKeepsUnwritableValuesOutOfTheFile)
+{
+    const double values[] = {NAN, INFINITY, -1e300, 1.5};
+    EXPECT_EQ(CVrmlTextOutput::formatNumberList(values, 4, 1), L"0.0 0.0 0.0 1.5");
 }
 
 TEST_F(TextFile, WritesLinesAsUtf8WithTheIndentSetting)
@@ -291,4 +303,66 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
     preferences().setIndentType(saved);
     preferences().setIndentSize(savedSize);
     ::close(fd);
+}
+
+// The checker of the project, when the shared tools are beside the source tree.
+fs::path vrmlChecker()
+{
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    if (source == nullptr)
+        return {};
+    const fs::path checker = fs::path(source) / ".." / "shared" / "tools" / "vrml-check" / "check";
+    return fs::exists(checker) ? checker : fs::path();
+}
+
+TEST_F(TextFile, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
+{
+    const fs::path checker = vrmlChecker();
+    if (checker.empty())
+        GTEST_SKIP() << "no VRML checker beside the source tree";
+    preferences().setIndentType(LumoraPreferences::kIndentSpaces);
+    preferences().setIndentSize(1);
+    auto id = [](std::wstring name) {
+        CVrmlTextOutput::makeIdentifier(name);
+        return name;
+    };
+    const int places = 4;
+    auto point = [places](double x, double y, double z) {
+        const double v[] = {x, y, z};
+        return CVrmlTextOutput::formatNumberList(v, 3, places) + L"\n";
+    };
+    out.line(0, L"#VRML V2.0 utf8\n\n");
+    out.line(0, L"DEF " + id(L"-model") + L" Transform {\n");
+    out.line(1, L"children [\n");
+    out.line(2, L"DEF " + id(L"TRUE") + L" Transform {\n");
+    out.line(3, L"children [\n");
+    out.line(4, L"Anchor {\n");
+    out.line(5, L"url \"" + CVrmlTextOutput::escapeQuoted(L"C:\\plans\\") + L"\"\n");
+    out.line(5, L"description \"" + CVrmlTextOutput::escapeQuoted(L"the \"big\" hall") + L"\"\n");
+    out.line(5, L"children [\n");
+    out.line(6, L"DEF " + id(L"3D walls") + L" Transform {\n");
+    out.line(7, L"children [\n");
+    out.line(8, L"Shape {\n");
+    out.line(9, L"geometry IndexedFaceSet {\n");
+    out.line(10, L"coord Coordinate {\n");
+    out.line(11, L"point [\n");
+    out.line(12, point(NAN, 1e300, 0));
+    out.line(12, point(1, 0, -INFINITY));
+    out.line(12, point(0, 1, 0));
+    out.line(11, L"]\n");
+    out.line(10, L"}\n");
+    out.line(10, L"coordIndex [\n");
+    out.line(11, L"0 1 2 -1\n");
+    out.line(10, L"]\n");
+    out.line(10, L"solid FALSE\n");
+    out.line(9, L"}\n");
+    out.line(8, L"}\n");
+    for (int level = 7; level >= 0; --level)
+        out.line(level, level % 2 == 1 ? L"]\n" : L"}\n");
+    ASSERT_FALSE(out.hasError());
+
+    const std::string command = checker.string() + " --strict " + path().string() + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "vrml-check --strict rejected:\n" << contents();
 }

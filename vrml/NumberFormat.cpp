@@ -152,13 +152,13 @@ char* writeGeneral(double value, int places, char* first, char* last)
 }
 } // namespace
 
-bool isWritable(double value) { return std::isfinite(value); }
+bool isWritable(double value) { return std::fabs(value) <= kMaxWritableMagnitude; } // false for NaN
 
 int clampDecimalPlaces(int decimalPlaces) { return std::clamp(decimalPlaces, 0, kMaxDecimalPlaces); }
 
 FixedText formatFixed(double value, int decimalPlaces, char* first, char* last)
 {
-    const bool substituted = !isWritable(value);
+    const bool substituted = !std::isfinite(value);
     if (substituted)
         value = 0.0;
     const int places = clampDecimalPlaces(decimalPlaces);

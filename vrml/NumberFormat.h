@@ -7,10 +7,16 @@
 // value. A value that rounds to zero prints without a minus. The bytes are those of the host's
 // acdbRToS in decimal mode.
 //
-// Non-finite values: a VRML parser rejects "nan" and "inf", so such a value never reaches a file.
-// The one rule for every writer: a value for which isWritable() is false is written as 0, and
-// formatFixed() reports that it did so; a caller that wants to warn checks isWritable() (or the
-// `substituted` flag) itself.
+// Values a VRML file cannot hold: its float fields are single precision, and parsers reject
+// "nan", "inf" and numbers beyond the float range alike (a full 1e300 is refused as overflow). The
+// one rule for every writer: a value for which isWritable() is false is written as 0. The writer's
+// primitives (CVrmlTextOutput::formatNumbers, appendNumber) apply it; a caller that wants to warn
+// checks isWritable() on its values itself. formatFixed() below is the plain conversion: it prints
+// every finite value in full, as the host's acdbRToS does, and writes 0 only for a value that is
+// not finite, reporting that it did.
+
+// The largest magnitude a VRML float field takes (the largest single-precision value).
+inline constexpr double kMaxWritableMagnitude = 3.4028234663852886e38;
 
 // Digits after the point are clamped to 0..kMaxDecimalPlaces, the range the settings accept.
 inline constexpr int kMaxDecimalPlaces = 16;
@@ -19,7 +25,8 @@ inline constexpr int kMaxDecimalPlaces = 16;
 // of the largest double, the point and kMaxDecimalPlaces digits.
 inline constexpr std::size_t kMaxFixedLength = 1 + 309 + 1 + kMaxDecimalPlaces;
 
-// True for a finite value: one that is written as itself.
+// True for a value a VRML file can hold as itself: finite, magnitude at most
+// kMaxWritableMagnitude.
 bool isWritable(double value);
 
 // `decimalPlaces` limited to 0..kMaxDecimalPlaces.

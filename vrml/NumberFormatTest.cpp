@@ -100,12 +100,33 @@ TEST(NumberFormat, NonFiniteValuesAreWrittenAsZeroAndReported)
         const FixedText text = formatFixed(v, 3, buffer, buffer + sizeof buffer);
         EXPECT_TRUE(text.substituted) << v;
         EXPECT_EQ(std::string(buffer, text.end), "0.000") << v;
-        EXPECT_FALSE(isWritable(v)) << v;
     }
     char buffer[kMaxFixedLength];
-    EXPECT_FALSE(formatFixed(DBL_MAX, 0, buffer, buffer + sizeof buffer).substituted);
-    EXPECT_TRUE(isWritable(-DBL_MAX));
-    EXPECT_TRUE(isWritable(DBL_TRUE_MIN));
+    EXPECT_FALSE(formatFixed(DBL_MAX, 0, buffer, buffer + sizeof buffer).substituted) << "finite: printed in full";
+}
+
+struct WritableCase
+{
+    const char* why;
+    double value;
+    bool writable;
+};
+
+const WritableCase kWritableCases[] = {
+    {.why = "NaN", .value = NAN, .writable = false},
+    {.why = "infinity", .value = INFINITY, .writable = false},
+    {.why = "minus infinity", .value = -INFINITY, .writable = false},
+    {.why = "1e300 overflows a float field: parsers reject it", .value = 1e300, .writable = false},
+    {.why = "just beyond the largest float", .value = std::nextafter(static_cast<double>(FLT_MAX), HUGE_VAL), .writable = false},
+    {.why = "the largest float", .value = -FLT_MAX, .writable = true},
+    {.why = "the smallest subnormal double reads as 0", .value = DBL_TRUE_MIN, .writable = true},
+    {.why = "an ordinary coordinate", .value = -1234.5678, .writable = true},
+};
+
+TEST(NumberFormat, WritableValuesAreFiniteAndWithinTheFloatRange)
+{
+    for (const auto& c : kWritableCases)
+        EXPECT_EQ(isWritable(c.value), c.writable) << c.why;
 }
 
 TEST(NumberFormat, SameBytesAsTheCLibraryAndTheHostConversion)
