@@ -1,5 +1,7 @@
 #include "host/dxf/DxfAsciiScanner.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -10,7 +12,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr int kMaxGroupCode = 32767;
 
 // A group code line: digits, optionally padded with blanks on either side.
-bool parseGroupCode(std::string_view text, int& code)
+inline bool parseGroupCode(std::string_view text, int& code)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -33,6 +35,32 @@ bool parseGroupCode(std::string_view text, int& code)
 }
 
 // Bytes that may end a file without meaning anything: blank lines, DOS end-of-file marks, NULs.
+// The offset of the next LF at or after `from`, or `size`. Most lines of a drawing are a few
+// bytes long, where the set-up of a vectorised memchr costs more than the search: they are
+// searched eight bytes at a time (a word holds an LF where (x - 0x01..) & ~x & 0x80.. is set, x
+// being the word xor LFs; the lowest such byte is the first LF). Long lines go to memchr.
+inline std::size_t findLineFeed(const char* base, std::size_t from, std::size_t size)
+{
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        constexpr std::uint64_t kLineFeeds = kOnes * '\n';
+        constexpr std::size_t kShortLine = 64;
+        for (; i + 8 <= size && i - from < kShortLine; i += 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, base + i, sizeof word);
+            const std::uint64_t x = word ^ kLineFeeds;
+            if (const std::uint64_t found = (x - kOnes) & ~x & kHighBits)
+                return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
+        }
+    }
+    const void* lf = std::memchr(base + i, '\n', size - i);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : size;
+}
+
 bool isFiller(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a' || c == '\0';
@@ -54,15 +82,13 @@ bool DxfAsciiScanner::startsLikeDxf(std::string_view bytes, std::size_t start)
     return parseGroupCode(scanner.content(first), code) && (code == 0 || code == 999);
 }
 
-DxfAsciiScanner::Line DxfAsciiScanner::readLine()
+inline DxfAsciiScanner::Line DxfAsciiScanner::readLine()
 {
     const char* base = m_bytes.data();
     Line line{m_pos, m_bytes.size(), m_bytes.size()};
-    if (const void* lf = std::memchr(base + m_pos, '\n', m_bytes.size() - m_pos))
-    {
-        line.contentEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+    line.contentEnd = findLineFeed(base, m_pos, m_bytes.size());
+    if (line.contentEnd < m_bytes.size())
         line.end = line.contentEnd + 1;
-    }
     if (line.contentEnd > line.begin && base[line.contentEnd - 1] == '\r')
         --line.contentEnd;
     m_pos = line.end;
@@ -70,9 +96,9 @@ DxfAsciiScanner::Line DxfAsciiScanner::readLine()
     return line;
 }
 
-std::string_view DxfAsciiScanner::content(const Line& line) const
+inline std::string_view DxfAsciiScanner::content(const Line& line) const
 {
-    return m_bytes.substr(line.begin, line.contentEnd - line.begin);
+    return {m_bytes.data() + line.begin, line.contentEnd - line.begin};
 }
 
 bool DxfAsciiScanner::onlyFillerFrom(std::size_t offset)
@@ -130,7 +156,8 @@ bool DxfAsciiScanner::next(DxfTag& tag, DxfIssues& issues)
             noteBadLine(codeLine, codeLineNumber);
             continue;
         }
-        reportBadRun(issues);
+        if (m_badLines != 0)
+            reportBadRun(issues);
         if (m_pos >= m_bytes.size())
         {
             issues.error({codeLine.begin, codeLineNumber},

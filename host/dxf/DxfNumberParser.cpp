@@ -40,6 +40,45 @@ DxfParseStatus checkSuffix(const char* p, const char* end, DxfParseStatus status
     return p == end ? status : DxfParseStatus::kRepaired;
 }
 
+// Short decimal numbers, as drawings mostly hold them ("-80.625", "1004", ".5"): at most 15
+// characters after the sign, so at most 15 digits, which always fit in 53 bits. Digits and the
+// power of ten (at most 1e15) are then exact doubles and one division rounds correctly, giving
+// what from_chars gives at a fraction of its cost. Anything longer or with an exponent is left to
+// from_chars (returns false, `p` unchanged).
+bool parseShortDecimal(const char*& p, const char* end, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr std::ptrdiff_t kMaxLength = 15;
+    const char* s = p;
+    const bool negative = s < end && *s == '-';
+    if (negative)
+        ++s;
+    if (end - s > kMaxLength)
+        return false;
+    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    std::uint64_t digits = 0;
+    const char* integerStart = s;
+    for (; s < end && isDigit(*s); ++s)
+        digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
+    bool anyDigit = s != integerStart;
+    std::ptrdiff_t fractionDigits = 0;
+    if (s < end && *s == '.')
+    {
+        const char* fractionStart = ++s;
+        for (; s < end && isDigit(*s); ++s)
+            digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
+        fractionDigits = s - fractionStart;
+        anyDigit = anyDigit || fractionDigits > 0;
+    }
+    if (!anyDigit || (s < end && (*s == 'e' || *s == 'E')))
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    p = s;
+    return true;
+}
+
 // from_chars reports overflow and underflow alike. An underflow (1e-400, or a fraction with too
 // many leading zeros) is a value too small to matter and reads as zero; an overflow is invalid.
 bool isUnderflow(const char* first, const char* last)
@@ -76,6 +115,8 @@ DxfParsed<double> parseDxfDouble(std::string_view text)
     const char* end = p + text.size();
     DxfParseStatus status = skipPrefix(p, end);
     double value = 0;
+    if (parseShortDecimal(p, end, value))
+        return {value, checkSuffix(p, end, status)};
     const auto [next, error] = std::from_chars(p, end, value);
     if (error == std::errc::result_out_of_range && isUnderflow(p, next))
         return {std::signbit(value) ? -0.0 : 0.0, DxfParseStatus::kRepaired};

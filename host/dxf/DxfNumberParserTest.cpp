@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <random>
 #include <string>
 
 #include "host/dxf/DxfNumberParser.h"
@@ -44,6 +47,30 @@ TEST(DxfNumberParser, Doubles)
         const DxfParsed<double> parsed = parseDxfDouble(c.text);
         EXPECT_EQ(parsed.value, c.value) << c.why;
         EXPECT_EQ(parsed.status, c.status) << c.why;
+    }
+}
+
+// Short decimals take a shortcut past from_chars; it must round exactly as from_chars does.
+TEST(DxfNumberParser, ShortDecimalsRoundAsFromChars)
+{
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 200000; ++i)
+    {
+        std::string text = random() % 2 ? "-" : "";
+        const int length = 1 + static_cast<int>(random() % 16);
+        const int point = static_cast<int>(random() % (length + 1));
+        for (int k = 0; k < length; ++k)
+        {
+            if (k == point)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const DxfParsed<double> parsed = parseDxfDouble(text);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(parsed.value), std::bit_cast<std::uint64_t>(expected))
+            << text;
+        ASSERT_EQ(parsed.status, DxfParseStatus::kOk) << text;
     }
 }
 
