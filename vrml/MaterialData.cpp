@@ -8,7 +8,13 @@
 
 namespace
 {
-bool withinTolerance(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+// Identical values are equal too, and two NaNs: otherwise a record read with a NaN or an
+// infinite value would equal nothing, and every face of its entity would add one more entry to
+// the material table (and one more shape to the file), which makes an export quadratic.
+bool withinTolerance(double a, double b, double tolerance)
+{
+    return a == b || std::fabs(a - b) <= tolerance || (std::isnan(a) && std::isnan(b));
+}
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 } // namespace

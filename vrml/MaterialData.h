@@ -27,8 +27,8 @@ public:
     void setTransparency(double transparency) { m_transparency = transparency; }
 
     // Equal when the three colours are identical (all 32 bits) and each double differs by at most
-    // the host's point tolerance (AcGeContext::gTol.equalPoint()). Not transitive; a NaN field
-    // never compares equal.
+    // the host's point tolerance (AcGeContext::gTol.equalPoint()), read at each comparison. Not
+    // transitive. Identical doubles (also infinite ones) and two NaNs count as equal.
     bool operator==(const MaterialData& other) const;
     bool operator!=(const MaterialData& other) const { return !(*this == other); }
 

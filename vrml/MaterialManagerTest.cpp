@@ -61,8 +61,14 @@ const EqualityCase kEqualityCases[] = {
      .b = make(0xCCCCCC, 0x01000000, 0, 0.2, 0.2, 0), .equal = false},
     {.why = "the specular colour is compared", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
      .b = make(0xCCCCCC, 0, 1, 0.2, 0.2, 0), .equal = false},
-    {.why = "NaN equals nothing, not even NaN", .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.2, NAN, 0), .equal = false},
+    {.why = "NaN equals NaN: one material, not one per face", .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, NAN, 0), .equal = true},
+    {.why = "NaN does not equal a number", .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0), .equal = false},
+    {.why = "infinity equals infinity", .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0), .equal = true},
+    {.why = "but not the other infinity", .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, -INFINITY, 0.2, 0), .equal = false},
 };
 } // namespace
 
@@ -115,6 +121,17 @@ TEST_F(MaterialTable, FindGivesTheLowestEqualEntryEvenAfterAnIdenticalLookup)
     // A wider tolerance makes entry 0 the first match of a record found at 1 before.
     AcGeContext::gTol.setEqualPoint(1e-9);
     EXPECT_EQ(table().find(withShininess(0.5 + 1.5e-10)), 0);
+}
+
+TEST_F(MaterialTable, ARecordWithNaNIsOneEntryNotOnePerFace)
+{
+    MaterialData broken;
+    broken.setTransparency(NAN);
+    ASSERT_EQ(table().add(broken), 0);
+    for (int face = 0; face < 100; ++face)
+        EXPECT_EQ(table().find(broken), 0);
+    EXPECT_EQ(table().add(broken), -1);
+    EXPECT_EQ(table().size(), 1);
 }
 
 TEST_F(MaterialTable, NumbersLastAcrossExportsUntilTheTableIsDestroyed)
