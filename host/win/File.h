@@ -1,0 +1,81 @@
+#pragma once
+#include "host/win/WinTypes.h"
+
+// Files through the system's handle interface, as the module's writer, compressor and temporary
+// files use it. Paths are wide text, converted to UTF-8 for this platform; "/" separates folders
+// ("\" is an ordinary character here). Every function that fails leaves a system error code for
+// GetLastError, mapped from the platform's error (ENOSPC gives ERROR_DISK_FULL, EACCES
+// ERROR_ACCESS_DENIED, a missing file ERROR_FILE_NOT_FOUND, a missing folder ERROR_PATH_NOT_FOUND);
+// a call that succeeds sets ERROR_SUCCESS.
+//
+// Share modes are accepted and not enforced: this platform has no mandatory locks. A handle that
+// is not open (never opened, or closed) is refused with ERROR_INVALID_HANDLE, never followed.
+
+inline constexpr DWORD GENERIC_READ = 0x80000000;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x4;
+
+// Creation dispositions.
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
+
+// Origins of SetFilePointer.
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
+inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
+// The calling thread's last system error code.
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
+// Opens or creates `path` for GENERIC_READ and/or GENERIC_WRITE access. CREATE_ALWAYS creates or
+// truncates; CREATE_NEW fails with ERROR_FILE_EXISTS when the file exists; OPEN_EXISTING fails when
+// it does not; OPEN_ALWAYS opens or creates; TRUNCATE_EXISTING needs write access. A folder is
+// refused with ERROR_ACCESS_DENIED. Returns INVALID_HANDLE_VALUE on failure. `security`,
+// `flags` and `templateFile` are accepted and ignored. Close the handle with CloseHandle.
+HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* security, DWORD disposition,
+                   DWORD flags, HANDLE templateFile);
+// Reads up to `length` bytes at the current position; `*read` (may be null) gets the count, 0 at
+// the end of the file (which is success). `overlapped` must be null.
+BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, void* overlapped);
+// Writes all `length` bytes at the current position, or fails: `*written` (may be null) then
+// holds what reached the file before the failure (a full device gives ERROR_DISK_FULL).
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, void* overlapped);
+// Moves the position by the 64-bit distance (`*distanceHigh` holds its upper half when given, and
+// receives the upper half of the new position). Returns the lower half of the new position, or
+// INVALID_SET_FILE_POINTER with an error (ERROR_NEGATIVE_SEEK before the start); when
+// `distanceHigh` is given, that value with ERROR_SUCCESS is a valid position.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+// Cuts or extends the file at the current position.
+BOOL SetEndOfFile(HANDLE file);
+// The file's size: the lower half returned, the upper in `*sizeHigh` when given.
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+BOOL FlushFileBuffers(HANDLE file);
+BOOL CloseHandle(HANDLE handle);
+
+BOOL DeleteFileW(const wchar_t* path);
+// Renames a file, replacing an existing target only with MOVEFILE_REPLACE_EXISTING (else
+// ERROR_ALREADY_EXISTS); the replacement is atomic. ERROR_NOT_SAME_DEVICE across file systems.
+BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
+
+// The folder for temporary files ($TMPDIR, else "/tmp") with a trailing "/". Returns the length
+// written (without the terminating zero), or the size needed (with it) when `length` is too small,
+// or 0 on failure.
+DWORD GetTempPathW(DWORD length, wchar_t* buffer);
+// With `unique` 0: creates a new empty file "<path>/<first three characters of prefix><hex>.tmp"
+// and writes its path into `tempFileName` (MAX_PATH characters); returns the number used, 0 on
+// failure. With another `unique`: only forms that name (nothing is created) and returns `unique`.
+UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique, wchar_t* tempFileName);
