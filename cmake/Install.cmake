@@ -5,6 +5,7 @@ include(CMakePackageConfigHelpers)
 install(TARGETS lumora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS LumoraHost EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS LumoraUi EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumora)
+install(TARGETS Facetor EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumora)
 
 # Public headers: everything a client of the exported classes may include, kept in source layout.
 foreach(folder host prefs capture vrml export app)

@@ -1,0 +1,150 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/db/AcDbObjectId.h"
+#include "host/db/resbuf.h"
+#include "host/ge/AcGeMatrix3d.h"
+#include "host/ge/AcGePoint3d.h"
+#include "host/gi/AcGiTypes.h"
+#include "host/rx/AcRxObject.h"
+#include "host/rx/Adesk.h"
+
+class AcDbDatabase;
+class AcDbBlockReference;
+class AcDbEntity;
+class AcRxClass;
+
+// The tessellating stream: turns drawing entities into shells (vertices and a face list) and grids
+// (rows x columns of vertices) and hands them to the virtual callbacks of a subclass.
+//
+// Usage: construct on a database, push the matrices that place the output, call stream() once per
+// entity. Everything an entity yields reaches emitShell/emitMesh before stream() returns, in world
+// coordinates with every pushed matrix (and, inside block references, the block transforms)
+// applied. color() tells, inside a callback, the colour of the geometry being handed over.
+//
+// Entities without a surface (text, points, dimensions, wires without thickness, modeller solids
+// and surfaces) yield nothing; lastStreamFaceCount() and classTally() let the caller see which.
+// Faces with a non-finite coordinate are never handed over; they are counted instead.
+//
+// Registered as the run-time class "CstStreamAcad" (parent "AcRxObject"), without a factory.
+// Not copyable; one thread.
+class CstStreamAcad : public AcRxObject
+{
+public:
+    // Faces, entities and problems of one entity class over all top-level stream() calls.
+    struct ClassTally
+    {
+        unsigned long entities = 0;
+        unsigned long entitiesWithoutFaces = 0;
+        unsigned long faces = 0;
+        unsigned long skippedFaces = 0;
+    };
+
+    // The descriptor "CstStreamAcad"; registered on first use when the library has not been
+    // initialised (so that a program that merely links the library finds it).
+    static AcRxClass* desc();
+    static CstStreamAcad* cast(const AcRxObject* object);
+    AcRxClass* isA() const override;
+    // Enters the class in the class dictionary; false when another class holds the name.
+    static bool rxInit();
+    // Removes the class from the class dictionary (when it is this library's descriptor).
+    static void rxUninit();
+
+    // A stream bound to `database`, whose layers resolve BYLAYER colours and whose blocks block
+    // references show. Null is allowed: entities are then taken from their own database.
+    explicit CstStreamAcad(const AcDbDatabase* database);
+    ~CstStreamAcad() override;
+    CstStreamAcad(const CstStreamAcad&) = delete;
+    CstStreamAcad& operator=(const CstStreamAcad&) = delete;
+
+    const AcDbDatabase* database() const { return m_database; }
+
+    // Every later geometry is transformed by all pushed matrices, the one pushed last acting first:
+    // S pushed before M gives S·M·p. Matrices are never popped.
+    void pushXform(const AcGeMatrix3d& matrix);
+    // The product of the pushed matrices (the identity before any push).
+    const AcGeMatrix3d& xform() const { return m_xform; }
+
+    // Tessellates `entity` (open for read at least) and calls the callbacks before returning. A
+    // block reference streams each entity of its block through this same virtual function, so an
+    // override sees the nested entities too (they are owned by the block, not by a space). `mode`
+    // is passed on unchanged to those nested calls and not otherwise used.
+    // Returns false for a null entity and when part of the entity could not be handed over
+    // (non-finite faces skipped, a cyclic or too deep block, a grid cut to its bound); the reason
+    // is reported through reportProblem(). An entity without a surface returns true with no faces.
+    virtual bool stream(AcDbEntity* entity, int mode);
+
+    // Faces handed over by the last top-level stream() call, nested entities included (a grid of
+    // r x c vertices counts (r - 1)(c - 1)), and faces it skipped for non-finite coordinates.
+    unsigned long lastStreamFaceCount() const { return m_lastFaces; }
+    unsigned long lastStreamSkippedFaceCount() const { return m_lastSkipped; }
+    // Per run-time class name (such as "AcDbLine") of the entities given to top-level stream()
+    // calls, in name order.
+    const std::map<std::wstring, ClassTally>& classTally() const { return m_tally; }
+    // Every problem reported so far, in order.
+    const std::vector<std::wstring>& problems() const { return m_problems; }
+
+    // Inside a callback: the host colour index (1 to 255) of the geometry being handed over, with
+    // BYLAYER and BYBLOCK resolved, valid for acedGetRGB. 7 outside a callback.
+    int color() const { return m_color; }
+
+protected:
+    // One shell: `vertexCount` points and a face list of `faceListSize` integers holding, per face,
+    // its corner count followed by that many indices into `vertices`. This stream writes only
+    // positive counts (no holes) and passes null edge, face and vertex data and null `xdata`;
+    // `flag` is true. The arrays live until the call returns.
+    virtual void emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                           const AcGiVertexData* vertexData, const resbuf* xdata, bool flag);
+    // One grid of `rows` x `columns` points stored row by row (point (r, c) at
+    // vertices[r * columns + c]); both at least 2. Null edge, face and vertex data; `flag` is true.
+    virtual void emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
+                          const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                          const AcGiVertexData* vertexData, bool flag);
+    // Called before every shell and grid: `piece` counts the pieces of the current top-level
+    // stream() call from 1, `depth` is the block nesting depth of the entity (0 for the entity
+    // given to the top-level call). The defaults of all three callbacks do nothing.
+    virtual void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth);
+
+    // A problem met while streaming, naming the entity by handle; the default records it in
+    // problems(). An override may print it as well (and should call this one).
+    virtual void reportProblem(const std::wstring& message);
+
+private:
+    class Sink;
+    // One block reference being streamed: where its block's contents go, and what BYBLOCK colours
+    // and entities on layer "0" inside it take.
+    struct BlockLevel
+    {
+        AcGeMatrix3d blockToWorld;
+        int color = 7;
+        std::wstring layer;
+        AcDbObjectId block;
+    };
+
+    bool streamEntity(AcDbEntity* entity, int mode);
+    bool streamBlockReference(AcDbBlockReference* reference, int mode);
+    bool streamBlockCopy(AcDbBlockReference* reference, const AcGeMatrix3d& blockToWorld, int mode);
+    bool enterBlock(const AcDbBlockReference* reference, std::wstring& blockName);
+    int resolveColor(Adesk::UInt16 colorIndex, const std::wstring& effectiveLayer) const;
+    std::wstring effectiveLayer(const AcDbEntity* entity) const;
+    int layerColor(const AcDbEntity* entity, const std::wstring& layerName) const;
+    bool layerHidden(const AcDbEntity* entity, const std::wstring& layerName) const;
+    void tally(const AcDbEntity* entity);
+
+    const AcDbDatabase* m_database;
+    AcGeMatrix3d m_xform;
+    std::vector<BlockLevel> m_levels;
+    bool m_streaming = false;
+    int m_color = 7;
+    Adesk::Int32 m_pieces = 0;
+    unsigned long m_nestedVisits = 0;
+    bool m_budgetReported = false;
+    unsigned long m_lastFaces = 0;
+    unsigned long m_lastSkipped = 0;
+    std::map<std::wstring, ClassTally> m_tally;
+    std::vector<std::wstring> m_problems;
+};
