@@ -139,11 +139,18 @@ void BM_DxfScanAndParseNumbers(benchmark::State& state)
         {
             switch (tag.type())
             {
-            case DxfTag::kDouble: sum += tag.toDouble().value; break;
+            case DxfTag::kDouble:
+                sum += tag.toDouble().value;
+                break;
             case DxfTag::kInt16:
-            case DxfTag::kInt32: sum += static_cast<double>(tag.toInteger().value); break;
-            case DxfTag::kHandle: sum += static_cast<double>(tag.toHandle().value); break;
-            default: break;
+            case DxfTag::kInt32:
+                sum += static_cast<double>(tag.toInteger().value);
+                break;
+            case DxfTag::kHandle:
+                sum += static_cast<double>(tag.toHandle().value);
+                break;
+            default:
+                break;
             }
         }
         benchmark::DoNotOptimize(sum);

@@ -6,7 +6,10 @@
 
 namespace
 {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Group codes are small non-negative integers; anything larger is a value line out of step.
 constexpr int kMaxGroupCode = 32767;
@@ -131,8 +134,8 @@ void DxfAsciiScanner::reportBadRun(DxfIssues& issues)
     if (m_badLines == 0)
         return;
     std::string message = "invalid group code " + m_badText;
-    message += m_badLines == 1 ? "; line skipped"
-                               : "; " + std::to_string(m_badLines) + " lines skipped";
+    message +=
+        m_badLines == 1 ? "; line skipped" : "; " + std::to_string(m_badLines) + " lines skipped";
     issues.error(m_badStart, std::move(message));
     m_badLines = 0;
 }

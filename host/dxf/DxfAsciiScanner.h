@@ -15,7 +15,7 @@
 // run is reported once. A group code on the last line, without a value, ends the scan.
 class DxfAsciiScanner
 {
-public:
+  public:
     DxfAsciiScanner() = default;
     // Scans `bytes` from `start` (past a byte order mark).
     DxfAsciiScanner(std::string_view bytes, std::size_t start);
@@ -30,7 +30,7 @@ public:
     // True when the line at `start` is the group code 0 or 999, as every DXF file begins.
     static bool startsLikeDxf(std::string_view bytes, std::size_t start);
 
-private:
+  private:
     struct Line
     {
         std::size_t begin;      // first byte

@@ -28,11 +28,16 @@ std::size_t integerSize(DxfTag::ValueType type)
 {
     switch (type)
     {
-    case DxfTag::kInt16: return 2;
-    case DxfTag::kInt32: return 4;
-    case DxfTag::kInt64: return 8;
-    case DxfTag::kBool: return 1;
-    default: return 0;
+    case DxfTag::kInt16:
+        return 2;
+    case DxfTag::kInt32:
+        return 4;
+    case DxfTag::kInt64:
+        return 8;
+    case DxfTag::kBool:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -126,7 +131,8 @@ bool DxfBinaryScanner::readValue(DxfTag& tag)
         tag.integer = signedValue(littleEndian(tag.value), size);
         return true;
     }
-    case DxfTag::kUnknown: break;
+    case DxfTag::kUnknown:
+        break;
     }
     return false;
 }
@@ -163,8 +169,7 @@ bool DxfBinaryScanner::next(DxfTag& tag, DxfIssues& issues)
     }
     if (!readValue(tag))
     {
-        fail(issues, begin,
-             "the file ends inside the value of group code " + std::to_string(code));
+        fail(issues, begin, "the file ends inside the value of group code " + std::to_string(code));
         return false;
     }
     tag.span = {begin, m_pos};

@@ -14,7 +14,7 @@
 // short ends the scan, reported at the tag's byte offset.
 class DxfBinaryScanner
 {
-public:
+  public:
     // The first bytes of every binary DXF file.
     static constexpr std::string_view kSentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
@@ -32,7 +32,7 @@ public:
     // True for one-byte group codes (release 12 and before).
     bool shortCodes() const { return m_shortCodes; }
 
-private:
+  private:
     bool readCode(int& code);
     bool readValue(DxfTag& tag);
     bool take(std::size_t count, std::string_view& bytes);

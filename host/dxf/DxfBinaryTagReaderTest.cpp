@@ -63,7 +63,10 @@ struct CutCase
     const char* issue;
 };
 
-std::string start() { return DxfTestBinaryWriter(false).text(0, "SECTION").text(2, "X").bytes; }
+std::string start()
+{
+    return DxfTestBinaryWriter(false).text(0, "SECTION").text(2, "X").bytes;
+}
 // start() is 22 + 10 + 4 bytes: the next tag begins at byte offset 36.
 const CutCase kCutCases[] = {
     {.why = "cut in the middle of a double",

@@ -9,7 +9,7 @@
 // A converter keeps iconv's state: use each from one thread at a time.
 class DxfCharset
 {
-public:
+  public:
     // `iconvName` is a name iconv knows ("CP1252", "CP932", "UTF-8").
     explicit DxfCharset(const std::string& iconvName);
     ~DxfCharset();
@@ -23,7 +23,7 @@ public:
     // Appends the characters of `bytes` to `out`.
     void decode(std::string_view bytes, std::wstring& out) const;
 
-private:
+  private:
     std::string m_name;
     void* m_handle = nullptr; // iconv_t
     bool m_utf8 = false;

@@ -12,18 +12,17 @@ struct CodePageName
 
 // Code pages drawings name, beyond the ANSI_nnnn and DOSnnn families that map by number.
 constexpr CodePageName kNamedCodePages[] = {
-    {"ANSI_936", "GBK"},        {"ANSI_949", "CP949"},      {"ANSI_950", "CP950"},
-    {"ANSI_1361", "JOHAB"},     {"DOS932", "CP932"},        {"BIG5", "CP950"},
-    {"GB2312", "GBK"},          {"KSC5601", "CP949"},       {"JOHAB", "JOHAB"},
-    {"MACINTOSH", "MACINTOSH"}, {"ASCII", "CP1252"},        {"UTF8", "UTF-8"},
+    {"ANSI_936", "GBK"}, {"ANSI_949", "CP949"},      {"ANSI_950", "CP950"}, {"ANSI_1361", "JOHAB"},
+    {"DOS932", "CP932"}, {"BIG5", "CP950"},          {"GB2312", "GBK"},     {"KSC5601", "CP949"},
+    {"JOHAB", "JOHAB"},  {"MACINTOSH", "MACINTOSH"}, {"ASCII", "CP1252"},   {"UTF8", "UTF-8"},
     {"UTF-8", "UTF-8"},
 };
 
 // Windows code pages: 874, 932 and 1250 to 1258 share their iconv name's number.
 constexpr int kAnsiNumbers[] = {874, 932, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
 // DOS code pages iconv knows under CPnnn.
-constexpr int kDosNumbers[] = {437, 737, 775, 850, 852, 855, 857, 860, 861, 862,
-                               863, 864, 865, 866, 869, 874};
+constexpr int kDosNumbers[] = {437, 737, 775, 850, 852, 855, 857, 860,
+                               861, 862, 863, 864, 865, 866, 869, 874};
 
 std::string upper(std::string_view text)
 {
@@ -78,11 +77,17 @@ std::string dxfMultiByteCharset(int n)
 {
     switch (n)
     {
-    case 1: return "CP932";
-    case 2: return "CP950";
-    case 3: return "CP949";
-    case 4: return "JOHAB";
-    case 5: return "GBK";
-    default: return {};
+    case 1:
+        return "CP932";
+    case 2:
+        return "CP950";
+    case 3:
+        return "CP949";
+    case 4:
+        return "JOHAB";
+    case 5:
+        return "GBK";
+    default:
+        return {};
     }
 }

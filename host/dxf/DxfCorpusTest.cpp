@@ -128,7 +128,8 @@ TEST(DxfCorpus, EveryFileScansAndRebuildsFromItsSpans)
             if (name.find(damage.file) != std::string::npos)
             {
                 damaged = true;
-                EXPECT_TRUE(std::any_of(s.issues.begin(), s.issues.end(), [&](const std::string& i)
+                EXPECT_TRUE(std::any_of(s.issues.begin(), s.issues.end(),
+                                        [&](const std::string& i)
                                         { return i.find(damage.issue) != std::string::npos; }))
                     << damage.issue;
             }
@@ -179,7 +180,8 @@ TEST(DxfCorpus, TextDecodesInEachFilesEncoding)
             EXPECT_EQ(s.codePage, "ANSI_1252");
             const auto& x = s.xdataStrings;
             EXPECT_NE(std::find(x.begin(), x.end(), "PE_URL"), x.end());
-            EXPECT_TRUE(std::any_of(x.begin(), x.end(), [](const std::string& v)
+            EXPECT_TRUE(std::any_of(x.begin(), x.end(),
+                                    [](const std::string& v)
                                     { return v.rfind("http://", 0) == 0; }))
                 << "the hyperlink's address";
         }

@@ -35,7 +35,9 @@ bool DxfFileBytes::read(const std::string& path, std::string& error)
         error = failure(path, "open", errno);
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(file.fd, &status) != 0)
     {
         error = failure(path, "read", errno);

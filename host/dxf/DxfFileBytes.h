@@ -11,14 +11,14 @@
 // open ends the process with SIGBUS.
 class DxfFileBytes
 {
-public:
+  public:
     // Reads the file at `path`. On failure returns false with `error` set to a message naming
     // the file and the reason; the bytes are then empty.
     bool read(const std::string& path, std::string& error);
 
     std::string_view bytes() const { return {m_data.get(), m_size}; }
 
-private:
+  private:
     std::unique_ptr<char[]> m_data;
     std::size_t m_size = 0;
 };

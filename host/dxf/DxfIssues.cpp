@@ -39,7 +39,8 @@ void DxfIssues::error(DxfPosition position, std::string message)
 
 bool DxfIssues::contains(std::string_view part) const
 {
-    return std::any_of(m_list.begin(), m_list.end(), [part](const DxfIssue& issue)
+    return std::any_of(m_list.begin(), m_list.end(),
+                       [part](const DxfIssue& issue)
                        { return issue.message.find(part) != std::string::npos; });
 }
 

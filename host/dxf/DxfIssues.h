@@ -26,7 +26,7 @@ struct DxfIssue
 // only the first kMaxKept are kept; the rest are counted.
 class DxfIssues
 {
-public:
+  public:
     static constexpr std::size_t kMaxKept = 200;
 
     void add(DxfIssue::Severity severity, DxfPosition position, std::string message);
@@ -49,7 +49,7 @@ public:
     // shown as \xNN, so that junk never floods or garbles a message.
     static std::string quote(std::string_view value);
 
-private:
+  private:
     std::vector<DxfIssue> m_list;
     std::size_t m_count = 0;
     std::size_t m_errorCount = 0;

@@ -5,7 +5,10 @@
 
 namespace
 {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 int hexDigit(char c)
 {

@@ -68,7 +68,8 @@ TEST(DxfNumberParser, ShortDecimalsRoundAsFromChars)
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         const DxfParsed<double> parsed = parseDxfDouble(text);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(parsed.value), std::bit_cast<std::uint64_t>(expected))
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(parsed.value),
+                  std::bit_cast<std::uint64_t>(expected))
             << text;
         ASSERT_EQ(parsed.status, DxfParseStatus::kOk) << text;
     }

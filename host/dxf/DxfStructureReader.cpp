@@ -91,9 +91,10 @@ bool DxfStructureReader::nextSection(DxfSection& section)
             issues().error(tag.position(), "ENDSEC without SECTION");
         else if (!m_outsideReported)
         {
-            issues().error(tag.position(), "group " + std::to_string(tag.code) + " " +
-                                               DxfIssues::quote(tag.trimmed()) +
-                                               " outside a section; skipped up to the next SECTION");
+            issues().error(tag.position(),
+                           "group " + std::to_string(tag.code) + " " +
+                               DxfIssues::quote(tag.trimmed()) +
+                               " outside a section; skipped up to the next SECTION");
             m_outsideReported = true;
         }
     }
@@ -103,8 +104,8 @@ bool DxfStructureReader::nextSection(DxfSection& section)
 void DxfStructureReader::leaveSection()
 {
     if (m_open)
-        issues().error(m_openPosition, std::string(m_nesting.open) + " without " +
-                                           std::string(m_nesting.close));
+        issues().error(m_openPosition,
+                       std::string(m_nesting.open) + " without " + std::string(m_nesting.close));
     m_inSection = false;
     m_open = false;
     m_outsideReported = false;
@@ -173,8 +174,8 @@ void DxfStructureReader::checkNesting(const DxfRecord& record)
     }
     else if (!m_open && !m_strayReported)
     {
-        issues().error(record.position(), DxfIssues::quote(record.type) + " outside a " +
-                                              std::string(m_nesting.open));
+        issues().error(record.position(),
+                       DxfIssues::quote(record.type) + " outside a " + std::string(m_nesting.open));
         m_strayReported = true;
     }
 }

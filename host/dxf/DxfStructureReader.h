@@ -16,8 +16,8 @@ struct DxfSection
 // THUMBNAILIMAGE section). 999 comments are left out.
 struct DxfRecord
 {
-    std::string_view type;     // "LINE", "LAYER", "$ACADVER"; empty for a run at no boundary
-    std::vector<DxfTag> tags;  // the boundary tag first; never empty for a record read
+    std::string_view type;    // "LINE", "LAYER", "$ACADVER"; empty for a run at no boundary
+    std::vector<DxfTag> tags; // the boundary tag first; never empty for a record read
 
     DxfPosition position() const { return tags.front().position(); }
     // From the first byte of the first tag to one past the last.
@@ -41,7 +41,7 @@ struct DxfRecord
 // grow beyond the largest seen.
 class DxfStructureReader
 {
-public:
+  public:
     explicit DxfStructureReader(DxfTagReader& tags);
 
     // Moves to the next section, skipping what is left of the current one. False when none is left.
@@ -51,12 +51,12 @@ public:
 
     DxfIssues& issues() { return m_tags.issues(); }
 
-private:
+  private:
     // A pair of opening and closing records that a section nests its records in.
     struct Nesting
     {
-        std::string_view open;   // "TABLE"
-        std::string_view close;  // "ENDTAB"
+        std::string_view open;  // "TABLE"
+        std::string_view close; // "ENDTAB"
     };
 
     bool take(DxfTag& tag);
@@ -74,7 +74,7 @@ private:
     bool m_inSection = false;
     DxfSection m_section;
     Nesting m_nesting;
-    bool m_open = false;          // inside an open TABLE or BLOCK
+    bool m_open = false; // inside an open TABLE or BLOCK
     DxfPosition m_openPosition;
     bool m_strayReported = false; // a record outside its TABLE or BLOCK was reported
     bool m_outsideReported = false;

@@ -31,15 +31,16 @@ using Lines = std::vector<std::string>;
 
 TEST(DxfStructureReader, SplitsSectionsIntoRecords)
 {
-    const std::string dxf = "999\nmade by hand\n"
-                            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$EXTMIN\n10\n0\n20\n0\n"
-                            "0\nENDSEC\n"
-                            "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n0\nENDTAB\n"
-                            "0\nENDSEC\n"
-                            "0\nSECTION\n2\nENTITIES\n0\nLINE\n999\ncomment\n8\n0\n0\nPOINT\n"
-                            "0\nENDSEC\n"
-                            "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n2\n310\nABCD\n0\nENDSEC\n"
-                            "0\nEOF\n";
+    const std::string dxf =
+        "999\nmade by hand\n"
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$EXTMIN\n10\n0\n20\n0\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n0\nENDTAB\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n999\ncomment\n8\n0\n0\nPOINT\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n2\n310\nABCD\n0\nENDSEC\n"
+        "0\nEOF\n";
     const Outline o = outline(dxf);
     EXPECT_EQ(o.records, (Lines{"HEADER/$ACADVER(2)", "HEADER/$EXTMIN(3)", "TABLES/TABLE(2)",
                                 "TABLES/LAYER(2)", "TABLES/ENDTAB(1)", "ENTITIES/LINE(2)",
@@ -90,7 +91,8 @@ const StructureCase kStructureCases[] = {
     {.why = "the file just stops",
      .dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n",
      .records = {"ENTITIES/LINE(1)"},
-     .issues = {"line 1: section ENTITIES has no ENDSEC", "line 7: the file ends without an EOF group"}},
+     .issues = {"line 1: section ENTITIES has no ENDSEC",
+                "line 7: the file ends without an EOF group"}},
     {.why = "SECTION without a name",
      .dxf = "0\nSECTION\n0\nLINE\n0\nENDSEC\n0\nEOF\n",
      .records = {"/LINE(1)"},

@@ -6,6 +6,8 @@
 #include "host/dxf/DxfNumberParser.h"
 #include "host/dxf/DxfPosition.h"
 
+class DxfIssues;
+
 // One group of a DXF file: a group code and its value, with the place it came from. Tags are
 // plain values that point into the reader's bytes: they stay valid while those bytes live, and
 // reading them allocates nothing.
@@ -35,9 +37,9 @@ struct DxfTag
     // successive tags ascend without overlap; a writer that copies the bytes between them (the
     // binary sentinel, skipped damage, junk after EOF) as they are reproduces the file exactly.
     DxfSpan span;
-    std::size_t line = 0; // ASCII: the group code's line, from 1; binary: 0
-    bool binary = false;  // read from a binary file: numbers are decoded below
-    double real = 0;      // binary only: the value of a double group
+    std::size_t line = 0;     // ASCII: the group code's line, from 1; binary: 0
+    bool binary = false;      // read from a binary file: numbers are decoded below
+    double real = 0;          // binary only: the value of a double group
     std::int64_t integer = 0; // binary only: the value of an integer or bool group
 
     // The value type of a group code.
@@ -63,4 +65,9 @@ struct DxfTag
     DxfParsed<std::uint64_t> toHandle() const;
     // A binary chunk's bytes (hexadecimal text decoded in an ASCII file).
     DxfParsed<std::string> toBytes() const;
+
+    // Reports a value that did not parse exactly, at the value's place: a warning when it was
+    // repaired ("group code 10: value \"3.5mm\" read leniently"), an error when it was invalid
+    // ("group code 10: \"abc\" is no valid double"). Returns true unless it was invalid.
+    bool reportParse(DxfParseStatus status, DxfIssues& issues) const;
 };

@@ -20,7 +20,7 @@
 // The reader does not own the bytes: they must outlive it and every tag it returns.
 class DxfTagReader
 {
-public:
+  public:
     enum Format
     {
         kNotDxf = 0,
@@ -51,7 +51,7 @@ public:
     DxfIssues& issues() { return m_issues; }
     const DxfIssues& issues() const { return m_issues; }
 
-private:
+  private:
     std::string_view m_bytes;
     std::size_t m_start = 0;
     Format m_format = kNotDxf;

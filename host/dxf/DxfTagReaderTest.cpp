@@ -28,18 +28,24 @@ const LayoutCase kLayoutCases[] = {
      .dxf = "0\nSECTION\n2\nENTITIES\n1\n\n0\nEOF\n",
      .tags = {"0:SECTION", "2:ENTITIES", "1:", "0:EOF"}},
     {.why = "no line ending after EOF",
-     .dxf = "0\nSECTION\n0\nEOF", .tags = {"0:SECTION", "0:EOF"}},
+     .dxf = "0\nSECTION\n0\nEOF",
+     .tags = {"0:SECTION", "0:EOF"}},
     {.why = "junk after EOF is never read",
-     .dxf = "0\nEOF\nignore\ninvalid\n\x01\x02 beyond\n", .tags = {"0:EOF"}},
+     .dxf = "0\nEOF\nignore\ninvalid\n\x01\x02 beyond\n",
+     .tags = {"0:EOF"}},
     {.why = "UTF-8 byte order mark",
-     .dxf = "\xEF\xBB\xBF" "0\nSECTION\n0\nEOF\n", .tags = {"0:SECTION", "0:EOF"}},
+     .dxf = "\xEF\xBB\xBF"
+            "0\nSECTION\n0\nEOF\n",
+     .tags = {"0:SECTION", "0:EOF"}},
     {.why = "leading comment, then a section without a HEADER",
      .dxf = "999\nwritten by hand\n0\nSECTION\n2\nENTITIES\n0\nEOF\n",
      .tags = {"999:written by hand", "0:SECTION", "2:ENTITIES", "0:EOF"}},
     {.why = "blank-padded EOF still ends the file",
-     .dxf = "0\nEOF  \n0\nSECTION\n", .tags = {"0:EOF  "}},
+     .dxf = "0\nEOF  \n0\nSECTION\n",
+     .tags = {"0:EOF  "}},
     {.why = "blank lines and DOS end-of-file mark after the last tag",
-     .dxf = "0\nSECTION\n\n\r\n\x1a", .tags = {"0:SECTION"}},
+     .dxf = "0\nSECTION\n\n\r\n\x1a",
+     .tags = {"0:SECTION"}},
 };
 
 TEST(DxfTagReader, ReadsEveryLayoutWritersUse)
@@ -82,7 +88,7 @@ struct DamageCase
 {
     const char* why;
     std::string dxf;
-    Tags tags;     // what is still read
+    Tags tags;         // what is still read
     const char* issue; // the message, with its place
 };
 const DamageCase kDamageCases[] = {
@@ -95,23 +101,28 @@ const DamageCase kDamageCases[] = {
      .tags = {"0:SECTION", "2:ENTITIES", "0:LINE", "10:20", "0:ENDSEC", "0:EOF"},
      .issue = "line 9: invalid group code \"2.0\"; line skipped"},
     {.why = "a run of junk lines is one message",
-     .dxf = "0\nSECTION\n@\n#\n$\n0\nEOF\n", .tags = {"0:SECTION", "0:EOF"},
+     .dxf = "0\nSECTION\n@\n#\n$\n0\nEOF\n",
+     .tags = {"0:SECTION", "0:EOF"},
      .issue = "line 3: invalid group code \"@\"; 3 lines skipped"},
     {.why = "group code on the last line",
-     .dxf = "0\nSECTION\n2\n", .tags = {"0:SECTION"},
+     .dxf = "0\nSECTION\n2\n",
+     .tags = {"0:SECTION"},
      .issue = "line 3: group code 2 has no value line"},
     {.why = "negative group code",
-     .dxf = "0\nSECTION\n-1\n0\nEOF\n", .tags = {"0:SECTION", "0:EOF"},
+     .dxf = "0\nSECTION\n-1\n0\nEOF\n",
+     .tags = {"0:SECTION", "0:EOF"},
      .issue = "line 3: invalid group code \"-1\"; line skipped"},
     {.why = "group code beyond any code",
-     .dxf = "0\nSECTION\n99999\n0\nEOF\n", .tags = {"0:SECTION", "0:EOF"},
+     .dxf = "0\nSECTION\n99999\n0\nEOF\n",
+     .tags = {"0:SECTION", "0:EOF"},
      .issue = "line 3: invalid group code \"99999\"; line skipped"},
     {.why = "NUL bytes: kept in a value, skipped as a code",
      .dxf = "0\nSECTION\n1\nA\0B\n\0\n0\nEOF\n"s,
      .tags = {"0:SECTION", "1:A\0B"s, "0:EOF"},
      .issue = "line 5: invalid group code \"\\x00\"; line skipped"},
     {.why = "a junk line before EOF-less end",
-     .dxf = "0\nSECTION\n2\nENTITIES\njunk\n", .tags = {"0:SECTION", "2:ENTITIES"},
+     .dxf = "0\nSECTION\n2\nENTITIES\njunk\n",
+     .tags = {"0:SECTION", "2:ENTITIES"},
      .issue = "line 5: invalid group code \"junk\"; line skipped"},
 };
 
@@ -148,7 +159,11 @@ TEST(DxfTagReader, HugeLinesAreReadWithoutCopiesAndQuotedShort)
 TEST(DxfTagReader, RefusesWhatIsNoDxfFile)
 {
     const std::string notDxf[] = {
-        "", "\n\n", "hello world\n", "12\n3\n0\nEOF\n", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s,
+        "",
+        "\n\n",
+        "hello world\n",
+        "12\n3\n0\nEOF\n",
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s,
         std::string(DxfBinaryScanner::kSentinel.substr(0, 20)), // a cut sentinel: no binary file
     };
     for (const std::string& bytes : notDxf)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/dxf/DxfIssues.h"
 #include "host/dxf/DxfTag.h"
 
 namespace
@@ -86,5 +87,23 @@ TEST(DxfTag, AsciiValuesParseOnDemand)
     tag.code = 0;
     tag.value = "SECTION  ";
     EXPECT_TRUE(tag.is("SECTION")) << "structure names are blank-padded by some writers";
+}
+TEST(DxfTag, ReportsLenientAndInvalidValuesAtTheValueLine)
+{
+    DxfTag tag;
+    tag.code = 10;
+    tag.line = 41;
+    DxfIssues issues;
+    tag.value = "  1.5";
+    EXPECT_TRUE(tag.reportParse(tag.toDouble().status, issues));
+    EXPECT_TRUE(issues.empty()) << "padding is no fault";
+    tag.value = "3.5mm";
+    EXPECT_TRUE(tag.reportParse(tag.toDouble().status, issues));
+    tag.value = "abc";
+    EXPECT_FALSE(tag.reportParse(tag.toDouble().status, issues));
+    ASSERT_EQ(issues.count(), 2u);
+    EXPECT_EQ(issues.list()[0].text(),
+              "line 42: warning: group code 10: value \"3.5mm\" read leniently");
+    EXPECT_EQ(issues.list()[1].text(), "line 42: group code 10: \"abc\" is no valid double");
 }
 } // namespace

@@ -9,7 +9,7 @@
 // Builds binary DXF bytes for the reader's tests, tag by tag.
 class DxfTestBinaryWriter
 {
-public:
+  public:
     // One-byte group codes (with the 255 escape) as release 12 writes them, or two-byte codes.
     explicit DxfTestBinaryWriter(bool shortCodes) : m_shortCodes(shortCodes)
     {
@@ -59,7 +59,7 @@ public:
 
     std::string bytes;
 
-private:
+  private:
     void little(std::uint64_t value, int size)
     {
         for (int i = 0; i < size; ++i)

@@ -43,8 +43,14 @@ long unicodeEscape(std::wstring_view text, std::size_t at)
     return hex4(text, at + 3);
 }
 
-bool isHighSurrogate(long c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(long c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(long c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(long c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 } // namespace
 
 DxfTextDecoder::DxfTextDecoder(std::string_view acadVersion, std::string_view codePage)

@@ -14,7 +14,7 @@
 // Holds iconv converters: use one decoder from one thread at a time.
 class DxfTextDecoder
 {
-public:
+  public:
     // Chooses the encoding from the drawing's $ACADVER and $DWGCODEPAGE values, either empty
     // when the header lacks it. A missing code page means CP1252; an unknown one too, with a
     // warning().
@@ -34,7 +34,7 @@ public:
     // True for a release whose files are UTF-8: "AC1021" and later.
     static bool isUnicodeRelease(std::string_view acadVersion);
 
-private:
+  private:
     std::wstring resolveEscapes(std::wstring_view text) const;
     const DxfCharset& multiByteCharset(int n) const;
 
