@@ -92,7 +92,8 @@ inline DxfAsciiScanner::Line DxfAsciiScanner::readLine()
     line.contentEnd = findLineFeed(base, m_pos, m_bytes.size());
     if (line.contentEnd < m_bytes.size())
         line.end = line.contentEnd + 1;
-    if (line.contentEnd > line.begin && base[line.contentEnd - 1] == '\r')
+    // CRLF, and CR CR LF from files that went through two text-mode copies.
+    while (line.contentEnd > line.begin && base[line.contentEnd - 1] == '\r')
         --line.contentEnd;
     m_pos = line.end;
     ++m_line;

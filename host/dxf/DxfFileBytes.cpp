@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +52,17 @@ bool DxfFileBytes::read(const std::string& path, std::string& error)
     // The size may change while the file is read; what is there at the time counts, and a file
     // that grows is read up to the size it had when opened.
     const auto capacity = static_cast<std::size_t>(status.st_size);
-    auto data = std::make_unique_for_overwrite<char[]>(capacity + 1);
+    std::unique_ptr<char[]> data;
+    try
+    {
+        data = std::make_unique_for_overwrite<char[]>(capacity + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "cannot read " + path + ": not enough memory for " + std::to_string(capacity) +
+                " bytes";
+        return false;
+    }
     std::size_t size = 0;
     while (size < capacity)
     {
