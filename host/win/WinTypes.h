@@ -16,6 +16,11 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 // Characters of a path buffer, terminating zero included.
 inline constexpr DWORD MAX_PATH = 260;
 
+// A loaded module: its instance handle, the address at which it was loaded.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
