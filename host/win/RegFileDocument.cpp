@@ -20,7 +20,7 @@ class LineWriter
 public:
     LineWriter(std::string start, std::string eol) : m_bytes(std::move(start)), m_eol(std::move(eol)) {}
 
-    void original(const RegFileLine& line) { put(line.text, line.ending); }
+    void original(std::string_view text, std::string_view ending) { put(text, ending); }
     void added(std::string_view text) { put(text, m_eol); }
     std::string take() { return std::move(m_bytes); }
 
@@ -56,7 +56,7 @@ std::vector<RegFileNamedValue> lastWriteOfEachName(const std::vector<RegFileName
 }
 } // namespace
 
-RegFileDocument::RegFileDocument(std::string_view bytes) : m_parse(parseRegFile(bytes)) {}
+RegFileDocument::RegFileDocument(std::string bytes) : m_parse(parseRegFile(std::move(bytes))) {}
 
 RegFileDocument::KeyScan RegFileDocument::scan(const std::wstring& foldedPath) const
 {
@@ -69,28 +69,29 @@ RegFileDocument::KeyScan RegFileDocument::scan(const std::wstring& foldedPath) c
         switch (entry.kind)
         {
         case RegFileEntryKind::kKey:
-            inKey = entry.ours && entry.foldedKey == foldedPath;
+            inKey = entry.ours && m_parse.detail(entry).folded == foldedPath;
             if (inKey)
             {
                 result.section = at;
                 result.hasSection = true;
             }
             // A key line creates the key and every key above it.
-            if (inKey || (entry.ours && isBelow(entry.foldedKey, foldedPath)))
+            if (inKey || (entry.ours && isBelow(m_parse.detail(entry).folded, foldedPath)))
                 result.exists = true;
             break;
         case RegFileEntryKind::kDeletedKey:
             inKey = false;
-            if (entry.ours && (entry.foldedKey == foldedPath || isBelow(foldedPath, entry.foldedKey)))
+            if (entry.ours && (m_parse.detail(entry).folded == foldedPath ||
+                               isBelow(foldedPath, m_parse.detail(entry).folded)))
                 result = KeyScan{};
             break;
         case RegFileEntryKind::kValue:
             if (inKey)
-                result.values[entry.foldedName] = at;
+                result.values[m_parse.detail(entry).folded] = at;
             break;
         case RegFileEntryKind::kDeletedValue:
             if (inKey)
-                result.values.erase(entry.foldedName);
+                result.values.erase(m_parse.detail(entry).folded);
             break;
         default:
             break;
@@ -106,7 +107,10 @@ std::optional<RegFileKeyValues> RegFileDocument::key(std::wstring_view path) con
         return std::nullopt;
     RegFileKeyValues values;
     for (const auto& [folded, at] : found.values)
-        values[folded] = RegFileNamedValue{m_parse.entries[at].valueName, m_parse.entries[at].value};
+    {
+        const RegFileEntryDetail& detail = m_parse.detail(m_parse.entries[at]);
+        values[folded] = RegFileNamedValue{detail.valueName, detail.value};
+    }
     return values;
 }
 
@@ -128,17 +132,18 @@ size_t RegFileDocument::sectionEndLine(size_t section) const
 
 std::string RegFileDocument::lineEnding() const
 {
-    for (const RegFileLine& line : m_parse.lines)
-        if (!line.ending.empty())
-            return line.ending;
+    for (size_t line = 0; line < m_parse.lines.size(); ++line)
+        if (!m_parse.ending(line).empty())
+            return std::string(m_parse.ending(line));
     return "\n";
 }
 
 bool RegFileDocument::endsWithBlankLine() const
 {
-    if (m_parse.entries.empty())
+    if (m_parse.lines.empty())
         return true;
-    return m_parse.entries.back().kind == RegFileEntryKind::kBlank;
+    const std::string_view last = m_parse.text(m_parse.lines.size() - 1);
+    return last.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
 std::string RegFileDocument::withValues(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const
@@ -158,7 +163,7 @@ std::string RegFileDocument::withValues(std::wstring_view path, const std::vecto
     const bool newSection = !found.exists || (!found.hasSection && !added.empty());
     const size_t insertAfter = found.hasSection && !newSection ? sectionEndLine(found.section) : SIZE_MAX;
 
-    LineWriter out(m_parse.byteOrderMark, lineEnding());
+    LineWriter out(std::string(m_parse.byteOrderMark()), lineEnding());
     if (!m_parse.hasHeader)
     {
         out.added(kRegFileHeader);
@@ -173,7 +178,7 @@ std::string RegFileDocument::withValues(std::wstring_view path, const std::vecto
                 out.added(line);
         else
             for (size_t line = entry.firstLine; line < entry.firstLine + entry.lineCount; ++line)
-                out.original(m_parse.lines[line]);
+                out.original(m_parse.text(line), m_parse.ending(line));
         if (entry.firstLine + entry.lineCount - 1 == insertAfter)
             for (const std::string& line : added)
                 out.added(line);
@@ -191,28 +196,27 @@ std::string RegFileDocument::withValues(std::wstring_view path, const std::vecto
 
 std::string RegFileDocument::repaired() const
 {
-    LineWriter out(m_parse.byteOrderMark, lineEnding());
+    LineWriter out(std::string(m_parse.byteOrderMark()), lineEnding());
     if (!m_parse.hasHeader)
     {
         out.added(kRegFileHeader);
         out.added("");
     }
+    // Comments cost a byte a line; a file they would push over the size limit loses its
+    // unreadable lines instead (they are kept with the damaged file).
+    size_t commentedLines = 0;
+    for (const RegFileEntry& entry : m_parse.entries)
+        if (entry.kind == RegFileEntryKind::kUnreadable)
+            commentedLines += entry.lineCount;
+    const bool comment = m_parse.bytes.size() + commentedLines + kRegFileHeader.size() + 4 <= kRegFileMaxBytes;
     for (const RegFileEntry& entry : m_parse.entries)
         for (size_t line = entry.firstLine; line < entry.firstLine + entry.lineCount; ++line)
         {
-            const RegFileLine& original = m_parse.lines[line];
+            const std::string_view text = m_parse.text(line);
             if (entry.kind != RegFileEntryKind::kUnreadable)
-                out.original(original);
-            else if (isRegFileText(original.text))
-                out.original(RegFileLine{";" + original.text, original.ending});
+                out.original(text, m_parse.ending(line));
+            else if (comment && isRegFileText(text))
+                out.original(";" + std::string(text), m_parse.ending(line));
         }
     return out.take();
-}
-
-std::string RegFileDocument::bytes() const
-{
-    std::string bytes = m_parse.byteOrderMark;
-    for (const RegFileLine& line : m_parse.lines)
-        bytes += line.text + line.ending;
-    return bytes;
 }

@@ -25,11 +25,12 @@ using RegFileKeyValues = std::map<std::wstring, RegFileNamedValue>;
 class RegFileDocument
 {
 public:
-    explicit RegFileDocument(std::string_view bytes = {});
+    explicit RegFileDocument(std::string bytes = {});
 
-    // The places the file could not be read, in line order; empty for a sound file.
-    const std::vector<RegFileFault>& faults() const { return m_parse.faults; }
-    bool isDamaged() const { return !m_parse.faults.empty(); }
+    // A sound file has no fault; a damaged one tells its first fault and how many there are.
+    bool isDamaged() const { return m_parse.faultCount != 0; }
+    const std::optional<RegFileFault>& firstFault() const { return m_parse.firstFault; }
+    size_t faultCount() const { return m_parse.faultCount; }
 
     // The key's values, or nullopt when the key does not exist. The root always exists.
     std::optional<RegFileKeyValues> key(std::wstring_view path) const;
@@ -45,7 +46,7 @@ public:
     std::string repaired() const;
 
     // The file as it was given.
-    std::string bytes() const;
+    const std::string& bytes() const { return m_parse.bytes; }
 
 private:
     struct KeyScan

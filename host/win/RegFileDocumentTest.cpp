@@ -94,7 +94,7 @@ TEST(RegFileValue, EveryTypeReadsBackByteForByte)
     values.push_back({L"Huge", raw(REG_BINARY, counting(5000))});
 
     const RegFileDocument written(RegFileDocument().withValues(L"Software\\Round", values));
-    ASSERT_TRUE(written.faults().empty()) << written.bytes();
+    ASSERT_TRUE(!written.isDamaged()) << written.bytes();
     const auto key = written.key(L"software\\ROUND");
     ASSERT_TRUE(key);
     ASSERT_EQ(key->size(), values.size());
@@ -139,7 +139,7 @@ TEST(RegFileDocument, ReadsValueLinesAsExportsAndHandEditsWriteThem)
     for (const ReadCase& c : kReadCases)
     {
         const RegFileDocument document(kHead + "[HKEY_CURRENT_USER\\K]\n" + c.lines + "\n");
-        EXPECT_TRUE(document.faults().empty()) << c.why << ": " << document.faults().front().what;
+        EXPECT_TRUE(!document.isDamaged()) << c.why << ": " << document.firstFault()->what;
         const auto key = document.key(L"K");
         ASSERT_TRUE(key) << c.why;
         const auto found = key->find(foldRegName(c.name));
@@ -192,7 +192,7 @@ TEST(RegFileDocument, ReadsKeysAsARegistryImportDoes)
     for (const ImportCase& c : kImportCases)
     {
         const RegFileDocument document(kHead + c.body);
-        EXPECT_TRUE(document.faults().empty()) << c.why;
+        EXPECT_TRUE(!document.isDamaged()) << c.why;
         const auto key = document.key(c.key);
         ASSERT_EQ(key.has_value(), c.exists) << c.why;
         if (!key)
@@ -279,7 +279,7 @@ TEST(RegFileDocument, EditsChangeOnlyTheLinesOfTheValuesWritten)
     for (const EditCase& c : kEditCases)
     {
         const RegFileDocument document(c.before);
-        ASSERT_TRUE(document.faults().empty()) << c.why;
+        ASSERT_TRUE(!document.isDamaged()) << c.why;
         EXPECT_EQ(document.withValues(L"Software\\App", c.values), c.after) << c.why;
     }
 }
@@ -322,12 +322,12 @@ TEST(RegFileDocument, NamesTheLineOfEachFault)
     for (const FaultCase& c : kFaultCases)
     {
         const RegFileDocument document(c.text);
-        ASSERT_FALSE(document.faults().empty()) << c.why;
-        EXPECT_EQ(document.faults().front().line, c.line) << c.why;
-        EXPECT_NE(document.faults().front().what.find(c.what), std::string::npos)
-            << c.why << ": " << document.faults().front().what;
+        ASSERT_TRUE(document.isDamaged()) << c.why;
+        EXPECT_EQ(document.firstFault()->line, c.line) << c.why;
+        EXPECT_NE(document.firstFault()->what.find(c.what), std::string::npos)
+            << c.why << ": " << document.firstFault()->what;
         const RegFileDocument repaired(document.repaired());
-        EXPECT_TRUE(repaired.faults().empty()) << c.why << ":\n" << repaired.bytes();
+        EXPECT_TRUE(!repaired.isDamaged()) << c.why << ":\n" << repaired.bytes();
     }
 }
 
@@ -342,7 +342,7 @@ TEST(RegFileDocument, DamagedFileKeepsItsReadablePart)
                                 "[HKEY_CURRENT_USER\\B\n"
                                 "\"lost\"=\"with its key line\"\n";
     const RegFileDocument document(damaged);
-    ASSERT_EQ(document.faults().size(), 4u);
+    ASSERT_EQ(document.faultCount(), 4u);
     const auto key = document.key(L"A");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->size(), 2u);
@@ -382,16 +382,16 @@ void expectReadsWithoutHarm(const std::string& bytes)
     const RegFileDocument document(bytes);
     (void)document.key(L"Software\\App");
     const RegFileDocument repaired(document.repaired());
-    ASSERT_TRUE(repaired.faults().empty()) << repaired.faults().front().what << " in:\n" << repaired.bytes();
+    ASSERT_TRUE(!repaired.isDamaged()) << repaired.firstFault()->what << " in:\n" << repaired.bytes();
     const RegFileDocument saved(repaired.withValues(L"Software\\App", {{L"Count", dword(7)}}));
-    ASSERT_TRUE(saved.faults().empty()) << saved.bytes();
+    ASSERT_TRUE(!saved.isDamaged()) << saved.bytes();
     ASSERT_TRUE(saved.key(L"Software\\App"));
     EXPECT_EQ(saved.key(L"Software\\App")->at(L"COUNT").value, dword(7));
 }
 
 TEST(RegFileDocument, EveryTruncatedPrefixReadsWithoutHarm)
 {
-    ASSERT_TRUE(RegFileDocument(kSample).faults().empty());
+    ASSERT_TRUE(!RegFileDocument(kSample).isDamaged());
     for (size_t size = 0; size <= kSample.size(); ++size)
     {
         SCOPED_TRACE(size);
@@ -420,5 +420,45 @@ TEST(RegFileDocument, CorruptedBytesReadWithoutHarm)
         SCOPED_TRACE(round);
         expectReadsWithoutHarm(bytes);
     }
+}
+// Files made of the smallest lines of each kind: reading them must stay linear and small (an
+// entry per blank line would cost gigabytes at the size limit).
+TEST(RegFileDocument, FilesOfTinyLinesReadWithoutHarm)
+{
+    const std::string key = kHead + "[HKEY_CURRENT_USER\\A]\n";
+    auto filled = [](std::string start, std::string_view line, size_t size) {
+        while (start.size() + line.size() <= size)
+            start += line;
+        return start;
+    };
+    constexpr size_t kSize = 64 << 10;
+    const std::string files[] = {
+        filled(kHead, "\n", kSize),
+        filled(key, "x\n\n", kSize),
+        filled(key, "@=-\n", kSize),
+        filled(key, "[HKEY_CURRENT_USER\\A\\B]\n", kSize),
+        filled(key + "\"N\"=hex:", "0,", kSize),
+        filled(key, "\\\n", kSize),
+    };
+    for (const std::string& file : files)
+    {
+        const RegFileDocument document(file);
+        EXPECT_TRUE(document.key(L"A") || file.find("[HKEY") == std::string::npos);
+        EXPECT_FALSE(RegFileDocument(document.repaired()).isDamaged());
+    }
+}
+
+TEST(RegFileDocument, RepairNeverGrowsAFileBeyondTheLimit)
+{
+    const std::string line = std::string(1023, 'x') + "\n";
+    std::string damaged = kHead;
+    while (damaged.size() + line.size() <= kRegFileMaxBytes)
+        damaged += line;
+    const RegFileDocument document(damaged);
+    ASSERT_TRUE(document.isDamaged());
+    const RegFileDocument repaired(document.repaired());
+    EXPECT_FALSE(repaired.isDamaged()) << "commenting every line would exceed the limit";
+    EXPECT_EQ(repaired.bytes(), kHead);
+    EXPECT_TRUE(RegFileDocument(damaged + line).isDamaged()) << "over the limit";
 }
 } // namespace

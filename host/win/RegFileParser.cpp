@@ -29,33 +29,28 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::vector<RegFileLine> splitLines(std::string_view bytes)
+void splitLines(RegFileParse& parse)
 {
-    std::vector<RegFileLine> lines;
-    size_t start = 0;
-    while (start < bytes.size())
+    const std::string_view bytes = parse.bytes;
+    for (size_t start = parse.bodyStart; start < bytes.size();)
     {
         const size_t newline = bytes.find('\n', start);
-        RegFileLine line;
-        if (newline == std::string_view::npos)
+        size_t end = newline == std::string_view::npos ? bytes.size() : newline;
+        RegFileParse::Line line;
+        line.offset = static_cast<std::uint32_t>(start);
+        if (newline != std::string_view::npos)
         {
-            line.text = bytes.substr(start);
-            start = bytes.size();
-        }
-        else
-        {
-            line.text = bytes.substr(start, newline - start);
-            line.ending = "\n";
-            start = newline + 1;
-            if (!line.text.empty() && line.text.back() == '\r')
+            line.endingLength = 1;
+            if (end > start && bytes[end - 1] == '\r')
             {
-                line.text.pop_back();
-                line.ending = "\r\n";
+                line.endingLength = 2;
+                --end;
             }
         }
-        lines.push_back(std::move(line));
+        line.length = static_cast<std::uint32_t>(end - start);
+        parse.lines.push_back(line);
+        start = end + line.endingLength;
     }
-    return lines;
 }
 
 // Where the parser stands: it decides what a value line belongs to.
@@ -77,7 +72,14 @@ public:
         {
             RegFileEntry entry = readEntry(at);
             at += entry.lineCount;
-            m_out.entries.push_back(std::move(entry));
+            // Runs of layout or of unreadable lines are one entry each: a file of nothing but line
+            // breaks must not cost an entry per byte.
+            RegFileEntry* last = m_out.entries.empty() ? nullptr : &m_out.entries.back();
+            if (last && last->kind == entry.kind &&
+                (entry.kind == RegFileEntryKind::kLayout || entry.kind == RegFileEntryKind::kUnreadable))
+                last->lineCount += entry.lineCount;
+            else
+                m_out.entries.push_back(entry);
         }
     }
 
@@ -85,16 +87,14 @@ private:
     RegFileEntry readEntry(size_t at)
     {
         RegFileEntry entry;
-        entry.firstLine = at;
-        const std::string& raw = m_out.lines[at].text;
+        entry.firstLine = static_cast<std::uint32_t>(at);
+        const std::string_view raw = m_out.text(at);
         if (!isRegFileText(raw))
-            return unreadable(entry, raw.find('\0') != std::string::npos ? "NUL character (not a text file?)"
-                                                                         : "not UTF-8 text");
+            return unreadable(entry, raw.find('\0') != std::string_view::npos ? "NUL character (not a text file?)"
+                                                                              : "not UTF-8 text");
         const std::string_view text = trimmed(raw);
-        if (text.empty())
-            return kind(entry, RegFileEntryKind::kBlank);
-        if (text.front() == ';')
-            return kind(entry, RegFileEntryKind::kComment);
+        if (text.empty() || text.front() == ';')
+            return kind(entry, RegFileEntryKind::kLayout);
         // Exports pasted together repeat the first line; only the one before all keys counts.
         if (text == kRegFileHeader || text == "REGEDIT4")
         {
@@ -123,6 +123,7 @@ private:
         const size_t slash = path.find('\\');
         const std::string_view root = path.substr(0, slash);
         const std::string_view below = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        RegFileEntryDetail detail;
         if (equalsNoCase(root, kCurrentUser))
             entry.ours = true;
         else if (!isOtherRoot(root))
@@ -134,9 +135,10 @@ private:
             const std::wstring wide = utf8ToWide(below);
             if (const char* why = keyPathFault(wide))
                 return unreadable(entry, why);
-            entry.foldedKey = foldRegName(wide);
+            detail.folded = foldRegName(wide);
         }
         m_section = Section::kKey;
+        addDetail(entry, std::move(detail));
         return kind(entry, deleted ? RegFileEntryKind::kDeletedKey : RegFileEntryKind::kKey);
     }
 
@@ -188,10 +190,10 @@ private:
         std::string data(trimmed(rest.substr(1)));
         if (!joinContinuedLines(entry, data))
             return entry;
-        entry.valueName = utf8ToWide(name);
-        if (entry.valueName.size() > kRegMaxValueNameChars)
+        RegFileEntryDetail detail;
+        detail.valueName = utf8ToWide(name);
+        if (detail.valueName.size() > kRegMaxValueNameChars)
             return unreadable(entry, "value name longer than 16383 characters");
-        entry.foldedName = foldRegName(entry.valueName);
         if (m_section == Section::kNone)
             return unreadable(entry, "value before the first [key] line");
         if (m_section == Section::kBroken)
@@ -199,10 +201,11 @@ private:
         RegFileData parsed = parseRegFileData(data);
         if (parsed.kind == RegFileData::Kind::kFault)
             return unreadable(entry, parsed.fault);
-        if (parsed.kind == RegFileData::Kind::kDeleted)
-            return kind(entry, RegFileEntryKind::kDeletedValue);
-        entry.value = std::move(parsed.value);
-        return kind(entry, RegFileEntryKind::kValue);
+        detail.folded = foldRegName(detail.valueName);
+        detail.value = std::move(parsed.value);
+        addDetail(entry, std::move(detail));
+        return kind(entry, parsed.kind == RegFileData::Kind::kDeleted ? RegFileEntryKind::kDeletedValue
+                                                                      : RegFileEntryKind::kValue);
     }
 
     // A hex list ending in a backslash goes on with the next line. The continuation is taken only
@@ -222,7 +225,7 @@ private:
                 unreadable(entry, "hex list continued past the end of the file");
                 return false;
             }
-            const std::string& raw = m_out.lines[next].text;
+            const std::string_view raw = m_out.text(next);
             const std::string_view more = trimmed(raw);
             if (!isRegFileText(raw) || more.empty() || more.front() == '[' || more.front() == '"' ||
                 more.front() == '@' || more.front() == ';')
@@ -238,6 +241,12 @@ private:
         return true;
     }
 
+    void addDetail(RegFileEntry& entry, RegFileEntryDetail detail)
+    {
+        entry.detail = static_cast<std::uint32_t>(m_out.details.size());
+        m_out.details.push_back(std::move(detail));
+    }
+
     RegFileEntry& kind(RegFileEntry& entry, RegFileEntryKind k)
     {
         entry.kind = k;
@@ -251,7 +260,12 @@ private:
         return entry;
     }
 
-    void fault(size_t line, std::string what) { m_out.faults.push_back({line + 1, std::move(what)}); }
+    // Only the first fault is told; the rest are counted.
+    void fault(size_t line, std::string what)
+    {
+        if (m_out.faultCount++ == 0)
+            m_out.firstFault = RegFileFault{line + 1, std::move(what)};
+    }
 
     RegFileParse& m_out;
     Section m_section = Section::kNone;
@@ -259,16 +273,22 @@ private:
 };
 } // namespace
 
-RegFileParse parseRegFile(std::string_view bytes)
+RegFileParse parseRegFile(std::string bytes)
 {
     RegFileParse parse;
+    parse.bytes = std::move(bytes);
     constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kUtf8Signature.size()) == kUtf8Signature)
+    if (std::string_view(parse.bytes).substr(0, kUtf8Signature.size()) == kUtf8Signature)
+        parse.bodyStart = kUtf8Signature.size();
+    if (parse.bytes.size() > kRegFileMaxBytes)
     {
-        parse.byteOrderMark = kUtf8Signature;
-        bytes.remove_prefix(kUtf8Signature.size());
+        parse.bytes.clear();
+        parse.bodyStart = 0;
+        parse.faultCount = 1;
+        parse.firstFault = RegFileFault{1, "file too large to be read"};
+        return parse;
     }
-    parse.lines = splitLines(bytes);
+    splitLines(parse);
     Parser(parse).run();
     return parse;
 }

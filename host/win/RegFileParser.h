@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,17 +8,11 @@
 #include "host/win/RegFileValue.h"
 
 // The line layer of the registry file: physical lines as they stand in the file, and the entries
-// (logical lines: a key line, a value with its continued hex lines, a comment...) read from them.
-// Reading never fails: what cannot be read becomes an unreadable entry and a fault.
+// (a key line, a value with its continued hex lines, a run of blank and comment lines...) read
+// from them. Reading never fails: what cannot be read becomes an unreadable entry and a fault.
+// Memory stays a small multiple of the file's size whatever the bytes are.
 
 inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
-
-// One physical line: its text and its line ending ("\n", "\r\n", or "" for a last line without).
-struct RegFileLine
-{
-    std::string text;
-    std::string ending;
-};
 
 // A place the file cannot be read. `line` counts from 1.
 struct RegFileFault
@@ -25,11 +21,10 @@ struct RegFileFault
     std::string what;
 };
 
-enum class RegFileEntryKind
+enum class RegFileEntryKind : std::uint8_t
 {
-    kBlank,
-    kComment,
-    kHeader, // the first line, "Windows Registry Editor Version 5.00" (or "REGEDIT4")
+    kLayout,     // blank lines and ; comments
+    kHeader,     // "Windows Registry Editor Version 5.00" (or "REGEDIT4")
     kKey,        // [ROOT\path]
     kDeletedKey, // [-ROOT\path]
     kValue,        // "name"=data or @=data
@@ -37,34 +32,59 @@ enum class RegFileEntryKind
     kUnreadable,
 };
 
+// What a key or value entry names and holds.
+struct RegFileEntryDetail
+{
+    std::wstring folded;    // keys: the path below the root; values: the name; compared without case
+    std::wstring valueName; // values: the name as written (empty for @)
+    RegFileValue value;     // kValue: the data
+};
+
 struct RegFileEntry
 {
     RegFileEntryKind kind = RegFileEntryKind::kUnreadable;
-    size_t firstLine = 0; // index into the lines
-    size_t lineCount = 1;
-    // Keys: whether the key is below HKEY_CURRENT_USER (keys of other roots are kept, not used),
-    // and its path below the root, compared without case.
-    bool ours = false;
-    std::wstring foldedKey;
-    // Values: the name as written (empty for @) and its compared form; the data for kValue.
-    std::wstring valueName;
-    std::wstring foldedName;
-    RegFileValue value;
+    bool ours = false; // keys: below HKEY_CURRENT_USER (keys of other roots are kept, not used)
+    std::uint32_t firstLine = 0;
+    std::uint32_t lineCount = 1;
+    std::uint32_t detail = 0; // keys and values: index into RegFileParse::details
 };
 
 struct RegFileParse
 {
-    std::string byteOrderMark; // a UTF-8 signature before the first line, kept as it was
-    std::vector<RegFileLine> lines;
+    // One physical line: where its text stands in `bytes`, and its line ending's length
+    // (0 for a last line without one, 1 for "\n", 2 for "\r\n").
+    struct Line
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint8_t endingLength = 0;
+    };
+
+    std::string bytes;        // the whole file
+    size_t bodyStart = 0;     // past a UTF-8 signature, which is kept as it was
+    std::vector<Line> lines;
     std::vector<RegFileEntry> entries; // covering every line, in order
-    std::vector<RegFileFault> faults;  // in line order
+    std::vector<RegFileEntryDetail> details;
+    std::optional<RegFileFault> firstFault;
+    size_t faultCount = 0;
     bool hasHeader = false; // the first line came before every key and value line
+
+    std::string_view text(size_t line) const { return std::string_view(bytes).substr(lines[line].offset, lines[line].length); }
+    std::string_view ending(size_t line) const
+    {
+        return std::string_view(bytes).substr(lines[line].offset + lines[line].length, lines[line].endingLength);
+    }
+    std::string_view byteOrderMark() const { return std::string_view(bytes).substr(0, bodyStart); }
+    const RegFileEntryDetail& detail(const RegFileEntry& entry) const { return details[entry.detail]; }
 };
 
-// Splits and reads a whole file. Linear in its size, whatever the bytes are.
-RegFileParse parseRegFile(std::string_view bytes);
+// Files above this size are not parsed (the caller refuses them first).
+inline constexpr size_t kRegFileMaxBytes = 4u << 20;
 
-// The path of a key line below HKEY_CURRENT_USER, as written in the file.
+// Splits and reads a whole file of at most kRegFileMaxBytes. Linear in its size.
+RegFileParse parseRegFile(std::string bytes);
+
+// The key line of a path below HKEY_CURRENT_USER.
 std::string regFileKeyLine(std::wstring_view path);
 
 // Limits of Windows names; longer ones are refused by the registry functions and by the reader.

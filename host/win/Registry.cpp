@@ -1,6 +1,7 @@
 #include "host/win/Registry.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -105,11 +106,30 @@ LONG flushPending(HKEY key)
         key->pending.clear();
     return status;
 }
-} // namespace
 
-LONG RegOpenKeyExW(HKEY parent, const wchar_t* subKey, DWORD, REGSAM access, HKEY* result)
+LONG flushKey(HKEY key)
 {
-    std::lock_guard guard(registryMutex());
+    if (key == HKEY_CURRENT_USER)
+        return ERROR_SUCCESS;
+    if (!isOpen(key))
+        return ERROR_INVALID_HANDLE;
+    return flushPending(key);
+}
+
+LONG closeKey(HKEY key)
+{
+    if (key == HKEY_CURRENT_USER)
+        return ERROR_SUCCESS;
+    if (!isOpen(key))
+        return ERROR_INVALID_HANDLE;
+    // Released whatever the flush does, even when it throws.
+    const std::unique_ptr<HKEY__> owned(key);
+    openKeys().erase(key);
+    return flushPending(owned.get());
+}
+
+LONG openKey(HKEY parent, const wchar_t* subKey, REGSAM access, HKEY* result)
+{
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -128,10 +148,8 @@ LONG RegOpenKeyExW(HKEY parent, const wchar_t* subKey, DWORD, REGSAM access, HKE
     return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REGSAM access, void*,
-                     HKEY* result, DWORD* disposition)
+LONG createKey(HKEY parent, const wchar_t* subKey, REGSAM access, HKEY* result, DWORD* disposition)
 {
-    std::lock_guard guard(registryMutex());
     if (result == nullptr || subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -160,18 +178,16 @@ LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD, wchar_t*, DWORD,
     return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* dataSize)
+LONG queryValue(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize)
 {
-    std::lock_guard guard(registryMutex());
     if (key == HKEY_CURRENT_USER)
     {
         HKEY root = nullptr;
-        if (const LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_QUERY_VALUE, &root);
+        if (const LONG status = openKey(HKEY_CURRENT_USER, nullptr, KEY_QUERY_VALUE, &root);
             status != ERROR_SUCCESS)
             return status;
-        const LONG status = RegQueryValueExW(root, valueName, reserved, type, data, dataSize);
-        RegCloseKey(root);
+        const LONG status = queryValue(root, valueName, reserved, type, data, dataSize);
+        closeKey(root);
         return status;
     }
     if (!isOpen(key))
@@ -200,17 +216,16 @@ LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
+LONG setValue(HKEY key, const wchar_t* valueName, DWORD type, const BYTE* data, DWORD dataSize)
 {
-    std::lock_guard guard(registryMutex());
     if (key == HKEY_CURRENT_USER)
     {
         HKEY root = nullptr;
-        if (const LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_SET_VALUE, &root);
+        if (const LONG status = openKey(HKEY_CURRENT_USER, nullptr, KEY_SET_VALUE, &root);
             status != ERROR_SUCCESS)
             return status;
-        const LONG status = RegSetValueExW(root, valueName, 0, type, data, dataSize);
-        const LONG closed = RegCloseKey(root);
+        const LONG status = setValue(root, valueName, type, data, dataSize);
+        const LONG closed = closeKey(root);
         return status != ERROR_SUCCESS ? status : closed;
     }
     if (!isOpen(key))
@@ -226,25 +241,51 @@ LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const
     return ERROR_SUCCESS;
 }
 
-LONG RegFlushKey(HKEY key)
+
+// Every entry point holds the registry's lock, and no exception (out of memory, say) leaves it:
+// callers are C-style code that only looks at the result.
+template <typename Operation> LONG guarded(Operation operation)
 {
     std::lock_guard guard(registryMutex());
-    if (key == HKEY_CURRENT_USER)
-        return ERROR_SUCCESS;
-    if (!isOpen(key))
-        return ERROR_INVALID_HANDLE;
-    return flushPending(key);
+    try
+    {
+        return operation();
+    }
+    catch (...)
+    {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+} // namespace
+
+LONG RegOpenKeyExW(HKEY parent, const wchar_t* subKey, DWORD, REGSAM access, HKEY* result)
+{
+    return guarded([&] { return openKey(parent, subKey, access, result); });
+}
+
+LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REGSAM access, void*,
+                     HKEY* result, DWORD* disposition)
+{
+    return guarded([&] { return createKey(parent, subKey, access, result, disposition); });
+}
+
+LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* dataSize)
+{
+    return guarded([&] { return queryValue(key, valueName, reserved, type, data, dataSize); });
+}
+
+LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
+{
+    return guarded([&] { return setValue(key, valueName, type, data, dataSize); });
+}
+
+LONG RegFlushKey(HKEY key)
+{
+    return guarded([&] { return flushKey(key); });
 }
 
 LONG RegCloseKey(HKEY key)
 {
-    std::lock_guard guard(registryMutex());
-    if (key == HKEY_CURRENT_USER)
-        return ERROR_SUCCESS;
-    if (!isOpen(key))
-        return ERROR_INVALID_HANDLE;
-    const LONG status = flushPending(key);
-    openKeys().erase(key);
-    delete key;
-    return status;
+    return guarded([&] { return closeKey(key); });
 }

@@ -31,11 +31,11 @@ LONG errorFromErrno(int error)
 
 std::string describeFault(const std::string& path, const RegFileDocument& document)
 {
-    const RegFileFault& first = document.faults().front();
+    const RegFileFault& first = *document.firstFault();
     std::string message = path + ":" + std::to_string(first.line) + ": " + first.what;
     message += "; the rest of the file is used";
-    if (document.faults().size() > 1)
-        message += " (" + std::to_string(document.faults().size()) + " faults in all)";
+    if (document.faultCount() > 1)
+        message += " (" + std::to_string(document.faultCount()) + " faults in all)";
     return message;
 }
 
@@ -68,7 +68,7 @@ RegFileDocument RegistryFileHive::load() const
 {
     if (path().empty())
         return RegFileDocument();
-    const RegistryFileStore::Contents contents = m_store.read();
+    RegistryFileStore::Contents contents = m_store.read();
     using State = RegistryFileStore::Contents::State;
     if (contents.state == State::kMissing)
         return RegFileDocument();
@@ -77,7 +77,7 @@ RegFileDocument RegistryFileHive::load() const
         report(path() + ": " + describeUnusable(contents));
         return RegFileDocument();
     }
-    RegFileDocument document(contents.bytes);
+    RegFileDocument document(std::move(contents.bytes));
     if (document.isDamaged())
         report(describeFault(path(), document));
     return document;
@@ -98,10 +98,10 @@ LONG RegistryFileHive::checkWritable() const
     return ERROR_SUCCESS;
 }
 
-bool RegistryFileHive::readForSave(RegFileDocument& document, std::string& current) const
+bool RegistryFileHive::readForSave(SaveBase& base) const
 {
     using State = RegistryFileStore::Contents::State;
-    const RegistryFileStore::Contents contents = m_store.read();
+    RegistryFileStore::Contents contents = m_store.read();
     if (contents.state == State::kMissing)
         return true;
     if (contents.state == State::kUnreadable || contents.state == State::kNotRegular)
@@ -109,22 +109,20 @@ bool RegistryFileHive::readForSave(RegFileDocument& document, std::string& curre
         report(path() + ": " + describeUnusable(contents) + "; not saved, so as not to lose it");
         return false;
     }
-    document = RegFileDocument(contents.bytes);
-    if (contents.state == State::kRead && !document.isDamaged())
+    base.damaged = contents.state != State::kRead;
+    if (!base.damaged)
     {
-        current = contents.bytes;
-        return true;
+        base.document = RegFileDocument(contents.bytes);
+        base.damaged = base.document.isDamaged();
+        if (!base.damaged)
+            base.current = std::move(contents.bytes);
     }
-    if (contents.state == State::kRead)
-        report(describeFault(path(), document));
-    std::string keptAs;
-    if (const int error = m_store.keepAside(keptAs))
+    if (base.damaged)
     {
-        report(path() + ": damaged, and it cannot be kept aside (" + std::strerror(error) + "); not saved");
-        return false;
+        if (contents.state == State::kRead)
+            report(describeFault(path(), base.document));
+        base.document = RegFileDocument(base.document.repaired());
     }
-    report(path() + ": damaged file kept as " + keptAs);
-    document = RegFileDocument(document.repaired());
     return true;
 }
 
@@ -138,13 +136,30 @@ LONG RegistryFileHive::save(std::wstring_view path, const std::vector<RegFileNam
         report(this->path() + ": cannot lock (" + std::strerror(error) + "); not saved");
         return ERROR_CANTWRITE;
     }
-    RegFileDocument document;
-    std::string current;
-    if (!readForSave(document, current))
+    SaveBase base;
+    if (!readForSave(base))
         return ERROR_ACCESS_DENIED;
-    const std::string updated = document.withValues(path, values);
-    if (!current.empty() && updated == current)
+    const std::string updated = base.document.withValues(path, values);
+    if (!base.damaged && !base.current.empty() && updated == base.current)
         return ERROR_SUCCESS;
+    // A file too large to be read back would lose every value at the next start.
+    if (updated.size() > RegistryFileStore::kMaxBytes)
+    {
+        report(this->path() + ": would grow beyond " + std::to_string(RegistryFileStore::kMaxBytes >> 20) +
+               " MiB; not saved");
+        return ERROR_CANTWRITE;
+    }
+    if (base.damaged)
+    {
+        std::string keptAs;
+        if (const int error = m_store.keepAside(keptAs))
+        {
+            report(this->path() + ": damaged, and it cannot be kept aside (" + std::strerror(error) +
+                   "); not saved");
+            return ERROR_ACCESS_DENIED;
+        }
+        report(this->path() + ": damaged file kept as " + keptAs);
+    }
     if (const int error = m_store.replace(updated))
     {
         report(this->path() + ": cannot be saved (" + std::strerror(error) + ")");

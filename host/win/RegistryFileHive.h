@@ -34,9 +34,15 @@ public:
     LONG save(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const;
 
 private:
-    // False when the file must not be replaced. Else `document` is what the save edits, and
-    // `current` the file's bytes when it is sound (so that an unchanged file is not rewritten).
-    bool readForSave(RegFileDocument& document, std::string& current) const;
+    // The file a save starts from.
+    struct SaveBase
+    {
+        RegFileDocument document; // the file, or its readable part when it is damaged
+        std::string current;      // the file's bytes when it is sound (an unchanged file is not rewritten)
+        bool damaged = false;     // the file must be kept aside before it is replaced
+    };
+    // False when the file must not be replaced (it cannot be read, or is not a file).
+    bool readForSave(SaveBase& base) const;
     void report(const std::string& message) const;
 
     RegistryFileStore m_store;

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/win/RegFileParser.h"
+
 // The registry file on disk, and the file operations that keep it whole: reading with limits,
 // a lock that every saving process takes, keeping a damaged file aside, and replacing the file
 // through a temporary file beside it. Results are 0 or an errno value.
@@ -9,7 +11,7 @@ class RegistryFileStore
 {
 public:
     // Files larger than this are not read: the hive is a few kilobytes, so such a file is not one.
-    static constexpr size_t kMaxBytes = 32u << 20;
+    static constexpr size_t kMaxBytes = kRegFileMaxBytes;
 
     // $LUMORA_REGISTRY when set, else $XDG_CONFIG_HOME/lumora/registry.reg (an absolute
     // $XDG_CONFIG_HOME only), else $HOME/.config/lumora/registry.reg; empty when there is no home.

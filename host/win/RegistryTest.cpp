@@ -242,7 +242,7 @@ TEST_F(Registry, DamagedFileIsUsedReportedAndKeptAsideBeforeSaving)
               std::string::npos);
     EXPECT_EQ(RegistryFileTestScope::readFile(scope.path() + ".damaged"), damaged);
     const RegFileDocument saved(scope.read());
-    EXPECT_TRUE(saved.faults().empty());
+    EXPECT_TRUE(!saved.isDamaged());
     ASSERT_TRUE(saved.key(kKey));
     EXPECT_EQ(saved.key(kKey)->size(), 3u);
     EXPECT_NE(scope.read().find(";\"Bad\"=dword:xyz\n"), std::string::npos) << "kept as a comment";
@@ -366,7 +366,7 @@ TEST_F(Registry, TwoProcessesSavingAtOnceKeepBothTheirValues)
     }
 
     const RegFileDocument saved(scope.read());
-    EXPECT_TRUE(saved.faults().empty());
+    EXPECT_TRUE(!saved.isDamaged());
     ASSERT_TRUE(saved.key(kKey));
     EXPECT_EQ(saved.key(kKey)->size(), 2u * kSaves);
 }
