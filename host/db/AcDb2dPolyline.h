@@ -7,8 +7,8 @@
 #include "host/ge/AcGeVector3d.h"
 
 // A 2D polyline: vertices in the object coordinates of its normal (z is the elevation), bulges as
-// for AcDbPolylineData; `flags` are the vertex's own (group 70: 1 extra fit vertex, 8 spline vertex,
-// 16 spline frame control point).
+// for AcDbPolylineData; `flags` are the vertex's own (group 70: 1 extra fit vertex, 8 spline
+// vertex, 16 spline frame control point).
 struct AcDb2dPolylineData
 {
     struct Vertex
@@ -31,12 +31,12 @@ class AcDb2dPolyline : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDb2dPolyline)
 
-public:
+  public:
     const AcDb2dPolylineData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDb2dPolylineData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDb2dPolylineData m_data;
 };

@@ -24,12 +24,12 @@ class AcDb3dPolyline : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDb3dPolyline)
 
-public:
+  public:
     const AcDb3dPolylineData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDb3dPolylineData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDb3dPolylineData m_data;
 };

@@ -6,13 +6,13 @@
 
 // A camera as named views and viewports store it: the view looks from target + viewDirection toward
 // the target; the visible area is width x height around centerPoint in display coordinates, turned
-// by viewTwist radians. Lens length in millimetres applies when perspective is on. The defaults are a
-// plan view of the origin.
+// by viewTwist radians. Lens length in millimetres applies when perspective is on. The defaults are
+// a plan view of the origin.
 class AcDbAbstractViewTableRecord : public AcDbSymbolTableRecord
 {
     ACDB_DECLARE_MEMBERS(AcDbAbstractViewTableRecord)
 
-public:
+  public:
     AcGePoint2d centerPoint() const { return m_center; }
     Acad::ErrorStatus setCenterPoint(const AcGePoint2d& center);
     double height() const { return m_height; }
@@ -44,7 +44,7 @@ public:
     bool frontClipAtEye() const { return m_frontClipAtEye; }
     Acad::ErrorStatus setFrontClipAtEye(bool atEye);
 
-private:
+  private:
     template <typename T> Acad::ErrorStatus change(T& field, const T& value)
     {
         if (!assertWriteEnabled())

@@ -20,12 +20,12 @@ class AcDbArc : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDbArc)
 
-public:
+  public:
     const AcDbArcData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbArcData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbArcData m_data;
 };

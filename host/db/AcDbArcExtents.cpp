@@ -28,7 +28,8 @@ void acdbAddArcExtents(AcDbExtents& extents, const AcGePoint3d& center, double r
     const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
     const AcGeVector3d u = plane * AcGeVector3d::kXAxis;
     const AcGeVector3d v = plane * AcGeVector3d::kYAxis;
-    const auto at = [&](double angle) { return center + (u * std::cos(angle) + v * std::sin(angle)) * radius; };
+    const auto at = [&](double angle)
+    { return center + (u * std::cos(angle) + v * std::sin(angle)) * radius; };
     const bool full = endAngle - startAngle >= kTurn;
     const double sweep = full ? kTurn : fromStart(endAngle, startAngle);
     extents.addPoint(at(startAngle));
@@ -69,5 +70,6 @@ void acdbAddBulgeExtents(AcDbExtents& extents, double fromX, double fromY, doubl
     double end = std::atan2(toY - centerY, toX - centerX);
     if (bulge < 0.0)
         std::swap(start, end);
-    acdbAddArcExtents(extents, plane * AcGePoint3d(centerX, centerY, elevation), radius, normal, start, end);
+    acdbAddArcExtents(extents, plane * AcGePoint3d(centerX, centerY, elevation), radius, normal,
+                      start, end);
 }

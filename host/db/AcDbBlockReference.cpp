@@ -15,7 +15,7 @@ constexpr std::size_t kMaxNesting = 64;
 
 class BlockVisit
 {
-public:
+  public:
     explicit BlockVisit(AcDbObjectId block)
     {
         const bool cycle = std::find(t_blocksInProgress.begin(), t_blocksInProgress.end(), block) !=
@@ -33,7 +33,7 @@ public:
     BlockVisit& operator=(const BlockVisit&) = delete;
     bool entered() const { return m_entered; }
 
-private:
+  private:
     bool m_entered;
 };
 } // namespace
@@ -87,7 +87,8 @@ Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal)
 
 AcGeMatrix3d AcDbBlockReference::orientation() const
 {
-    return AcGeMatrix3d::planeToWorld(m_normal) * AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis);
+    return AcGeMatrix3d::planeToWorld(m_normal) *
+           AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis);
 }
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const

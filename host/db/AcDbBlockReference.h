@@ -12,7 +12,7 @@ class AcDbBlockReference : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbBlockReference)
 
-public:
+  public:
     AcDbBlockReference() = default;
     AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord);
 
@@ -30,7 +30,8 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     // From block coordinates to world coordinates:
-    // translation(position) · planeToWorld(normal) · rotation about Z · scaling · translation(-origin).
+    // translation(position) · planeToWorld(normal) · rotation about Z · scaling ·
+    // translation(-origin).
     AcGeMatrix3d blockTransform() const;
 
     // The union of the extents of the block's entities under blockTransform (each entity's box
@@ -38,13 +39,15 @@ public:
     // itself, directly or through others, adds nothing at the repeated level.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-protected:
-    // The extents of the block's contents in block coordinates, relative to its origin (before scale).
+  protected:
+    // The extents of the block's contents in block coordinates, relative to its origin (before
+    // scale).
     Acad::ErrorStatus blockExtents(AcDbExtents& extents) const;
-    // planeToWorld(normal) · rotation about Z: the frame in which scaled contents and array offsets lie.
+    // planeToWorld(normal) · rotation about Z: the frame in which scaled contents and array offsets
+    // lie.
     AcGeMatrix3d orientation() const;
 
-private:
+  private:
     AcDbObjectId m_block;
     AcGePoint3d m_position;
     AcGeScale3d m_scale;

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/db/AcDbSymbolTable.h"
 #include "host/db/AcDbBlockTableRecord.h"
+#include "host/db/AcDbSymbolTable.h"
 
 using AcDbBlockTableIterator = AcDbSymbolTableIteratorOf<AcDbBlockTableRecord>;
 
@@ -9,7 +9,7 @@ class AcDbBlockTable : public AcDbSymbolTable
 {
     ACDB_DECLARE_MEMBERS(AcDbBlockTable)
 
-public:
+  public:
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
 
@@ -20,7 +20,10 @@ public:
         return getRecordAt(name, record, mode, openErasedRecord);
     }
     // See AcDbSymbolTable::addRecord.
-    Acad::ErrorStatus add(AcDbObjectId& id, AcDbBlockTableRecord* record) { return addRecord(id, record); }
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbBlockTableRecord* record)
+    {
+        return addRecord(id, record);
+    }
     Acad::ErrorStatus add(AcDbBlockTableRecord* record)
     {
         AcDbObjectId unused;
@@ -32,7 +35,7 @@ public:
         return newTypedIterator(iterator, atBeginning, skipErased);
     }
 
-protected:
+  protected:
     bool acceptsRecord(const AcDbSymbolTableRecord* record) const override
     {
         return AcDbBlockTableRecord::cast(record) != nullptr;

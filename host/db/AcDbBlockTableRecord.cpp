@@ -8,7 +8,8 @@ namespace
 {
 bool startsWithName(const std::wstring& name, std::wstring_view prefix)
 {
-    return name.size() >= prefix.size() && acdbNamesEqual(std::wstring_view(name).substr(0, prefix.size()), prefix);
+    return name.size() >= prefix.size() &&
+           acdbNamesEqual(std::wstring_view(name).substr(0, prefix.size()), prefix);
 }
 } // namespace
 
@@ -38,8 +39,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity)
     return appendAcDbEntity(unused, entity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
-                                                    bool skipErased) const
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
+                                                    bool atBeginning, bool skipErased) const
 {
     iterator = new AcDbBlockTableRecordIterator(m_entities, atBeginning, skipErased);
     return Acad::eOk;
@@ -58,4 +59,7 @@ bool AcDbBlockTableRecord::isLayout() const
     return startsWithName(name(), L"*Model_Space") || startsWithName(name(), L"*Paper_Space");
 }
 
-bool AcDbBlockTableRecord::isAnonymous() const { return !name().empty() && name()[0] == L'*' && !isLayout(); }
+bool AcDbBlockTableRecord::isAnonymous() const
+{
+    return !name().empty() && name()[0] == L'*' && !isLayout();
+}

@@ -7,13 +7,13 @@
 
 class AcDbEntity;
 
-// A block: the entities of model space ("*Model_Space"), of a paper space layout ("*Paper_Space"...)
-// or of a block definition that block references show, in drawing order.
+// A block: the entities of model space ("*Model_Space"), of a paper space layout
+// ("*Paper_Space"...) or of a block definition that block references show, in drawing order.
 class AcDbBlockTableRecord : public AcDbSymbolTableRecord
 {
     ACDB_DECLARE_MEMBERS(AcDbBlockTableRecord)
 
-public:
+  public:
     // Adds `entity` (not in a database) to the record's database and to the end of the record; the
     // entity is new and stays open for write. Needs the record in a database and open for write.
     Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
@@ -32,7 +32,7 @@ public:
     // An anonymous block: a name starting with "*" that is no layout.
     bool isAnonymous() const;
 
-private:
+  private:
     friend class AcDbDatabase;
 
     AcGePoint3d m_origin;

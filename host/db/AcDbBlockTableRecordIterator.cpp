@@ -2,8 +2,8 @@
 
 #include "host/db/AcDbEntity.h"
 
-AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool atBeginning,
-                                                           bool skipErased)
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids,
+                                                           bool atBeginning, bool skipErased)
     : m_ids(std::move(ids))
 {
     start(atBeginning, skipErased);
@@ -16,7 +16,10 @@ void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipErased)
         skipErasedFrom(atBeginning);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return m_index >= m_ids.size(); }
+bool AcDbBlockTableRecordIterator::done() const
+{
+    return m_index >= m_ids.size();
+}
 
 void AcDbBlockTableRecordIterator::step(bool forward, bool skipErased)
 {

@@ -11,16 +11,17 @@ class AcDbEntity;
 // when asked.
 class AcDbBlockTableRecordIterator
 {
-public:
+  public:
     AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool atBeginning, bool skipErased);
 
     void start(bool atBeginning = true, bool skipErased = true);
     bool done() const;
     void step(bool forward = true, bool skipErased = true);
     Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
-    Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased = false) const;
+    Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                bool openErased = false) const;
 
-private:
+  private:
     void skipErasedFrom(bool forward);
 
     std::vector<AcDbObjectId> m_ids;

@@ -9,7 +9,8 @@ namespace
 // whatever it chose, so a locale of our own decides. Without UTF-8 support only ASCII folds.
 locale_t foldingLocale()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    static const locale_t locale =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
 }
 } // namespace

@@ -17,12 +17,12 @@ class AcDbCircle : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDbCircle)
 
-public:
+  public:
     const AcDbCircleData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbCircleData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbCircleData m_data;
 };

@@ -35,7 +35,10 @@
 
 namespace
 {
-template <typename T> AcRxObject* make() { return new T; }
+template <typename T> AcRxObject* make()
+{
+    return new T;
+}
 
 struct ClassEntry
 {
@@ -79,11 +82,13 @@ const ClassEntry kClasses[] = {
     {L"AcDbViewportTable", L"AcDbSymbolTable", L"TABLE", make<AcDbViewportTable>},
     {L"AcDbRegAppTable", L"AcDbSymbolTable", L"TABLE", make<AcDbRegAppTable>},
     {L"AcDbSymbolTableRecord", L"AcDbObject", nullptr, nullptr},
-    {L"AcDbBlockTableRecord", L"AcDbSymbolTableRecord", L"BLOCK_RECORD", make<AcDbBlockTableRecord>},
+    {L"AcDbBlockTableRecord", L"AcDbSymbolTableRecord", L"BLOCK_RECORD",
+     make<AcDbBlockTableRecord>},
     {L"AcDbLayerTableRecord", L"AcDbSymbolTableRecord", L"LAYER", make<AcDbLayerTableRecord>},
     {L"AcDbAbstractViewTableRecord", L"AcDbSymbolTableRecord", nullptr, nullptr},
     {L"AcDbViewTableRecord", L"AcDbAbstractViewTableRecord", L"VIEW", make<AcDbViewTableRecord>},
-    {L"AcDbViewportTableRecord", L"AcDbAbstractViewTableRecord", L"VPORT", make<AcDbViewportTableRecord>},
+    {L"AcDbViewportTableRecord", L"AcDbAbstractViewTableRecord", L"VPORT",
+     make<AcDbViewportTableRecord>},
     {L"AcDbRegAppTableRecord", L"AcDbSymbolTableRecord", L"APPID", make<AcDbRegAppTableRecord>},
 };
 

@@ -120,8 +120,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* object)
     return addAcDbObject(unused, object);
 }
 
-Acad::ErrorStatus AcDbDatabase::loadAcDbObject(AcDbObjectId& id, AcDbObject* object, AcDbHandle handle,
-                                               AcDbObjectId ownerId)
+Acad::ErrorStatus AcDbDatabase::loadAcDbObject(AcDbObjectId& id, AcDbObject* object,
+                                               AcDbHandle handle, AcDbObjectId ownerId)
 {
     id.setNull();
     if (object == nullptr)
@@ -160,7 +160,8 @@ Acad::ErrorStatus AcDbDatabase::loadAcDbObject(AcDbObjectId& id, AcDbObject* obj
 Acad::ErrorStatus AcDbDatabase::linkLoaded(AcDbObject* object, AcDbObjectId ownerId)
 {
     AcDbObject* owner = residentObject(ownerId);
-    if (auto* table = AcDbSymbolTable::cast(owner); table && AcDbSymbolTableRecord::cast(object))
+    const auto* record = AcDbSymbolTableRecord::cast(object);
+    if (auto* table = AcDbSymbolTable::cast(owner); table && record && table->acceptsRecord(record))
         table->m_records.push_back(object->objectId());
     else if (auto* block = AcDbBlockTableRecord::cast(owner); block && AcDbEntity::cast(object))
         block->m_entities.push_back(object->objectId());
@@ -170,7 +171,8 @@ Acad::ErrorStatus AcDbDatabase::linkLoaded(AcDbObject* object, AcDbObjectId owne
 void AcDbDatabase::noteTable(AcDbObject* object)
 {
     const AcDbObjectId id = object->objectId();
-    const auto claim = [&](AcDbObjectId& slot) {
+    const auto claim = [&](AcDbObjectId& slot)
+    {
         if (slot.isNull())
             slot = id;
     };
@@ -196,8 +198,8 @@ void AcDbDatabase::noteSpace(AcDbObject* object)
         m_paperSpaceId = object->objectId();
 }
 
-Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
-                                                Adesk::UInt32)
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                                const AcDbHandle& handle, Adesk::UInt32)
 {
     id.setNull();
     if (handle.isNull())
@@ -262,8 +264,10 @@ AcDbObjectId AcDbDatabase::currentSpaceId() const
     return m_tilemode || m_paperSpaceId.isNull() ? m_modelSpaceId : m_paperSpaceId;
 }
 
-Acad::ErrorStatus AcDbDatabase::setCoordinateSystem(CoordinateSystem& system, const AcGePoint3d& origin,
-                                                    const AcGeVector3d& xAxis, const AcGeVector3d& yAxis)
+Acad::ErrorStatus AcDbDatabase::setCoordinateSystem(CoordinateSystem& system,
+                                                    const AcGePoint3d& origin,
+                                                    const AcGeVector3d& xAxis,
+                                                    const AcGeVector3d& yAxis)
 {
     if (xAxis.isZeroLength() || yAxis.isZeroLength() || xAxis.isParallelTo(yAxis))
         return Acad::eInvalidInput;

@@ -23,15 +23,15 @@ class AcDbViewportTable;
 // viewports, registered applications), the header values the module reads, and a journal of what
 // changed since the drawing was read, for the writer that splices changes back into the file.
 //
-// Filling from a file: construct with buildDefaultDrawing false, set the handle seed from the file's
-// header, load every object with loadAcDbObject (owners before what they own), then call
+// Filling from a file: construct with buildDefaultDrawing false, set the handle seed from the
+// file's header, load every object with loadAcDbObject (owners before what they own), then call
 // addMissingDefaults. Objects loaded that way are neither new nor modified; clearChangeJournal
 // starts a clean journal at any time.
 class AcDbDatabase : public AcRxObject
 {
     ACDB_DECLARE_MEMBERS(AcDbDatabase)
 
-public:
+  public:
     // With buildDefaultDrawing the database holds what a new drawing has (addMissingDefaults);
     // otherwise it is empty. `noDocument` is accepted for the host's signature and changes nothing.
     explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
@@ -46,16 +46,17 @@ public:
     Acad::ErrorStatus addAcDbObject(AcDbObject* object);
     // For the drawing reader: takes `object` under the handle it has in the file (the seed's next
     // handle when `handle` is null), closed, neither new nor modified, owned by `ownerId`. A record
-    // whose owner is a loaded symbol table joins that table, an entity whose owner is a loaded block
-    // table record joins its list, and the first table of each kind becomes the database's table.
+    // whose owner is a loaded symbol table of its kind joins that table, an entity whose owner is a
+    // loaded block table record joins the end of its list, and the first table of each kind becomes
+    // the database's table. Names are not checked here (files hold what they hold).
     // eDuplicateKey when another object has the handle (or when a second table of a kind arrives);
     // on failure the object stays the caller's.
     Acad::ErrorStatus loadAcDbObject(AcDbObjectId& id, AcDbObject* object, AcDbHandle handle,
                                      AcDbObjectId ownerId);
-    // The id of `handle`. An unknown handle gives eUnknownHandle, unless createIfNotFound asks for an
-    // id to be made for an object still to be loaded; the null handle gives eNullHandle.
-    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
-                                      Adesk::UInt32 xRefId = 0);
+    // The id of `handle`. An unknown handle gives eUnknownHandle, unless createIfNotFound asks for
+    // an id to be made for an object still to be loaded; the null handle gives eNullHandle.
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                      const AcDbHandle& handle, Adesk::UInt32 xRefId = 0);
     // Host-internal: the object of `id` without opening it (the drawing writer, extents of nested
     // blocks). Null for the null id, an id of another database or one without an object.
     AcDbObject* residentObject(AcDbObjectId id) const;
@@ -90,11 +91,13 @@ public:
     AcGePoint3d ucsorg() const { return m_ucs.origin; }
     AcGeVector3d ucsxdir() const { return m_ucs.xAxis; }
     AcGeVector3d ucsydir() const { return m_ucs.yAxis; }
-    Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+    Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                             const AcGeVector3d& yAxis);
     AcGePoint3d pucsorg() const { return m_pucs.origin; }
     AcGeVector3d pucsxdir() const { return m_pucs.xAxis; }
     AcGeVector3d pucsydir() const { return m_pucs.yAxis; }
-    Acad::ErrorStatus setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+    Acad::ErrorStatus setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                              const AcGeVector3d& yAxis);
 
     // Drawing extents as the file's header records them ("$EXTMIN", "$EXTMAX").
     AcGePoint3d extmin() const { return m_extmin; }
@@ -127,7 +130,7 @@ public:
     static AcDbDatabase* fromSerial(std::int64_t serial);
     std::int64_t serial() const { return m_serial; }
 
-private:
+  private:
     friend class AcDbObject;
 
     struct CoordinateSystem
@@ -144,9 +147,12 @@ private:
     void noteSpace(AcDbObject* object);
     void journal(AcDbStub* stub);
     AcDbObjectId addDefaultTable(AcDbObjectId& slot, AcDbSymbolTable* table);
-    template <typename Table> Acad::ErrorStatus openTable(AcDbObjectId id, Table*& table, AcDb::OpenMode mode);
-    static Acad::ErrorStatus setCoordinateSystem(CoordinateSystem& system, const AcGePoint3d& origin,
-                                                 const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+    template <typename Table>
+    Acad::ErrorStatus openTable(AcDbObjectId id, Table*& table, AcDb::OpenMode mode);
+    static Acad::ErrorStatus setCoordinateSystem(CoordinateSystem& system,
+                                                 const AcGePoint3d& origin,
+                                                 const AcGeVector3d& xAxis,
+                                                 const AcGeVector3d& yAxis);
 
     std::unordered_map<std::uint64_t, std::unique_ptr<AcDbStub>> m_stubs;
     std::vector<AcDbStub*> m_journal;

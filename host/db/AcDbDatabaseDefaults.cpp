@@ -62,14 +62,20 @@ Acad::ErrorStatus AcDbDatabase::addMissingDefaults()
     addDefaultTable(m_regAppTableId, new AcDbRegAppTable);
 
     Acad::ErrorStatus result = Acad::eOk;
-    const auto keep = [&result](Acad::ErrorStatus status) {
+    const auto keep = [&result](Acad::ErrorStatus status)
+    {
         if (result == Acad::eOk)
             result = status;
     };
-    keep(addRecordIfMissing<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTableId, L"*Model_Space", nothingMore));
-    keep(addRecordIfMissing<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTableId, L"*Paper_Space", nothingMore));
-    keep(addRecordIfMissing<AcDbLayerTable, AcDbLayerTableRecord>(m_layerTableId, L"0", nothingMore));
-    keep(addRecordIfMissing<AcDbViewportTable, AcDbViewportTableRecord>(m_viewportTableId, L"*Active", nothingMore));
-    keep(addRecordIfMissing<AcDbRegAppTable, AcDbRegAppTableRecord>(m_regAppTableId, L"ACAD", nothingMore));
+    keep(addRecordIfMissing<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTableId, L"*Model_Space",
+                                                                  nothingMore));
+    keep(addRecordIfMissing<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTableId, L"*Paper_Space",
+                                                                  nothingMore));
+    keep(addRecordIfMissing<AcDbLayerTable, AcDbLayerTableRecord>(m_layerTableId, L"0",
+                                                                  nothingMore));
+    keep(addRecordIfMissing<AcDbViewportTable, AcDbViewportTableRecord>(m_viewportTableId,
+                                                                        L"*Active", nothingMore));
+    keep(addRecordIfMissing<AcDbRegAppTable, AcDbRegAppTableRecord>(m_regAppTableId, L"ACAD",
+                                                                    nothingMore));
     return result;
 }

@@ -6,7 +6,8 @@
 AcDbObjectId AcDbEntity::layerId() const
 {
     AcDbDatabase* db = database();
-    const AcDbLayerTable* layers = db ? AcDbLayerTable::cast(db->residentObject(db->layerTableId())) : nullptr;
+    const AcDbLayerTable* layers =
+        db ? AcDbLayerTable::cast(db->residentObject(db->layerTableId())) : nullptr;
     AcDbObjectId id;
     if (layers != nullptr)
         layers->getAt(m_layer.c_str(), id);
@@ -60,7 +61,10 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const
+{
+    return Acad::eInvalidExtents;
+}
 
 Acad::ErrorStatus AcDbEntity::setHyperlinks(std::vector<AcDbHyperlink> links)
 {

@@ -17,7 +17,7 @@ class AcDbEntity : public AcDbObject
 {
     ACDB_DECLARE_MEMBERS(AcDbEntity)
 
-public:
+  public:
     // The block table record the entity belongs to (its owner).
     AcDbObjectId blockId() const { return ownerId(); }
 
@@ -44,15 +44,15 @@ public:
     Acad::ErrorStatus setVisibility(AcDb::Visibility visibility);
 
     // The box of the entity's geometry in world coordinates. eInvalidExtents, with `extents`
-    // unchanged, for entities whose geometry this host does not know (text, modeller bodies, unknown
-    // kinds) or that have none.
+    // unchanged, for entities whose geometry this host does not know (text, modeller bodies,
+    // unknown kinds) or that have none.
     virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
 
     // The entity's hyperlinks in order (the drawing reader fills them from the "PE_URL" data).
     const std::vector<AcDbHyperlink>& hyperlinks() const { return m_hyperlinks; }
     Acad::ErrorStatus setHyperlinks(std::vector<AcDbHyperlink> links);
 
-private:
+  private:
     std::wstring m_layer = L"0";
     Adesk::UInt16 m_colorIndex = AcDb::kColorByLayer;
     std::optional<std::uint32_t> m_trueColor;

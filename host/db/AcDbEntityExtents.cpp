@@ -1,5 +1,5 @@
-// Extents of the entity kinds whose geometry is a plain record. Thickness extrudes along the normal,
-// so its box is the flat box swept by normal · thickness.
+// Extents of the entity kinds whose geometry is a plain record. Thickness extrudes along the
+// normal, so its box is the flat box swept by normal · thickness.
 #include "host/db/AcDb2dPolyline.h"
 #include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
@@ -16,7 +16,8 @@
 
 namespace
 {
-Acad::ErrorStatus finish(AcDbExtents box, double thickness, const AcGeVector3d& normal, AcDbExtents& extents)
+Acad::ErrorStatus finish(AcDbExtents box, double thickness, const AcGeVector3d& normal,
+                         AcDbExtents& extents)
 {
     if (!box.isValid())
         return Acad::eInvalidExtents;
@@ -61,7 +62,8 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const
 Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const
 {
     AcDbExtents box;
-    acdbAddArcExtents(box, m_data.center, m_data.radius, m_data.normal, m_data.startAngle, m_data.endAngle);
+    acdbAddArcExtents(box, m_data.center, m_data.radius, m_data.normal, m_data.startAngle,
+                      m_data.endAngle);
     return finish(box, m_data.thickness, m_data.normal, extents);
 }
 
@@ -88,9 +90,12 @@ Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const
     if (d.vertices.size() == 1)
         box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) *
                      AcGePoint3d(d.vertices[0].point.x, d.vertices[0].point.y, d.elevation));
-    forEachSegment(d.vertices, d.closed, [&](const AcDbPolylineData::Vertex& a, const AcDbPolylineData::Vertex& b) {
-        acdbAddBulgeExtents(box, a.point.x, a.point.y, b.point.x, b.point.y, a.bulge, d.elevation, d.normal);
-    });
+    forEachSegment(d.vertices, d.closed,
+                   [&](const AcDbPolylineData::Vertex& a, const AcDbPolylineData::Vertex& b)
+                   {
+                       acdbAddBulgeExtents(box, a.point.x, a.point.y, b.point.x, b.point.y, a.bulge,
+                                           d.elevation, d.normal);
+                   });
     return finish(box, d.thickness, d.normal, extents);
 }
 
@@ -102,9 +107,10 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const
         box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) *
                      AcGePoint3d(d.vertices[0].position.x, d.vertices[0].position.y, d.elevation));
     forEachSegment(d.vertices, d.closed,
-                   [&](const AcDb2dPolylineData::Vertex& a, const AcDb2dPolylineData::Vertex& b) {
-                       acdbAddBulgeExtents(box, a.position.x, a.position.y, b.position.x, b.position.y,
-                                           a.bulge, d.elevation, d.normal);
+                   [&](const AcDb2dPolylineData::Vertex& a, const AcDb2dPolylineData::Vertex& b)
+                   {
+                       acdbAddBulgeExtents(box, a.position.x, a.position.y, b.position.x,
+                                           b.position.y, a.bulge, d.elevation, d.normal);
                    });
     return finish(box, d.thickness, d.normal, extents);
 }

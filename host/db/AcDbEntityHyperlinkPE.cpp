@@ -15,9 +15,8 @@ Acad::ErrorStatus entityOf(AcDbObject* object, AcDbEntity*& entity)
 }
 } // namespace
 
-Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCollection(AcDbObject* object,
-                                                                AcDbHyperlinkCollection*& collection,
-                                                                bool oneOnly, bool)
+Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCollection(
+    AcDbObject* object, AcDbHyperlinkCollection*& collection, bool oneOnly, bool)
 {
     collection = nullptr;
     AcDbEntity* entity = nullptr;
@@ -30,8 +29,9 @@ Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCollection(AcDbObject* obje
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntityHyperlinkPE::setHyperlinkCollection(AcDbObject* object,
-                                                                const AcDbHyperlinkCollection* collection)
+Acad::ErrorStatus
+AcDbEntityHyperlinkPE::setHyperlinkCollection(AcDbObject* object,
+                                              const AcDbHyperlinkCollection* collection)
 {
     AcDbEntity* entity = nullptr;
     if (Acad::ErrorStatus status = entityOf(object, entity); status != Acad::eOk)
@@ -39,7 +39,8 @@ Acad::ErrorStatus AcDbEntityHyperlinkPE::setHyperlinkCollection(AcDbObject* obje
     return entity->setHyperlinks(collection ? collection->links() : std::vector<AcDbHyperlink>());
 }
 
-Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCount(AcDbObject* object, unsigned int& count, bool)
+Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCount(AcDbObject* object, unsigned int& count,
+                                                           bool)
 {
     count = 0;
     AcDbEntity* entity = nullptr;
@@ -49,7 +50,8 @@ Acad::ErrorStatus AcDbEntityHyperlinkPE::getHyperlinkCount(AcDbObject* object, u
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntityHyperlinkPE::hasHyperlink(AcDbObject* object, bool& has, bool ignoreBlockDefinition)
+Acad::ErrorStatus AcDbEntityHyperlinkPE::hasHyperlink(AcDbObject* object, bool& has,
+                                                      bool ignoreBlockDefinition)
 {
     unsigned int count = 0;
     Acad::ErrorStatus status = getHyperlinkCount(object, count, ignoreBlockDefinition);

@@ -25,7 +25,10 @@ Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& minPoint, const AcGePoint3
     return Acad::eOk;
 }
 
-bool AcDbExtents::isValid() const { return m_min.x <= m_max.x && m_min.y <= m_max.y && m_min.z <= m_max.z; }
+bool AcDbExtents::isValid() const
+{
+    return m_min.x <= m_max.x && m_min.y <= m_max.y && m_min.z <= m_max.z;
+}
 
 void AcDbExtents::addPoint(const AcGePoint3d& point)
 {

@@ -7,7 +7,7 @@
 // first point is added.
 class AcDbExtents
 {
-public:
+  public:
     AcDbExtents();
     AcDbExtents(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint);
 
@@ -27,7 +27,7 @@ public:
     // Adds the box moved by `offset`: the space swept by extruding the contents along it.
     void addExtruded(const AcGeVector3d& offset);
 
-private:
+  private:
     AcGePoint3d m_min;
     AcGePoint3d m_max;
 };

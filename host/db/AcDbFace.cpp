@@ -1,6 +1,7 @@
 #include "host/db/AcDbFace.h"
 
-AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
+AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+                   const AcGePoint3d& p3)
 {
     m_data.vertices[0] = p0;
     m_data.vertices[1] = p1;
@@ -34,9 +35,15 @@ Acad::ErrorStatus AcDbFace::isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean&
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbFace::makeEdgeVisibleAt(Adesk::UInt16 index) { return setEdgeInvisible(index, false); }
+Acad::ErrorStatus AcDbFace::makeEdgeVisibleAt(Adesk::UInt16 index)
+{
+    return setEdgeInvisible(index, false);
+}
 
-Acad::ErrorStatus AcDbFace::makeEdgeInvisibleAt(Adesk::UInt16 index) { return setEdgeInvisible(index, true); }
+Acad::ErrorStatus AcDbFace::makeEdgeInvisibleAt(Adesk::UInt16 index)
+{
+    return setEdgeInvisible(index, true);
+}
 
 Acad::ErrorStatus AcDbFace::setEdgeInvisible(Adesk::UInt16 index, bool invisible)
 {

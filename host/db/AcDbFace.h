@@ -14,10 +14,11 @@ class AcDbFace : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbFace)
 
-public:
+  public:
     AcDbFace() = default;
     // A face with the given corners and all edges visible.
-    AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3);
+    AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+             const AcGePoint3d& p3);
 
     // Indexes 0 to 3; eInvalidIndex otherwise. The setters need a write open.
     Acad::ErrorStatus getVertexAt(Adesk::UInt16 index, AcGePoint3d& point) const;
@@ -31,7 +32,7 @@ public:
     AcDbFaceData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     Acad::ErrorStatus setEdgeInvisible(Adesk::UInt16 index, bool invisible);
 
     AcDbFaceData m_data;

@@ -33,7 +33,10 @@ AcDbHandle::AcDbHandle(const wchar_t* hexText)
         m_value = 0;
 }
 
-void AcDbHandle::getIntoAsciiBuffer(wchar_t* buffer) const { getIntoAsciiBuffer(buffer, kStrSiz); }
+void AcDbHandle::getIntoAsciiBuffer(wchar_t* buffer) const
+{
+    getIntoAsciiBuffer(buffer, kStrSiz);
+}
 
 bool AcDbHandle::getIntoAsciiBuffer(wchar_t* buffer, std::size_t length) const
 {
@@ -67,6 +70,12 @@ std::wstring AcDbHandle::text() const
     return result;
 }
 
-bool AcDbHandle::tryParse(std::wstring_view text, AcDbHandle& handle) { return parseHex(text, handle); }
+bool AcDbHandle::tryParse(std::wstring_view text, AcDbHandle& handle)
+{
+    return parseHex(text, handle);
+}
 
-bool AcDbHandle::tryParse(std::string_view text, AcDbHandle& handle) { return parseHex(text, handle); }
+bool AcDbHandle::tryParse(std::string_view text, AcDbHandle& handle)
+{
+    return parseHex(text, handle);
+}

@@ -10,7 +10,7 @@
 // As text it is uppercase hexadecimal without leading zeros ("1F", the null handle "0").
 class AcDbHandle
 {
-public:
+  public:
     // Characters getIntoAsciiBuffer needs: 16 digits and the terminating zero.
     static constexpr std::size_t kStrSiz = 17;
 
@@ -48,6 +48,6 @@ public:
     AcDbHandle operator+(std::uint64_t n) const { return AcDbHandle(m_value + n); }
     auto operator<=>(const AcDbHandle&) const = default;
 
-private:
+  private:
     std::uint64_t m_value = 0;
 };

@@ -5,13 +5,13 @@ class AcDbDatabase;
 // The host's services to the database: above all, which drawing is the working one.
 class AcDbHostApplicationServices
 {
-public:
+  public:
     // The drawing that commands and module functions work on; null when none is open. The host does
     // not own it; a database that is destroyed stops being the working one.
     AcDbDatabase* workingDatabase() const { return m_working; }
     void setWorkingDatabase(AcDbDatabase* database) { m_working = database; }
 
-private:
+  private:
     AcDbDatabase* m_working = nullptr;
 };
 
@@ -19,4 +19,7 @@ private:
 AcDbHostApplicationServices* acdbHostApplicationServices();
 
 // The working database (acdbHostApplicationServices()->workingDatabase()).
-inline AcDbDatabase* acdbCurDwg() { return acdbHostApplicationServices()->workingDatabase(); }
+inline AcDbDatabase* acdbCurDwg()
+{
+    return acdbHostApplicationServices()->workingDatabase();
+}

@@ -6,7 +6,8 @@ namespace
 {
 AcDbHyperlink makeLink(const wchar_t* name, const wchar_t* description, const wchar_t* subLocation)
 {
-    return AcDbHyperlink(name ? name : L"", description ? description : L"", subLocation ? subLocation : L"");
+    return AcDbHyperlink(name ? name : L"", description ? description : L"",
+                         subLocation ? subLocation : L"");
 }
 } // namespace
 
@@ -17,12 +18,14 @@ AcDbHyperlink* AcDbHyperlinkCollection::item(int index) const
     return &m_links[static_cast<std::size_t>(index)];
 }
 
-void AcDbHyperlinkCollection::addHead(const wchar_t* name, const wchar_t* description, const wchar_t* subLocation)
+void AcDbHyperlinkCollection::addHead(const wchar_t* name, const wchar_t* description,
+                                      const wchar_t* subLocation)
 {
     addAt(0, name, description, subLocation);
 }
 
-void AcDbHyperlinkCollection::addTail(const wchar_t* name, const wchar_t* description, const wchar_t* subLocation)
+void AcDbHyperlinkCollection::addTail(const wchar_t* name, const wchar_t* description,
+                                      const wchar_t* subLocation)
 {
     m_links.push_back(makeLink(name, description, subLocation));
 }
@@ -30,8 +33,10 @@ void AcDbHyperlinkCollection::addTail(const wchar_t* name, const wchar_t* descri
 void AcDbHyperlinkCollection::addAt(int index, const wchar_t* name, const wchar_t* description,
                                     const wchar_t* subLocation)
 {
-    const std::size_t at = index <= 0 ? 0 : std::min(static_cast<std::size_t>(index), m_links.size());
-    m_links.insert(m_links.begin() + static_cast<std::ptrdiff_t>(at), makeLink(name, description, subLocation));
+    const std::size_t at =
+        index <= 0 ? 0 : std::min(static_cast<std::size_t>(index), m_links.size());
+    m_links.insert(m_links.begin() + static_cast<std::ptrdiff_t>(at),
+                   makeLink(name, description, subLocation));
 }
 
 void AcDbHyperlinkCollection::removeHead()

@@ -6,17 +6,21 @@
 // An ordered list of hyperlinks, owning them. Indexes run from 0 to count() - 1.
 class AcDbHyperlinkCollection
 {
-public:
+  public:
     AcDbHyperlinkCollection() = default;
-    explicit AcDbHyperlinkCollection(std::vector<AcDbHyperlink> links) : m_links(std::move(links)) {}
+    explicit AcDbHyperlinkCollection(std::vector<AcDbHyperlink> links) : m_links(std::move(links))
+    {
+    }
     virtual ~AcDbHyperlinkCollection() = default;
 
     int count() const { return static_cast<int>(m_links.size()); }
     // Null for an index out of range. The hyperlink belongs to the collection.
     AcDbHyperlink* item(int index) const;
 
-    void addHead(const wchar_t* name, const wchar_t* description, const wchar_t* subLocation = nullptr);
-    void addTail(const wchar_t* name, const wchar_t* description, const wchar_t* subLocation = nullptr);
+    void addHead(const wchar_t* name, const wchar_t* description,
+                 const wchar_t* subLocation = nullptr);
+    void addTail(const wchar_t* name, const wchar_t* description,
+                 const wchar_t* subLocation = nullptr);
     // Inserts before `index`; an index past the end appends.
     void addAt(int index, const wchar_t* name, const wchar_t* description,
                const wchar_t* subLocation = nullptr);
@@ -27,7 +31,7 @@ public:
 
     const std::vector<AcDbHyperlink>& links() const { return m_links; }
 
-private:
+  private:
     // Mutable so that item() may hand out a changeable hyperlink of a const collection, as the
     // host's interface does.
     mutable std::vector<AcDbHyperlink> m_links;

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/db/AcDbSymbolTable.h"
 #include "host/db/AcDbLayerTableRecord.h"
+#include "host/db/AcDbSymbolTable.h"
 
 using AcDbLayerTableIterator = AcDbSymbolTableIteratorOf<AcDbLayerTableRecord>;
 
@@ -9,7 +9,7 @@ class AcDbLayerTable : public AcDbSymbolTable
 {
     ACDB_DECLARE_MEMBERS(AcDbLayerTable)
 
-public:
+  public:
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
 
@@ -20,7 +20,10 @@ public:
         return getRecordAt(name, record, mode, openErasedRecord);
     }
     // See AcDbSymbolTable::addRecord.
-    Acad::ErrorStatus add(AcDbObjectId& id, AcDbLayerTableRecord* record) { return addRecord(id, record); }
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbLayerTableRecord* record)
+    {
+        return addRecord(id, record);
+    }
     Acad::ErrorStatus add(AcDbLayerTableRecord* record)
     {
         AcDbObjectId unused;
@@ -32,7 +35,7 @@ public:
         return newTypedIterator(iterator, atBeginning, skipErased);
     }
 
-protected:
+  protected:
     bool acceptsRecord(const AcDbSymbolTableRecord* record) const override
     {
         return AcDbLayerTableRecord::cast(record) != nullptr;

@@ -10,7 +10,7 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord
 {
     ACDB_DECLARE_MEMBERS(AcDbLayerTableRecord)
 
-public:
+  public:
     // A palette colour 1 to 255 (a file's negative colour means "off": the reader sets isOff and
     // stores the magnitude). Other values give eInvalidInput.
     Adesk::UInt16 colorIndex() const { return m_colorIndex; }
@@ -26,7 +26,7 @@ public:
     bool isLocked() const { return m_locked; }
     Acad::ErrorStatus setIsLocked(bool locked);
 
-private:
+  private:
     Adesk::UInt16 m_colorIndex = 7;
     std::optional<std::uint32_t> m_trueColor;
     bool m_off = false;

@@ -16,12 +16,12 @@ class AcDbLine : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDbLine)
 
-public:
+  public:
     const AcDbLineData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbLineData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbLineData m_data;
 };

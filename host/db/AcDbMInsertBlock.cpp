@@ -4,7 +4,10 @@
 
 namespace
 {
-int atLeastOne(Adesk::UInt16 count) { return std::max<int>(count, 1); }
+int atLeastOne(Adesk::UInt16 count)
+{
+    return std::max<int>(count, 1);
+}
 } // namespace
 
 Acad::ErrorStatus AcDbMInsertBlock::setColumns(Adesk::UInt16 count)
@@ -41,7 +44,8 @@ Acad::ErrorStatus AcDbMInsertBlock::setRowSpacing(double spacing)
 
 AcGeMatrix3d AcDbMInsertBlock::blockTransformAt(int row, int column) const
 {
-    // The offset lies in the turned frame (unscaled): turned into world directions, it moves the copy.
+    // The offset lies in the turned frame (unscaled): turned into world directions, it moves the
+    // copy.
     const AcGeVector3d offset(column * m_columnSpacing, row * m_rowSpacing, 0.0);
     return AcGeMatrix3d::translation(orientation() * offset) * blockTransform();
 }

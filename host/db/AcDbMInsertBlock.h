@@ -7,7 +7,7 @@ class AcDbMInsertBlock : public AcDbBlockReference
 {
     ACDB_DECLARE_MEMBERS(AcDbMInsertBlock)
 
-public:
+  public:
     Adesk::UInt16 columns() const { return m_columns; }
     Acad::ErrorStatus setColumns(Adesk::UInt16 count);
     Adesk::UInt16 rows() const { return m_rows; }
@@ -22,7 +22,7 @@ public:
     // The union over all copies, computed from the grid's corners (so any count costs the same).
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     Adesk::UInt16 m_columns = 1;
     Adesk::UInt16 m_rows = 1;
     double m_columnSpacing = 0.0;

@@ -8,9 +8,15 @@
 
 AcDbObject::~AcDbObject() = default;
 
-AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_stub); }
+AcDbObjectId AcDbObject::objectId() const
+{
+    return AcDbObjectId(m_stub);
+}
 
-AcDbDatabase* AcDbObject::database() const { return m_stub ? m_stub->database : nullptr; }
+AcDbDatabase* AcDbObject::database() const
+{
+    return m_stub ? m_stub->database : nullptr;
+}
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner)
 {
@@ -112,7 +118,10 @@ void AcDbObject::noteChange(bool xdata)
     m_stub->database->journal(m_stub);
 }
 
-resbuf* AcDbObject::xData(const wchar_t* appName) const { return m_xdata.chain(appName); }
+resbuf* AcDbObject::xData(const wchar_t* appName) const
+{
+    return m_xdata.chain(appName);
+}
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata)
 {
@@ -125,9 +134,8 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata)
     {
         // Data of an application the drawing does not know would be written under a name its
         // APPID table lacks, which readers of the file reject.
-        AcDbRegAppTable* apps = nullptr;
-        AcDbObject* table = db->residentObject(db->regAppTableId());
-        apps = AcDbRegAppTable::cast(table);
+        const AcDbRegAppTable* apps =
+            AcDbRegAppTable::cast(db->residentObject(db->regAppTableId()));
         for (const AcDbXDataGroup& group : groups)
             if (apps == nullptr || !apps->has(group.appName.c_str()))
                 return Acad::eRegappIdNotFound;

@@ -21,7 +21,7 @@ class AcDbObject : public AcRxObject
 {
     ACDB_DECLARE_MEMBERS(AcDbObject)
 
-public:
+  public:
     static constexpr int kMaxReaders = 256;
 
     AcDbObject() = default;
@@ -32,7 +32,8 @@ public:
     // The null id while the object is not in a database.
     AcDbObjectId objectId() const;
     AcDbObjectId ownerId() const { return m_ownerId; }
-    // Sets the owner (a table for a record, a block table record for an entity). Needs a write open.
+    // Sets the owner (a table for a record, a block table record for an entity). Needs a write
+    // open.
     virtual Acad::ErrorStatus setOwnerId(AcDbObjectId owner);
     // The null handle while the object is not in a database.
     AcDbHandle handle() const { return objectId().handle(); }
@@ -66,8 +67,8 @@ public:
     // Its extended data changed.
     bool isModifiedXData() const { return m_modifiedXData; }
 
-    // A new chain of the extended data of application `appName` (starting with its 1001 item), or of
-    // every application when `appName` is null; null when there is none. The caller releases the
+    // A new chain of the extended data of application `appName` (starting with its 1001 item), or
+    // of every application when `appName` is null; null when there is none. The caller releases the
     // chain with acutRelRb. Application names compare without regard to case.
     resbuf* xData(const wchar_t* appName = nullptr) const;
     // Stores the chain's data, application by application: each 1001 group replaces that
@@ -79,12 +80,12 @@ public:
     // The stored groups, for the drawing writer.
     const AcDbXData& xDataGroups() const { return m_xdata; }
 
-protected:
+  protected:
     // True when the object may be changed now, and then records that it changed. Setters call it
     // first and change nothing when it returns false.
     bool assertWriteEnabled();
 
-private:
+  private:
     friend class AcDbDatabase;
     friend Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id,
                                                 AcDb::OpenMode mode, bool openErased);

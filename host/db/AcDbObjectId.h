@@ -12,7 +12,7 @@ struct AcDbStub;
 // Ids are cheap to copy and compare; two ids are equal exactly when they name the same object.
 class AcDbObjectId
 {
-public:
+  public:
     constexpr AcDbObjectId() = default;
     // Host-internal: the id of a database's entry for one handle.
     explicit constexpr AcDbObjectId(AcDbStub* stub) : m_stub(stub) {}
@@ -38,7 +38,7 @@ public:
         return std::compare_three_way()(m_stub, other.m_stub);
     }
 
-private:
+  private:
     AcDbStub* m_stub = nullptr;
 };
 

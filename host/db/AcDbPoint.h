@@ -15,12 +15,12 @@ class AcDbPoint : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbPoint)
 
-public:
+  public:
     const AcDbPointData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbPointData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbPointData m_data;
 };

@@ -24,12 +24,12 @@ class AcDbPolyFaceMesh : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbPolyFaceMesh)
 
-public:
+  public:
     const AcDbPolyFaceMeshData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbPolyFaceMeshData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbPolyFaceMeshData m_data;
 };

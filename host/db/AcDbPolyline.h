@@ -30,12 +30,12 @@ class AcDbPolyline : public AcDbCurve
 {
     ACDB_DECLARE_MEMBERS(AcDbPolyline)
 
-public:
+  public:
     const AcDbPolylineData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbPolylineData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbPolylineData m_data;
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/db/AcDbSymbolTable.h"
 #include "host/db/AcDbRegAppTableRecord.h"
+#include "host/db/AcDbSymbolTable.h"
 
 using AcDbRegAppTableIterator = AcDbSymbolTableIteratorOf<AcDbRegAppTableRecord>;
 
@@ -9,18 +9,21 @@ class AcDbRegAppTable : public AcDbSymbolTable
 {
     ACDB_DECLARE_MEMBERS(AcDbRegAppTable)
 
-public:
+  public:
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
 
     // Opens the record named `name`; eKeyNotFound when there is none.
-    Acad::ErrorStatus getAt(const wchar_t* name, AcDbRegAppTableRecord*& record, AcDb::OpenMode mode,
-                            bool openErasedRecord = false) const
+    Acad::ErrorStatus getAt(const wchar_t* name, AcDbRegAppTableRecord*& record,
+                            AcDb::OpenMode mode, bool openErasedRecord = false) const
     {
         return getRecordAt(name, record, mode, openErasedRecord);
     }
     // See AcDbSymbolTable::addRecord.
-    Acad::ErrorStatus add(AcDbObjectId& id, AcDbRegAppTableRecord* record) { return addRecord(id, record); }
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbRegAppTableRecord* record)
+    {
+        return addRecord(id, record);
+    }
     Acad::ErrorStatus add(AcDbRegAppTableRecord* record)
     {
         AcDbObjectId unused;
@@ -32,7 +35,7 @@ public:
         return newTypedIterator(iterator, atBeginning, skipErased);
     }
 
-protected:
+  protected:
     bool acceptsRecord(const AcDbSymbolTableRecord* record) const override
     {
         return AcDbRegAppTableRecord::cast(record) != nullptr;

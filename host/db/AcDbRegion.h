@@ -7,11 +7,11 @@ class AcDbRegion : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbRegion)
 
-public:
+  public:
     const AcDbAcisData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbAcisData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
 
-private:
+  private:
     AcDbAcisData m_data;
 };

@@ -16,12 +16,12 @@ class AcDbSolid : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbSolid)
 
-public:
+  public:
     const AcDbSolidData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbSolidData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbSolidData m_data;
 };

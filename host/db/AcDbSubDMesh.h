@@ -18,12 +18,12 @@ class AcDbSubDMesh : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbSubDMesh)
 
-public:
+  public:
     const AcDbSubDMeshData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbSubDMeshData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbSubDMeshData m_data;
 };

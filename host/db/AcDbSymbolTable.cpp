@@ -6,14 +6,16 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbStub.h"
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const wchar_t* name, AcDbObjectId& id, bool getErasedRecord) const
+Acad::ErrorStatus AcDbSymbolTable::getAt(const wchar_t* name, AcDbObjectId& id,
+                                         bool getErasedRecord) const
 {
     id.setNull();
     if (name == nullptr)
         return Acad::eInvalidInput;
     for (AcDbObjectId candidate : m_records)
     {
-        const auto* record = AcDbSymbolTableRecord::cast(candidate.stub() ? candidate.stub()->object : nullptr);
+        const auto* record =
+            AcDbSymbolTableRecord::cast(candidate.stub() ? candidate.stub()->object : nullptr);
         if (record == nullptr || (record->isErased() && !getErasedRecord))
             continue;
         if (acdbNamesEqual(record->name(), name))
@@ -33,7 +35,8 @@ bool AcDbSymbolTable::has(const wchar_t* name) const
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
-    return !id.isNull() && !id.isErased() && std::find(m_records.begin(), m_records.end(), id) != m_records.end();
+    return !id.isNull() && !id.isErased() &&
+           std::find(m_records.begin(), m_records.end(), id) != m_records.end();
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,

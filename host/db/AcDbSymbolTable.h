@@ -12,10 +12,11 @@ class AcDbSymbolTable : public AcDbObject
 {
     ACDB_DECLARE_MEMBERS(AcDbSymbolTable)
 
-public:
+  public:
     // The record named `name` (without regard to case); eKeyNotFound when there is none. Erased
     // records are found only with getErasedRecord.
-    Acad::ErrorStatus getAt(const wchar_t* name, AcDbObjectId& id, bool getErasedRecord = false) const;
+    Acad::ErrorStatus getAt(const wchar_t* name, AcDbObjectId& id,
+                            bool getErasedRecord = false) const;
     bool has(const wchar_t* name) const;
     bool has(AcDbObjectId id) const;
     // A new iterator over the records as they are now (the caller deletes it).
@@ -24,7 +25,7 @@ public:
     // Host-internal: the record ids in order, erased ones included.
     const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
 
-protected:
+  protected:
     // Adds `record` (not in a database, named, of the table's record class) to the table's
     // database and to the table; the record stays open for write. Needs the table in a database and
     // open for write.
@@ -48,7 +49,7 @@ protected:
         return Acad::eOk;
     }
 
-private:
+  private:
     friend class AcDbDatabase;
     friend class AcDbSymbolTableRecord;
 

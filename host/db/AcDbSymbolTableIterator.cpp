@@ -16,13 +16,17 @@ void AcDbSymbolTableIterator::start(bool atBeginning, bool skipErased)
         skipErasedFrom(atBeginning);
 }
 
-bool AcDbSymbolTableIterator::done() const { return m_index >= m_ids.size(); }
+bool AcDbSymbolTableIterator::done() const
+{
+    return m_index >= m_ids.size();
+}
 
 void AcDbSymbolTableIterator::step(bool forward, bool skipErased)
 {
     if (done())
         return;
-    // Stepping back from the first record runs off the end, which the unsigned index wraps past size.
+    // Stepping back from the first record runs off the end, which the unsigned index wraps past
+    // size.
     m_index = forward ? m_index + 1 : m_index - 1;
     if (skipErased)
         skipErasedFrom(forward);
@@ -40,7 +44,8 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
     return done() ? Acad::eInvalidOpenState : Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record,
+                                                     AcDb::OpenMode mode,
                                                      bool openErasedRecord) const
 {
     record = nullptr;

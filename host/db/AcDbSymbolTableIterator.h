@@ -11,7 +11,7 @@ class AcDbSymbolTableRecord;
 // records when asked.
 class AcDbSymbolTableIterator
 {
-public:
+  public:
     AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool atBeginning, bool skipErased);
     virtual ~AcDbSymbolTableIterator() = default;
 
@@ -22,10 +22,10 @@ public:
     Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                                 bool openErasedRecord = false) const;
 
-protected:
+  protected:
     AcDbObjectId current() const { return done() ? AcDbObjectId() : m_ids[m_index]; }
 
-private:
+  private:
     void skipErasedFrom(bool forward);
 
     std::vector<AcDbObjectId> m_ids;
@@ -36,11 +36,12 @@ private:
 // The iterator of a table whose records are of class `Record`.
 template <typename Record> class AcDbSymbolTableIteratorOf : public AcDbSymbolTableIterator
 {
-public:
+  public:
     using AcDbSymbolTableIterator::AcDbSymbolTableIterator;
     using AcDbSymbolTableIterator::getRecord;
 
-    Acad::ErrorStatus getRecord(Record*& record, AcDb::OpenMode mode, bool openErasedRecord = false) const
+    Acad::ErrorStatus getRecord(Record*& record, AcDb::OpenMode mode,
+                                bool openErasedRecord = false) const
     {
         record = nullptr;
         if (done())

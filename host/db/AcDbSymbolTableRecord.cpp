@@ -3,7 +3,6 @@
 #include <cwchar>
 #include <string_view>
 
-#include "host/db/AcDbCaseFold.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbSymbolTable.h"
 #include "host/db/AdsCodes.h"
@@ -47,7 +46,8 @@ int acdbSNValid(const wchar_t* name, bool allowVerticalBar)
     if (name == nullptr)
         return RTERROR;
     const std::wstring_view text(name);
-    if (text.empty() || text.size() > kMaxSymbolLength || text.front() == L' ' || text.back() == L' ')
+    if (text.empty() || text.size() > kMaxSymbolLength || text.front() == L' ' ||
+        text.back() == L' ')
         return RTERROR;
     for (wchar_t c : text)
     {

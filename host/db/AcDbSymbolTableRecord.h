@@ -8,7 +8,7 @@ class AcDbSymbolTableRecord : public AcDbObject
 {
     ACDB_DECLARE_MEMBERS(AcDbSymbolTableRecord)
 
-public:
+  public:
     // The name, valid while the record is open and its name unchanged.
     Acad::ErrorStatus getName(const wchar_t*& name) const;
     const std::wstring& name() const { return m_name; }
@@ -16,7 +16,7 @@ public:
     // the table has it. Needs a write open.
     Acad::ErrorStatus setName(const wchar_t* name);
 
-private:
+  private:
     std::wstring m_name;
 };
 

@@ -26,11 +26,11 @@ class AcDbText : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbText)
 
-public:
+  public:
     const AcDbTextData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbTextData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
 
-private:
+  private:
     AcDbTextData m_data;
 };

@@ -15,12 +15,12 @@ class AcDbTrace : public AcDbEntity
 {
     ACDB_DECLARE_MEMBERS(AcDbTrace)
 
-public:
+  public:
     const AcDbTraceData& data() const { return m_data; }
     // The record to change; null (nothing recorded) unless the entity may be changed now.
     AcDbTraceData* dataForWrite() { return assertWriteEnabled() ? &m_data : nullptr; }
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-private:
+  private:
     AcDbTraceData m_data;
 };

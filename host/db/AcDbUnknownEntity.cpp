@@ -15,7 +15,8 @@ bool isPlainIdentifier(const std::wstring& name)
     if (name.empty() || name.size() > kMaxClassName)
         return false;
     for (wchar_t c : name)
-        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_'))
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') ||
+              c == L'_'))
             return false;
     return !(name[0] >= L'0' && name[0] <= L'9');
 }
@@ -31,7 +32,8 @@ AcRxClass* classForUnknownKind(const std::wstring& className, const std::wstring
     AcRxClass* named = acdbClassDescriptor(className.c_str());
     if (named == nullptr)
     {
-        named = newAcRxClass(className.c_str(), L"AcDbEntity", 0, nullptr, dxfName.c_str(), nullptr);
+        named =
+            newAcRxClass(className.c_str(), L"AcDbEntity", 0, nullptr, dxfName.c_str(), nullptr);
         g_made.insert(named);
     }
     return g_made.count(named) != 0 ? named : nullptr;
@@ -43,7 +45,10 @@ AcDbUnknownEntity::AcDbUnknownEntity(const wchar_t* className, const wchar_t* dx
 {
 }
 
-AcRxClass* AcDbUnknownEntity::desc() { return acdbClassDescriptor(L"AcDbUnknownEntity"); }
+AcRxClass* AcDbUnknownEntity::desc()
+{
+    return acdbClassDescriptor(L"AcDbUnknownEntity");
+}
 
 AcDbUnknownEntity* AcDbUnknownEntity::cast(const AcRxObject* object)
 {
@@ -53,6 +58,7 @@ AcDbUnknownEntity* AcDbUnknownEntity::cast(const AcRxObject* object)
 
 AcRxClass* AcDbUnknownEntity::isA() const
 {
-    AcRxClass* named = isPlainIdentifier(m_className) ? classForUnknownKind(m_className, m_dxfName) : nullptr;
+    AcRxClass* named =
+        isPlainIdentifier(m_className) ? classForUnknownKind(m_className, m_dxfName) : nullptr;
     return named != nullptr ? named : desc();
 }

@@ -10,7 +10,7 @@
 // (such as "AcDbLine"), is reported as "AcDbUnknownEntity" instead.
 class AcDbUnknownEntity : public AcDbEntity
 {
-public:
+  public:
     AcDbUnknownEntity(const wchar_t* className, const wchar_t* dxfName);
 
     static AcRxClass* desc();
@@ -21,7 +21,7 @@ public:
     const wchar_t* className() const { return m_className.c_str(); }
     const wchar_t* dxfName() const { return m_dxfName.c_str(); }
 
-private:
+  private:
     std::wstring m_className;
     std::wstring m_dxfName;
 };

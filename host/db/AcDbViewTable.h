@@ -9,7 +9,7 @@ class AcDbViewTable : public AcDbSymbolTable
 {
     ACDB_DECLARE_MEMBERS(AcDbViewTable)
 
-public:
+  public:
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
 
@@ -20,7 +20,10 @@ public:
         return getRecordAt(name, record, mode, openErasedRecord);
     }
     // See AcDbSymbolTable::addRecord.
-    Acad::ErrorStatus add(AcDbObjectId& id, AcDbViewTableRecord* record) { return addRecord(id, record); }
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbViewTableRecord* record)
+    {
+        return addRecord(id, record);
+    }
     Acad::ErrorStatus add(AcDbViewTableRecord* record)
     {
         AcDbObjectId unused;
@@ -32,7 +35,7 @@ public:
         return newTypedIterator(iterator, atBeginning, skipErased);
     }
 
-protected:
+  protected:
     bool acceptsRecord(const AcDbSymbolTableRecord* record) const override
     {
         return AcDbViewTableRecord::cast(record) != nullptr;

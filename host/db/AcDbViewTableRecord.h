@@ -6,11 +6,11 @@ class AcDbViewTableRecord : public AcDbAbstractViewTableRecord
 {
     ACDB_DECLARE_MEMBERS(AcDbViewTableRecord)
 
-public:
+  public:
     // Saved in paper space (bit 1 of the file's flags).
     bool isPaperspaceView() const { return m_paperspace; }
     Acad::ErrorStatus setIsPaperspaceView(bool paperspace);
 
-private:
+  private:
     bool m_paperspace = false;
 };

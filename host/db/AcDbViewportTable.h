@@ -9,18 +9,21 @@ class AcDbViewportTable : public AcDbSymbolTable
 {
     ACDB_DECLARE_MEMBERS(AcDbViewportTable)
 
-public:
+  public:
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
 
     // Opens the record named `name`; eKeyNotFound when there is none.
-    Acad::ErrorStatus getAt(const wchar_t* name, AcDbViewportTableRecord*& record, AcDb::OpenMode mode,
-                            bool openErasedRecord = false) const
+    Acad::ErrorStatus getAt(const wchar_t* name, AcDbViewportTableRecord*& record,
+                            AcDb::OpenMode mode, bool openErasedRecord = false) const
     {
         return getRecordAt(name, record, mode, openErasedRecord);
     }
     // See AcDbSymbolTable::addRecord.
-    Acad::ErrorStatus add(AcDbObjectId& id, AcDbViewportTableRecord* record) { return addRecord(id, record); }
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbViewportTableRecord* record)
+    {
+        return addRecord(id, record);
+    }
     Acad::ErrorStatus add(AcDbViewportTableRecord* record)
     {
         AcDbObjectId unused;
@@ -32,7 +35,7 @@ public:
         return newTypedIterator(iterator, atBeginning, skipErased);
     }
 
-protected:
+  protected:
     bool acceptsRecord(const AcDbSymbolTableRecord* record) const override
     {
         return AcDbViewportTableRecord::cast(record) != nullptr;

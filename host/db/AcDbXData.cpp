@@ -18,9 +18,15 @@ bool isTextCode(int code)
            code == AcDb::kDxfXdLayerName || code == AcDb::kDxfXdHandle;
 }
 
-bool isPointCode(int code) { return code >= AcDb::kDxfXdXCoord && code <= AcDb::kDxfXdWorldXDir; }
+bool isPointCode(int code)
+{
+    return code >= AcDb::kDxfXdXCoord && code <= AcDb::kDxfXdWorldXDir;
+}
 
-bool isRealCode(int code) { return code >= AcDb::kDxfXdReal && code <= AcDb::kDxfXdScale; }
+bool isRealCode(int code)
+{
+    return code >= AcDb::kDxfXdReal && code <= AcDb::kDxfXdScale;
+}
 
 Acad::ErrorStatus readItem(const resbuf& rb, AcDbXDataItem& item)
 {

@@ -8,8 +8,8 @@
 
 // One value of extended entity data (group codes 1000 to 1071, without the 1001 that starts an
 // application's group). Which fields are in use follows from `code`: text for 1000, 1002, 1003 and
-// 1005 (a handle as hexadecimal text); binary for 1004; point for 1010 to 1013; point[0] for 1040 to
-// 1042; integer for 1070 and 1071.
+// 1005 (a handle as hexadecimal text); binary for 1004; point for 1010 to 1013; point[0] for 1040
+// to 1042; integer for 1070 and 1071.
 struct AcDbXDataItem
 {
     Adesk::Int16 code = 0;
@@ -30,7 +30,7 @@ struct AcDbXDataGroup
 // stored data. Application names compare without regard to case, as symbol names do.
 class AcDbXData
 {
-public:
+  public:
     // A new chain (the caller releases it with acutRelRb): every group when `appName` is null, else
     // that application's group, each starting with its 1001 item. Null when there is nothing.
     resbuf* chain(const wchar_t* appName) const;
@@ -46,6 +46,6 @@ public:
     const std::vector<AcDbXDataGroup>& groups() const { return m_groups; }
     bool empty() const { return m_groups.empty(); }
 
-private:
+  private:
     std::vector<AcDbXDataGroup> m_groups;
 };

@@ -45,39 +45,69 @@ AcDbEntity* arc(double start, double end, AcGeVector3d normal = AcGeVector3d::kZ
 {
     if (actual.isEqualTo(expected, AcGeTol()) || actual.distanceTo(expected) < 1e-9)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 TEST(DbExtents, PlainGeometry)
 {
     const ExtentsCase cases[] = {
-        {.why = "line", .make = [] { return line({3, 1, 0}, {1, 2, 5}); }, .min = {1, 1, 0}, .max = {3, 2, 5}},
-        {.why = "thickness sweeps along the normal", .make = [] { return line({0, 0, 0}, {1, 0, 0}, -2); },
-         .min = {0, 0, -2}, .max = {1, 0, 0}},
+        {.why = "line",
+         .make =
+             [] {
+                 return line({3, 1, 0}, {1, 2, 5});
+             },
+         .min = {1, 1, 0},
+         .max = {3, 2, 5}},
+        {.why = "thickness sweeps along the normal",
+         .make =
+             [] {
+                 return line({0, 0, 0}, {1, 0, 0}, -2);
+             },
+         .min = {0, 0, -2},
+         .max = {1, 0, 0}},
         {.why = "circle with extrusion (0,-1,0) and negative thickness",
          .make =
-             [] {
-                 auto* e = new AcDbCircle;
-                 *e->dataForWrite() = {{0, 0, 0}, 1.0, {0, -1, 0}, -1.8};
-                 return e;
-             },
-         .min = {-1, 0, -1}, .max = {1, 1.8, 1}},
-        {.why = "quarter arc stays in its quadrant", .make = [] { return arc(0, kPi / 2); },
-         .min = {0, 0, 0}, .max = {1, 1, 0}},
-        {.why = "arc across angle zero reaches +X", .make = [] { return arc(3 * kPi / 2, kPi / 2); },
-         .min = {0, -1, 0}, .max = {1, 1, 0}},
-        {.why = "arc about -Z turns the other way", .make = [] { return arc(0, kPi / 2, {0, 0, -1}); },
-         .min = {-1, 0, 0}, .max = {0, 1, 0}},
-        {.why = "bulge 1 is a half circle",
+             []
+         {
+             auto* e = new AcDbCircle;
+             *e->dataForWrite() = {{0, 0, 0}, 1.0, {0, -1, 0}, -1.8};
+             return e;
+         },
+         .min = {-1, 0, -1},
+         .max = {1, 1.8, 1}},
+        {.why = "quarter arc stays in its quadrant",
+         .make = [] { return arc(0, kPi / 2); },
+         .min = {0, 0, 0},
+         .max = {1, 1, 0}},
+        {.why = "arc across angle zero reaches +X",
+         .make = [] { return arc(3 * kPi / 2, kPi / 2); },
+         .min = {0, -1, 0},
+         .max = {1, 1, 0}},
+        {.why = "arc about -Z turns the other way",
          .make =
              [] {
-                 auto* e = new AcDbPolyline;
-                 e->dataForWrite()->vertices = {{{0, 0}, 1.0}, {{2, 0}, 0.0}};
-                 return e;
+                 return arc(0, kPi / 2, {0, 0, -1});
              },
-         .min = {0, -1, 0}, .max = {2, 0, 0}},
-        {.why = "face", .make = [] { return new AcDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 1}); },
-         .min = {0, 0, 0}, .max = {1, 1, 1}},
+         .min = {-1, 0, 0},
+         .max = {0, 1, 0}},
+        {.why = "bulge 1 is a half circle",
+         .make =
+             []
+         {
+             auto* e = new AcDbPolyline;
+             e->dataForWrite()->vertices = {{{0, 0}, 1.0}, {{2, 0}, 0.0}};
+             return e;
+         },
+         .min = {0, -1, 0},
+         .max = {2, 0, 0}},
+        {.why = "face",
+         .make =
+             [] {
+                 return new AcDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 1});
+             },
+         .min = {0, 0, 0},
+         .max = {1, 1, 1}},
     };
     for (const ExtentsCase& c : cases)
     {
@@ -95,7 +125,7 @@ TEST(DbExtents, PlainGeometry)
 
 class BlockExtentsTest : public ::testing::Test
 {
-protected:
+  protected:
     AcDbObjectId addBlock(const wchar_t* name, const AcGePoint3d& origin)
     {
         AcDbBlockTable* blocks = nullptr;
@@ -201,8 +231,9 @@ TEST_F(BlockExtentsTest, BlocksThatReferToEachOtherEndWithoutLooping)
     const AcDbExtents box = extentsOf(top);
     ASSERT_EQ(status, Acad::eOk);
     EXPECT_TRUE(near(box.minPoint(), {0, 0, 0}));
-    EXPECT_TRUE(near(box.maxPoint(), {1, 1, 1})) << "the repeated level adds nothing, and the level "
-                                                    "between holds nothing else";
+    EXPECT_TRUE(near(box.maxPoint(), {1, 1, 1}))
+        << "the repeated level adds nothing, and the level "
+           "between holds nothing else";
 
     const AcDbObjectId empty = addBlock(L"Empty", {0, 0, 0});
     extentsOf(insert(db.modelSpaceId(), new AcDbBlockReference({0, 0, 0}, empty)));

@@ -88,7 +88,7 @@ TEST(DbHandle, ParsingAcceptsOnlyHexDigits)
 // A drawing with model space holding one line, and a block "Door" shown by a reference on layer 0.
 class DrawingTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         AcDbBlockTable* blocks = nullptr;
@@ -156,10 +156,12 @@ TEST_F(DrawingTest, OpeningReportsWhyItFails)
     EXPECT_EQ(db.getAcDbObjectId(unknown, false, AcDbHandle(0x8888)), Acad::eUnknownHandle);
 
     AcDbEntity* entity = nullptr;
-    EXPECT_EQ(acdbOpenAcDbEntity(entity, db.layerTableId(), AcDb::kForWrite), Acad::eNotThatKindOfClass);
+    EXPECT_EQ(acdbOpenAcDbEntity(entity, db.layerTableId(), AcDb::kForWrite),
+              Acad::eNotThatKindOfClass);
     EXPECT_EQ(entity, nullptr);
     AcDbLayerTable* layers = nullptr;
-    ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk) << "a wrong-class open leaves no open behind";
+    ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk)
+        << "a wrong-class open leaves no open behind";
     layers->close();
     AcDbLine* line = nullptr;
     EXPECT_EQ(acdbOpenObject(line, referenceId, AcDb::kForRead), Acad::eNotThatKindOfClass);
@@ -282,7 +284,8 @@ TEST(DbDatabase, LoadingKeepsFileHandlesAndMarksNothing)
     AcDbDatabase db(false);
     ASSERT_EQ(db.setHandseed(AcDbHandle(0x100)), Acad::eOk);
     AcDbObjectId tableId, spaceId, forward, lineId;
-    ASSERT_EQ(db.loadAcDbObject(tableId, new AcDbBlockTable, AcDbHandle(1), AcDbObjectId::kNull), Acad::eOk);
+    ASSERT_EQ(db.loadAcDbObject(tableId, new AcDbBlockTable, AcDbHandle(1), AcDbObjectId::kNull),
+              Acad::eOk);
     // An owner handle seen before its object, as a reader meets references ahead of their targets.
     ASSERT_EQ(db.getAcDbObjectId(forward, true, AcDbHandle(0x1F)), Acad::eOk);
     auto* space = new AcDbBlockTableRecord;
@@ -302,12 +305,15 @@ TEST(DbDatabase, LoadingKeepsFileHandlesAndMarksNothing)
 
     auto* duplicate = new AcDbLine;
     AcDbObjectId unused;
-    EXPECT_EQ(db.loadAcDbObject(unused, duplicate, AcDbHandle(0x200), spaceId), Acad::eDuplicateKey);
+    EXPECT_EQ(db.loadAcDbObject(unused, duplicate, AcDbHandle(0x200), spaceId),
+              Acad::eDuplicateKey);
     delete duplicate;
     auto* secondTable = new AcDbBlockTable;
-    EXPECT_EQ(db.loadAcDbObject(unused, secondTable, AcDbHandle(0x300), AcDbObjectId::kNull), Acad::eDuplicateKey);
+    EXPECT_EQ(db.loadAcDbObject(unused, secondTable, AcDbHandle(0x300), AcDbObjectId::kNull),
+              Acad::eDuplicateKey);
     delete secondTable;
-    EXPECT_EQ(db.setHandseed(AcDbHandle(0x200)), Acad::eInvalidInput) << "the seed never falls onto a used handle";
+    EXPECT_EQ(db.setHandseed(AcDbHandle(0x200)), Acad::eInvalidInput)
+        << "the seed never falls onto a used handle";
 
     ASSERT_EQ(db.addMissingDefaults(), Acad::eOk);
     EXPECT_FALSE(db.layerTableId().isNull());
@@ -340,7 +346,8 @@ TEST_F(DrawingTest, HyperlinksComeThroughTheProtocolExtension)
 {
     AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(entity, lineId, AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(entity->setHyperlinks({{L"http://a.example", L"First"}, {L"http://b.example", L"Second", L"view"}}),
+    ASSERT_EQ(entity->setHyperlinks(
+                  {{L"http://a.example", L"First"}, {L"http://b.example", L"Second", L"view"}}),
               Acad::eOk);
     auto* pe = AcDbEntityHyperlinkPE::cast(entity->queryX(AcDbEntityHyperlinkPE::desc()));
     ASSERT_NE(pe, nullptr);

@@ -19,7 +19,7 @@ namespace
 // Owns a chain built in a test, as the module's own list owner does.
 class Chain
 {
-public:
+  public:
     Chain() = default;
     explicit Chain(resbuf* head) : m_head(head) {}
     Chain(const Chain&) = delete;
@@ -77,7 +77,7 @@ public:
         return n;
     }
 
-private:
+  private:
     resbuf* add(int code)
     {
         resbuf* rb = acutNewRb(code);
@@ -103,7 +103,7 @@ void material(Chain& chain, const wchar_t* app, double ambient, int emissive)
 
 class XDataTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         acdbHostApplicationServices()->setWorkingDatabase(&db);
@@ -165,7 +165,8 @@ TEST_F(XDataTest, ReplacingOneApplicationKeepsTheOthers)
     ASSERT_EQ(line->setXData(replacement.head()), Acad::eOk);
     Chain all(line->xData());
     ASSERT_EQ(all.count(), 8);
-    EXPECT_EQ(std::wstring(all.head()->resval.rstring), L"VRML_Application") << "the group keeps its place";
+    EXPECT_EQ(std::wstring(all.head()->resval.rstring), L"VRML_Application")
+        << "the group keeps its place";
     EXPECT_EQ(all.head()->rbnext->resval.rreal, 0.9);
     Chain other(line->xData(L"OTHER"));
     ASSERT_EQ(other.count(), 2);
@@ -207,16 +208,27 @@ TEST_F(XDataTest, EveryExtendedDataCodeRoundTrips)
         ASSERT_EQ(a->restype, b->restype);
         switch (acutRbValueKind(a->restype))
         {
-        case AcutRbValue::kString: EXPECT_EQ(std::wstring(a->resval.rstring), std::wstring(b->resval.rstring)); break;
+        case AcutRbValue::kString:
+            EXPECT_EQ(std::wstring(a->resval.rstring), std::wstring(b->resval.rstring));
+            break;
         case AcutRbValue::kBinary:
             ASSERT_EQ(b->resval.rbinary.clen, 4);
             EXPECT_EQ(std::memcmp(b->resval.rbinary.buf, bytes, 4), 0);
             break;
-        case AcutRbValue::kPoint: EXPECT_EQ(std::memcmp(a->resval.rpoint, b->resval.rpoint, sizeof(ads_point)), 0); break;
-        case AcutRbValue::kReal: EXPECT_EQ(a->resval.rreal, b->resval.rreal); break;
-        case AcutRbValue::kShort: EXPECT_EQ(a->resval.rint, b->resval.rint); break;
-        case AcutRbValue::kLong: EXPECT_EQ(a->resval.rlong, b->resval.rlong); break;
-        default: ADD_FAILURE() << "unexpected code " << a->restype;
+        case AcutRbValue::kPoint:
+            EXPECT_EQ(std::memcmp(a->resval.rpoint, b->resval.rpoint, sizeof(ads_point)), 0);
+            break;
+        case AcutRbValue::kReal:
+            EXPECT_EQ(a->resval.rreal, b->resval.rreal);
+            break;
+        case AcutRbValue::kShort:
+            EXPECT_EQ(a->resval.rint, b->resval.rint);
+            break;
+        case AcutRbValue::kLong:
+            EXPECT_EQ(a->resval.rlong, b->resval.rlong);
+            break;
+        default:
+            ADD_FAILURE() << "unexpected code " << a->restype;
         }
     }
     Chain copy(acutRbDup(read.head()));
@@ -238,27 +250,36 @@ TEST_F(XDataTest, ABadChainChangesNothing)
     const BadChainCase cases[] = {
         {.why = "empty chain", .build = [](Chain&) {}, .status = Acad::eInvalidInput},
         {.why = "no application first",
-         .build = [](Chain& c) { c.real(AcDb::kDxfXdReal, 1); }, .status = Acad::eInvalidInput},
+         .build = [](Chain& c) { c.real(AcDb::kDxfXdReal, 1); },
+         .status = Acad::eInvalidInput},
         {.why = "unregistered application",
-         .build = [](Chain& c) { c.text(AcDb::kDxfRegAppName, L"STRANGER").real(AcDb::kDxfXdReal, 1); },
+         .build = [](Chain& c)
+         { c.text(AcDb::kDxfRegAppName, L"STRANGER").real(AcDb::kDxfXdReal, 1); },
          .status = Acad::eRegappIdNotFound},
         {.why = "a code outside extended data",
-         .build = [](Chain& c) { c.text(AcDb::kDxfRegAppName, L"OTHER").raw(1060); }, .status = Acad::eInvalidDxfCode},
+         .build = [](Chain& c) { c.text(AcDb::kDxfRegAppName, L"OTHER").raw(1060); },
+         .status = Acad::eInvalidDxfCode},
         {.why = "a string item without its string",
-         .build = [](Chain& c) { c.text(AcDb::kDxfRegAppName, L"OTHER").raw(AcDb::kDxfXdAsciiString); },
+         .build = [](Chain& c)
+         { c.text(AcDb::kDxfRegAppName, L"OTHER").raw(AcDb::kDxfXdAsciiString); },
          .status = Acad::eInvalidInput},
         {.why = "an open brace never closed",
-         .build = [](Chain& c) { c.text(AcDb::kDxfRegAppName, L"OTHER").text(AcDb::kDxfXdControlString, L"{"); },
+         .build = [](Chain& c)
+         { c.text(AcDb::kDxfRegAppName, L"OTHER").text(AcDb::kDxfXdControlString, L"{"); },
          .status = Acad::eInvalidInput},
         {.why = "a close brace first",
-         .build = [](Chain& c) {
+         .build =
+             [](Chain& c)
+         {
              c.text(AcDb::kDxfRegAppName, L"OTHER")
                  .text(AcDb::kDxfXdControlString, L"}")
                  .text(AcDb::kDxfXdControlString, L"{");
          },
          .status = Acad::eInvalidInput},
         {.why = "a good group before a bad one",
-         .build = [](Chain& c) {
+         .build =
+             [](Chain& c)
+         {
              material(c, L"VRML_Application", 0.9, 9);
              c.text(AcDb::kDxfRegAppName, L"OTHER").raw(5);
          },
@@ -300,8 +321,9 @@ TEST(ResultBuffers, RelRbFreesWholeChainsAndAcceptsNull)
     wchar_t* copy = nullptr;
     EXPECT_EQ(acutNewString(nullptr, copy), Acad::eOk);
     EXPECT_EQ(copy, nullptr);
-    const AcutRbValue kinds[] = {acutRbValueKind(RTSTR), acutRbValueKind(1001), acutRbValueKind(1004),
-                                 acutRbValueKind(1071), acutRbValueKind(RTNORM)};
+    const AcutRbValue kinds[] = {acutRbValueKind(RTSTR), acutRbValueKind(1001),
+                                 acutRbValueKind(1004), acutRbValueKind(1071),
+                                 acutRbValueKind(RTNORM)};
     EXPECT_EQ(kinds[0], AcutRbValue::kString);
     EXPECT_EQ(kinds[1], AcutRbValue::kString);
     EXPECT_EQ(kinds[2], AcutRbValue::kBinary);

@@ -8,55 +8,63 @@ namespace
 struct MatchCase
 {
     const char* why;
-    const wchar_t* text;
-    const wchar_t* pattern;
-    bool ignoreCase;
-    bool matches;
+    const wchar_t* in;
+    const wchar_t* wc;
+    bool match;
+    bool icase = false;
 };
 
 TEST(WcMatch, HostPatternSyntax)
 {
     const MatchCase cases[] = {
-        {.why = "star takes any rest", .text = L"PFOSTEN_links", .pattern = L"PFOSTEN*", .ignoreCase = false, .matches = true},
-        {.why = "star may take nothing", .text = L"PFOSTEN", .pattern = L"PFOSTEN*", .ignoreCase = false, .matches = true},
-        {.why = "whole name must match", .text = L"XPFOSTEN", .pattern = L"PFOSTEN*", .ignoreCase = false, .matches = false},
-        {.why = "case respected", .text = L"pfosten1", .pattern = L"PFOSTEN*", .ignoreCase = false, .matches = false},
-        {.why = "case ignored", .text = L"pfosten1", .pattern = L"PFOSTEN*", .ignoreCase = true, .matches = true},
-        {.why = "case ignored beyond ASCII", .text = L"\u00fcber", .pattern = L"\u00dcBER", .ignoreCase = true, .matches = true},
-        {.why = "star in the middle backtracks", .text = L"abcbcd", .pattern = L"a*bcd", .ignoreCase = false, .matches = true},
-        {.why = "several stars", .text = L"axbyc", .pattern = L"*x*y*", .ignoreCase = false, .matches = true},
-        {.why = "question mark is one character", .text = L"ab", .pattern = L"a?", .ignoreCase = false, .matches = true},
-        {.why = "question mark is not none", .text = L"a", .pattern = L"a?", .ignoreCase = false, .matches = false},
-        {.why = "hash is a digit", .text = L"L7", .pattern = L"L#", .ignoreCase = false, .matches = true},
-        {.why = "hash is no letter", .text = L"LX", .pattern = L"L#", .ignoreCase = false, .matches = false},
-        {.why = "at is a letter", .text = L"7x", .pattern = L"#@", .ignoreCase = false, .matches = true},
-        {.why = "at is a letter beyond ASCII", .text = L"\u00e9", .pattern = L"@", .ignoreCase = false, .matches = true},
-        {.why = "dot is neither letter nor digit", .text = L"a-b", .pattern = L"a.b", .ignoreCase = false, .matches = true},
-        {.why = "dot is not a letter", .text = L"axb", .pattern = L"a.b", .ignoreCase = false, .matches = false},
-        {.why = "class member", .text = L"b", .pattern = L"[abc]", .ignoreCase = false, .matches = true},
-        {.why = "class range", .text = L"m", .pattern = L"[a-z]", .ignoreCase = false, .matches = true},
-        {.why = "class range ignoring case", .text = L"M", .pattern = L"[a-z]", .ignoreCase = true, .matches = true},
-        {.why = "class range respecting case", .text = L"M", .pattern = L"[a-z]", .ignoreCase = false, .matches = false},
-        {.why = "negated class", .text = L"d", .pattern = L"[~abc]", .ignoreCase = false, .matches = true},
-        {.why = "negated class refuses members", .text = L"a", .pattern = L"[~abc]", .ignoreCase = false, .matches = false},
-        {.why = "dash at the end of a class is itself", .text = L"-", .pattern = L"[a-]", .ignoreCase = false, .matches = true},
-        {.why = "closing bracket first in a class", .text = L"]", .pattern = L"[]a]", .ignoreCase = false, .matches = true},
-        {.why = "unclosed bracket is literal", .text = L"[a", .pattern = L"[a", .ignoreCase = false, .matches = true},
-        {.why = "escaped star is literal", .text = L"a*", .pattern = L"a`*", .ignoreCase = false, .matches = true},
-        {.why = "escaped star is not any", .text = L"ab", .pattern = L"a`*", .ignoreCase = false, .matches = false},
-        {.why = "escaped comma does not split", .text = L"a,b", .pattern = L"a`,b", .ignoreCase = false, .matches = true},
-        {.why = "comma inside a class does not split", .text = L",", .pattern = L"[,x]", .ignoreCase = false, .matches = true},
-        {.why = "alternatives", .text = L"WANGE2", .pattern = L"PFOSTEN*,WANGE*", .ignoreCase = false, .matches = true},
-        {.why = "tilde negates", .text = L"Walls", .pattern = L"~D*", .ignoreCase = false, .matches = true},
-        {.why = "tilde negates a match", .text = L"Doors", .pattern = L"~D*", .ignoreCase = false, .matches = false},
-        {.why = "tilde per alternative", .text = L"Doors", .pattern = L"~D*,Do*", .ignoreCase = false, .matches = true},
-        {.why = "tilde later is literal", .text = L"a~", .pattern = L"a~", .ignoreCase = false, .matches = true},
-        {.why = "empty pattern matches empty text", .text = L"", .pattern = L"", .ignoreCase = false, .matches = true},
-        {.why = "empty pattern matches nothing else", .text = L"a", .pattern = L"", .ignoreCase = false, .matches = false},
-        {.why = "star matches empty text", .text = L"", .pattern = L"*", .ignoreCase = false, .matches = true},
+        {.why = "star takes any rest", .in = L"PFOSTEN_links", .wc = L"PFOSTEN*", .match = true},
+        {.why = "star may take nothing", .in = L"PFOSTEN", .wc = L"PFOSTEN*", .match = true},
+        {.why = "whole name must match", .in = L"XPFOSTEN", .wc = L"PFOSTEN*", .match = false},
+        {.why = "case respected", .in = L"pfosten1", .wc = L"PFOSTEN*", .match = false},
+        {.why = "case ignored", .in = L"pfosten1", .wc = L"PFOSTEN*", .match = true, .icase = true},
+        {.why = "case ignored beyond ASCII",
+         .in = L"\u00fcber",
+         .wc = L"\u00dcBER",
+         .match = true,
+         .icase = true},
+        {.why = "star in the middle backtracks", .in = L"abcbcd", .wc = L"a*bcd", .match = true},
+        {.why = "several stars", .in = L"axbyc", .wc = L"*x*y*", .match = true},
+        {.why = "question mark is one character", .in = L"ab", .wc = L"a?", .match = true},
+        {.why = "question mark is not none", .in = L"a", .wc = L"a?", .match = false},
+        {.why = "hash is a digit", .in = L"L7", .wc = L"L#", .match = true},
+        {.why = "hash is no letter", .in = L"LX", .wc = L"L#", .match = false},
+        {.why = "at is a letter", .in = L"7x", .wc = L"#@", .match = true},
+        {.why = "at is a letter beyond ASCII", .in = L"\u00e9", .wc = L"@", .match = true},
+        {.why = "dot is neither letter nor digit", .in = L"a-b", .wc = L"a.b", .match = true},
+        {.why = "dot is not a letter", .in = L"axb", .wc = L"a.b", .match = false},
+        {.why = "class member", .in = L"b", .wc = L"[abc]", .match = true},
+        {.why = "class range", .in = L"m", .wc = L"[a-z]", .match = true},
+        {.why = "class range ignoring case",
+         .in = L"M",
+         .wc = L"[a-z]",
+         .match = true,
+         .icase = true},
+        {.why = "class range respecting case", .in = L"M", .wc = L"[a-z]", .match = false},
+        {.why = "negated class", .in = L"d", .wc = L"[~abc]", .match = true},
+        {.why = "negated class refuses members", .in = L"a", .wc = L"[~abc]", .match = false},
+        {.why = "dash at the end of a class is itself", .in = L"-", .wc = L"[a-]", .match = true},
+        {.why = "closing bracket first in a class", .in = L"]", .wc = L"[]a]", .match = true},
+        {.why = "unclosed bracket is literal", .in = L"[a", .wc = L"[a", .match = true},
+        {.why = "escaped star is literal", .in = L"a*", .wc = L"a`*", .match = true},
+        {.why = "escaped star is not any", .in = L"ab", .wc = L"a`*", .match = false},
+        {.why = "escaped comma does not split", .in = L"a,b", .wc = L"a`,b", .match = true},
+        {.why = "comma inside a class does not split", .in = L",", .wc = L"[,x]", .match = true},
+        {.why = "alternatives", .in = L"WANGE2", .wc = L"PFOSTEN*,WANGE*", .match = true},
+        {.why = "tilde negates", .in = L"Walls", .wc = L"~D*", .match = true},
+        {.why = "tilde negates a match", .in = L"Doors", .wc = L"~D*", .match = false},
+        {.why = "tilde per alternative", .in = L"Doors", .wc = L"~D*,Do*", .match = true},
+        {.why = "tilde later is literal", .in = L"a~", .wc = L"a~", .match = true},
+        {.why = "empty pattern matches empty text", .in = L"", .wc = L"", .match = true},
+        {.why = "empty pattern matches nothing else", .in = L"a", .wc = L"", .match = false},
+        {.why = "star matches empty text", .in = L"", .wc = L"*", .match = true},
     };
     for (const MatchCase& c : cases)
-        EXPECT_EQ(acutWcMatchEx(c.text, c.pattern, c.ignoreCase), c.matches ? RTNORM : RTERROR) << c.why;
+        EXPECT_EQ(acutWcMatchEx(c.in, c.wc, c.icase), c.match ? RTNORM : RTERROR) << c.why;
     EXPECT_EQ(acutWcMatchEx(nullptr, L"*", true), RTERROR);
     EXPECT_EQ(acutWcMatchEx(L"a", nullptr, true), RTERROR);
     EXPECT_EQ(acutWcMatch(L"A", L"a"), RTERROR);

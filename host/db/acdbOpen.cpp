@@ -40,7 +40,8 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name)
     if (db == nullptr || name[0] == 0)
         return Acad::eInvalidInput;
     AcDbObjectId found;
-    if (db->getAcDbObjectId(found, false, AcDbHandle(static_cast<std::uint64_t>(name[0]))) != Acad::eOk ||
+    if (db->getAcDbObjectId(found, false, AcDbHandle(static_cast<std::uint64_t>(name[0]))) !=
+            Acad::eOk ||
         !found.isValid())
         return Acad::eInvalidInput;
     id = found;

@@ -23,7 +23,8 @@ Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb:
 // As acdbOpenAcDbObject for an object of class `T` (or derived from it); eNotThatKindOfClass, with
 // the object left closed, when it is of another class.
 template <typename T>
-Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false)
+Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased = false)
 {
     object = nullptr;
     AcDbObject* opened = nullptr;

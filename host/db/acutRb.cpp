@@ -8,7 +8,10 @@
 
 namespace
 {
-bool inRange(int code, int low, int high) { return code >= low && code <= high; }
+bool inRange(int code, int low, int high)
+{
+    return code >= low && code <= high;
+}
 
 AcutRbValue groupCodeKind(int code)
 {
@@ -149,19 +152,22 @@ resbuf* acutRbDup(const resbuf* chain)
                 return nullptr;
             }
             break;
-        case AcutRbValue::kBinary: {
+        case AcutRbValue::kBinary:
+        {
             const short length = item->resval.rbinary.clen;
             copy->resval.rbinary.buf = nullptr;
             copy->resval.rbinary.clen = 0;
             if (length > 0 && item->resval.rbinary.buf != nullptr)
             {
-                copy->resval.rbinary.buf = new (std::nothrow) char[static_cast<std::size_t>(length)];
+                copy->resval.rbinary.buf =
+                    new (std::nothrow) char[static_cast<std::size_t>(length)];
                 if (copy->resval.rbinary.buf == nullptr)
                 {
                     acutRelRb(head);
                     return nullptr;
                 }
-                std::memcpy(copy->resval.rbinary.buf, item->resval.rbinary.buf, static_cast<std::size_t>(length));
+                std::memcpy(copy->resval.rbinary.buf, item->resval.rbinary.buf,
+                            static_cast<std::size_t>(length));
                 copy->resval.rbinary.clen = length;
             }
             break;

@@ -32,7 +32,8 @@ struct Token
 // Letters and digits beyond ASCII count as well; the module's locale settings must not matter.
 locale_t classLocale()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    static const locale_t locale =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
 }
 
@@ -43,7 +44,10 @@ bool isLetter(wchar_t c)
     return iswalpha_l(static_cast<wint_t>(c), classLocale()) != 0;
 }
 
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
 
 // The end of a class that starts at `open` ("["), or npos when it is not closed.
 std::size_t classEnd(std::wstring_view pattern, std::size_t open)
@@ -104,15 +108,26 @@ std::vector<Token> tokenize(std::wstring_view pattern)
         const wchar_t c = pattern[i];
         switch (c)
         {
-        case L'#': token.kind = Token::kDigit; break;
-        case L'@': token.kind = Token::kLetter; break;
-        case L'.': token.kind = Token::kNonAlnum; break;
-        case L'?': token.kind = Token::kAnyOne; break;
-        case L'*': token.kind = Token::kStar; break;
+        case L'#':
+            token.kind = Token::kDigit;
+            break;
+        case L'@':
+            token.kind = Token::kLetter;
+            break;
+        case L'.':
+            token.kind = Token::kNonAlnum;
+            break;
+        case L'?':
+            token.kind = Token::kAnyOne;
+            break;
+        case L'*':
+            token.kind = Token::kStar;
+            break;
         case L'`':
             token.literal = i + 1 < pattern.size() ? pattern[++i] : L'`';
             break;
-        case L'[': {
+        case L'[':
+        {
             const std::size_t end = classEnd(pattern, i);
             if (end == std::wstring_view::npos)
             {
@@ -123,7 +138,9 @@ std::vector<Token> tokenize(std::wstring_view pattern)
             i = end;
             break;
         }
-        default: token.literal = c; break;
+        default:
+            token.literal = c;
+            break;
         }
         tokens.push_back(std::move(token));
     }
@@ -152,13 +169,20 @@ bool matchesOne(const Token& token, wchar_t c, bool ignoreCase)
 {
     switch (token.kind)
     {
-    case Token::kLiteral: return c == token.literal || (ignoreCase && acdbFoldCase(c) == acdbFoldCase(token.literal));
-    case Token::kDigit: return isDigit(c);
-    case Token::kLetter: return isLetter(c);
-    case Token::kNonAlnum: return !isDigit(c) && !isLetter(c);
-    case Token::kAnyOne: return true;
-    case Token::kClass: return inClass(token, c, ignoreCase);
-    case Token::kStar: return false;
+    case Token::kLiteral:
+        return c == token.literal || (ignoreCase && acdbFoldCase(c) == acdbFoldCase(token.literal));
+    case Token::kDigit:
+        return isDigit(c);
+    case Token::kLetter:
+        return isLetter(c);
+    case Token::kNonAlnum:
+        return !isDigit(c) && !isLetter(c);
+    case Token::kAnyOne:
+        return true;
+    case Token::kClass:
+        return inClass(token, c, ignoreCase);
+    case Token::kStar:
+        return false;
     }
     return false;
 }
@@ -239,4 +263,7 @@ int acutWcMatchEx(const wchar_t* string, const wchar_t* pattern, bool ignoreCase
     return RTERROR;
 }
 
-int acutWcMatch(const wchar_t* string, const wchar_t* pattern) { return acutWcMatchEx(string, pattern, false); }
+int acutWcMatch(const wchar_t* string, const wchar_t* pattern)
+{
+    return acutWcMatchEx(string, pattern, false);
+}

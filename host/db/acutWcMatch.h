@@ -2,7 +2,8 @@
 
 // Matches the whole of `string` against a host wildcard pattern; RTNORM on a match, RTERROR
 // otherwise (also for a null argument). Pattern syntax:
-//   #  one digit               @  one letter               .  one character neither letter nor digit
+//   #  one digit               @  one letter               .  one character neither letter nor
+//   digit
 //   *  any sequence, even none ?  any one character
 //   [abc] [a-z]  one of the characters or ranges           [~abc]  one character not among them
 //   `  takes the next character literally (`* matches "*", `, matches ",")

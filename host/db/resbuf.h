@@ -11,7 +11,8 @@
 
 using ads_real = double;
 using ads_point = ads_real[3];
-// An entity name as the editor hands it out: opaque to callers (acdbGetObjectId turns it into an id).
+// An entity name as the editor hands it out: opaque to callers (acdbGetObjectId turns it into an
+// id).
 using ads_name = std::int64_t[2];
 
 struct ads_binary

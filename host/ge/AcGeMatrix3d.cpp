@@ -21,7 +21,10 @@ AcGeMatrix3d withColumns(const AcGeVector3d& x, const AcGeVector3d& y, const AcG
 }
 } // namespace
 
-AcGeMatrix3d& AcGeMatrix3d::setToIdentity() { return *this = AcGeMatrix3d(); }
+AcGeMatrix3d& AcGeMatrix3d::setToIdentity()
+{
+    return *this = AcGeMatrix3d();
+}
 
 bool AcGeMatrix3d::isEqualTo(const AcGeMatrix3d& other, const AcGeTol& tol) const
 {
@@ -82,9 +85,15 @@ AcGeMatrix3d AcGeMatrix3d::operator*(const AcGeMatrix3d& right) const
     return product;
 }
 
-AcGeMatrix3d& AcGeMatrix3d::preMultBy(const AcGeMatrix3d& left) { return *this = left * *this; }
+AcGeMatrix3d& AcGeMatrix3d::preMultBy(const AcGeMatrix3d& left)
+{
+    return *this = left * *this;
+}
 
-AcGeMatrix3d& AcGeMatrix3d::postMultBy(const AcGeMatrix3d& right) { return *this = *this * right; }
+AcGeMatrix3d& AcGeMatrix3d::postMultBy(const AcGeMatrix3d& right)
+{
+    return *this = *this * right;
+}
 
 AcGeMatrix3d& AcGeMatrix3d::setToProduct(const AcGeMatrix3d& left, const AcGeMatrix3d& right)
 {
@@ -151,7 +160,10 @@ AcGeMatrix3d AcGeMatrix3d::transpose() const
     return t;
 }
 
-AcGeMatrix3d& AcGeMatrix3d::transposeIt() { return *this = transpose(); }
+AcGeMatrix3d& AcGeMatrix3d::transposeIt()
+{
+    return *this = transpose();
+}
 
 AcGeMatrix3d& AcGeMatrix3d::setToTranslation(const AcGeVector3d& offset)
 {
@@ -211,10 +223,11 @@ void AcGeMatrix3d::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGe
     origin.set(entry[0][3], entry[1][3], entry[2][3]);
 }
 
-AcGeMatrix3d& AcGeMatrix3d::setToAlignCoordSys(
-    const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis, const AcGeVector3d& fromYAxis,
-    const AcGeVector3d& fromZAxis, const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
-    const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis)
+AcGeMatrix3d&
+AcGeMatrix3d::setToAlignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
+                                 const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
+                                 const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+                                 const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis)
 {
     AcGeMatrix3d from;
     from.setCoordSystem(fromOrigin, fromXAxis, fromYAxis, fromZAxis);
@@ -229,7 +242,8 @@ AcGeMatrix3d& AcGeMatrix3d::setToPlaneToWorld(const AcGeVector3d& normal)
     if (n.isZeroLength())
         return setToIdentity();
     const bool nearZ = std::fabs(n.x) < kArbitraryAxisLimit && std::fabs(n.y) < kArbitraryAxisLimit;
-    const AcGeVector3d xAxis = (nearZ ? AcGeVector3d::kYAxis : AcGeVector3d::kZAxis).crossProduct(n).normal();
+    const AcGeVector3d xAxis =
+        (nearZ ? AcGeVector3d::kYAxis : AcGeVector3d::kZAxis).crossProduct(n).normal();
     const AcGeVector3d yAxis = n.crossProduct(xAxis).normal();
     return *this = withColumns(xAxis, yAxis, n, AcGeVector3d());
 }
@@ -240,14 +254,18 @@ AcGeMatrix3d& AcGeMatrix3d::setToWorldToPlane(const AcGeVector3d& normal)
     return setToPlaneToWorld(normal).transposeIt();
 }
 
-AcGeVector3d AcGeMatrix3d::translation() const { return {entry[0][3], entry[1][3], entry[2][3]}; }
+AcGeVector3d AcGeMatrix3d::translation() const
+{
+    return {entry[0][3], entry[1][3], entry[2][3]};
+}
 
 AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& offset)
 {
     return AcGeMatrix3d().setToTranslation(offset);
 }
 
-AcGeMatrix3d AcGeMatrix3d::rotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center)
+AcGeMatrix3d AcGeMatrix3d::rotation(double angle, const AcGeVector3d& axis,
+                                    const AcGePoint3d& center)
 {
     return AcGeMatrix3d().setToRotation(angle, axis, center);
 }
@@ -257,10 +275,12 @@ AcGeMatrix3d AcGeMatrix3d::scaling(double scale, const AcGePoint3d& center)
     return AcGeMatrix3d().setToScaling(scale, center);
 }
 
-AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
-                                         const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
-                                         const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
-                                         const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis)
+AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fromOrigin,
+                                         const AcGeVector3d& fromXAxis,
+                                         const AcGeVector3d& fromYAxis,
+                                         const AcGeVector3d& fromZAxis, const AcGePoint3d& toOrigin,
+                                         const AcGeVector3d& toXAxis, const AcGeVector3d& toYAxis,
+                                         const AcGeVector3d& toZAxis)
 {
     return AcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis, toOrigin,
                                              toXAxis, toYAxis, toZAxis);

@@ -8,7 +8,7 @@
 // Products compose right to left: (A·B)·p applies B first.
 class AcGeMatrix3d
 {
-public:
+  public:
     // The identity.
     constexpr AcGeMatrix3d() : entry{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}} {}
 
@@ -18,7 +18,10 @@ public:
     double& operator()(unsigned row, unsigned column) { return entry[row][column]; }
 
     AcGeMatrix3d& setToIdentity();
-    bool isIdentity(const AcGeTol& tol = AcGeContext::gTol) const { return isEqualTo(kIdentity, tol); }
+    bool isIdentity(const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        return isEqualTo(kIdentity, tol);
+    }
     // Entry by entry within tol.equalPoint().
     bool isEqualTo(const AcGeMatrix3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
     bool operator==(const AcGeMatrix3d& other) const { return isEqualTo(other); }
@@ -40,7 +43,8 @@ public:
     bool inverse(AcGeMatrix3d& result, double tolerance) const;
     // The inverse; a singular matrix (within gTol.equalPoint()) is returned unchanged.
     AcGeMatrix3d inverse() const;
-    // Inverts in place; a singular matrix stays unchanged (test isSingular() first when it matters).
+    // Inverts in place; a singular matrix stays unchanged (test isSingular() first when it
+    // matters).
     AcGeMatrix3d& invert();
     AcGeMatrix3d transpose() const;
     AcGeMatrix3d& transposeIt();

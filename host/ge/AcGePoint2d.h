@@ -7,7 +7,7 @@
 // centre of a view in display coordinates.
 class AcGePoint2d
 {
-public:
+  public:
     AcGePoint2d() = default;
     constexpr AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
 

@@ -2,4 +2,7 @@
 
 #include "host/ge/AcGeMatrix3d.h"
 
-AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& matrix) { return *this = matrix * *this; }
+AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& matrix)
+{
+    return *this = matrix * *this;
+}

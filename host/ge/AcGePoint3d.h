@@ -5,7 +5,7 @@ class AcGeMatrix3d;
 
 class AcGePoint3d
 {
-public:
+  public:
     AcGePoint3d() = default;
     constexpr AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 

@@ -6,7 +6,8 @@
 
 bool AcGeScale3d::isEqualTo(const AcGeScale3d& other, const AcGeTol& tol) const
 {
-    return std::fabs(sx - other.sx) <= tol.equalPoint() && std::fabs(sy - other.sy) <= tol.equalPoint() &&
+    return std::fabs(sx - other.sx) <= tol.equalPoint() &&
+           std::fabs(sy - other.sy) <= tol.equalPoint() &&
            std::fabs(sz - other.sz) <= tol.equalPoint();
 }
 

@@ -6,7 +6,7 @@ class AcGeMatrix3d;
 // Scale factors along the three axes, as a block reference carries them. Negative factors mirror.
 class AcGeScale3d
 {
-public:
+  public:
     AcGeScale3d() = default;
     constexpr explicit AcGeScale3d(double factor) : sx(factor), sy(factor), sz(factor) {}
     constexpr AcGeScale3d(double x, double y, double z) : sx(x), sy(y), sz(z) {}

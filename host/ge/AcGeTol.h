@@ -4,13 +4,13 @@
 // equalPoint(); vectors when the distance of their ends is at most equalVector().
 class AcGeTol
 {
-public:
+  public:
     double equalPoint() const { return m_equalPoint; }
     double equalVector() const { return m_equalVector; }
     void setEqualPoint(double tolerance) { m_equalPoint = tolerance; }
     void setEqualVector(double tolerance) { m_equalVector = tolerance; }
 
-private:
+  private:
     double m_equalPoint = 1e-10;
     double m_equalVector = 1e-10;
 };

@@ -13,7 +13,8 @@ bool AcGeVector3d::isParallelTo(const AcGeVector3d& v, const AcGeTol& tol) const
 
 double AcGeVector3d::angleTo(const AcGeVector3d& v) const
 {
-    // atan2 of sine and cosine stays accurate near 0 and pi, where acos of the dot product does not.
+    // atan2 of sine and cosine stays accurate near 0 and pi, where acos of the dot product does
+    // not.
     return std::atan2(crossProduct(v).length(), dotProduct(v));
 }
 
@@ -25,4 +26,7 @@ AcGeVector3d AcGeVector3d::perpVector() const
     return crossProduct(other);
 }
 
-AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& matrix) { return *this = matrix * *this; }
+AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& matrix)
+{
+    return *this = matrix * *this;
+}

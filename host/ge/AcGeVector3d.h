@@ -7,7 +7,7 @@ class AcGeMatrix3d;
 
 class AcGeVector3d
 {
-public:
+  public:
     AcGeVector3d() = default;
     constexpr AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 
@@ -41,7 +41,10 @@ public:
         return len <= tol.equalVector() ? AcGeVector3d() : AcGeVector3d(x / len, y / len, z / len);
     }
     AcGeVector3d& normalize(const AcGeTol& tol = AcGeContext::gTol) { return *this = normal(tol); }
-    bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const { return length() <= tol.equalVector(); }
+    bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        return length() <= tol.equalVector();
+    }
     bool isUnitLength(const AcGeTol& tol = AcGeContext::gTol) const
     {
         return std::fabs(length() - 1.0) <= tol.equalVector();
@@ -75,4 +78,7 @@ public:
     double z = 0.0;
 };
 
-inline AcGeVector3d operator*(double s, const AcGeVector3d& v) { return v * s; }
+inline AcGeVector3d operator*(double s, const AcGeVector3d& v)
+{
+    return v * s;
+}

@@ -12,9 +12,9 @@ namespace
 {
     if (actual.isEqualTo(expected, AcGeTol()))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") instead of (" << expected.x << ", " << expected.y
-                                         << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 AcGeMatrix3d tiltedSystem()
@@ -46,8 +46,9 @@ TEST(GeMatrix, InverseUndoesEveryKindOfMatrix)
         {.why = "scaling about a point", .matrix = AcGeMatrix3d::scaling(2.5, {1, 1, 1})},
         {.why = "tilted coordinate system", .matrix = tiltedSystem()},
         {.why = "mirroring scale", .matrix = scaleMatrix({-1, 2, 0.5})},
-        {.why = "composition", .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis) *
-                                         AcGeMatrix3d::scaling(1e-3) * tiltedSystem()},
+        {.why = "composition",
+         .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis) *
+                   AcGeMatrix3d::scaling(1e-3) * tiltedSystem()},
     };
     for (const InverseCase& c : cases)
     {
@@ -74,14 +75,15 @@ TEST(GeMatrix, SingularMatrixIsLeftAlone)
 
 TEST(GeMatrix, InverseCoordinateSystemMovesTheCentreToTheOrigin)
 {
-    // The selection's bounding box (0,0,0)-(10,20,30): its corner is written relative to the centre,
-    // and a scaling pushed first acts after the move.
+    // The selection's bounding box (0,0,0)-(10,20,30): its corner is written relative to the
+    // centre, and a scaling pushed first acts after the move.
     AcGeMatrix3d centre;
     centre.setCoordSystem(AcGePoint3d(5, 10, 15), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
                           AcGeVector3d::kZAxis);
     centre.invert();
     EXPECT_TRUE(samePoint(centre * AcGePoint3d::kOrigin, {-5, -10, -15}));
-    EXPECT_TRUE(samePoint(AcGeMatrix3d::scaling(2) * centre * AcGePoint3d::kOrigin, {-10, -20, -30}));
+    EXPECT_TRUE(
+        samePoint(AcGeMatrix3d::scaling(2) * centre * AcGePoint3d::kOrigin, {-10, -20, -30}));
 
     // A world point expressed in a tilted system and back.
     const AcGeMatrix3d system = tiltedSystem();
@@ -103,33 +105,51 @@ TEST(GeMatrix, PointsMapAsTheBuildersSay)
     const double quarter = std::numbers::pi / 2;
     const MappingCase cases[] = {
         {.why = "quarter turn about Z takes X to Y",
-         .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis), .in = {1, 0, 0}, .out = {0, 1, 0}},
+         .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis),
+         .in = {1, 0, 0},
+         .out = {0, 1, 0}},
         {.why = "rotation keeps its centre",
-         .matrix = AcGeMatrix3d::rotation(1.3, {1, 1, 1}, {2, 3, 4}), .in = {2, 3, 4}, .out = {2, 3, 4}},
+         .matrix = AcGeMatrix3d::rotation(1.3, {1, 1, 1}, {2, 3, 4}),
+         .in = {2, 3, 4},
+         .out = {2, 3, 4}},
         {.why = "quarter turn about a centre",
-         .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis, {1, 1, 0}), .in = {2, 1, 0},
+         .matrix = AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis, {1, 1, 0}),
+         .in = {2, 1, 0},
          .out = {1, 2, 0}},
-        {.why = "zero axis rotates nothing", .matrix = AcGeMatrix3d::rotation(1.0, {0, 0, 0}),
-         .in = {1, 2, 3}, .out = {1, 2, 3}},
+        {.why = "zero axis rotates nothing",
+         .matrix = AcGeMatrix3d::rotation(1.0, {0, 0, 0}),
+         .in = {1, 2, 3},
+         .out = {1, 2, 3}},
         {.why = "scaling about a point keeps the point",
-         .matrix = AcGeMatrix3d::scaling(3, {1, 1, 1}), .in = {2, 1, 1}, .out = {4, 1, 1}},
+         .matrix = AcGeMatrix3d::scaling(3, {1, 1, 1}),
+         .in = {2, 1, 1},
+         .out = {4, 1, 1}},
         {.why = "product applies the right factor first",
-         .matrix = AcGeMatrix3d::translation({1, 0, 0}) * AcGeMatrix3d::scaling(2), .in = {1, 1, 1},
+         .matrix = AcGeMatrix3d::translation({1, 0, 0}) * AcGeMatrix3d::scaling(2),
+         .in = {1, 1, 1},
          .out = {3, 2, 2}},
         {.why = "extrusion (0,0,-1) has the object X axis along world -X",
-         .matrix = AcGeMatrix3d::planeToWorld({0, 0, -1}), .in = {1, 2, 3}, .out = {-1, 2, -3}},
+         .matrix = AcGeMatrix3d::planeToWorld({0, 0, -1}),
+         .in = {1, 2, 3},
+         .out = {-1, 2, -3}},
         {.why = "extrusion (0,-1,0) uses the world Z axis for its X axis",
-         .matrix = AcGeMatrix3d::planeToWorld({0, -1, 0}), .in = {1, 2, 3}, .out = {1, -3, 2}},
-        {.why = "world Z extrusion is the identity", .matrix = AcGeMatrix3d::planeToWorld({0, 0, 5}),
-         .in = {1, 2, 3}, .out = {1, 2, 3}},
+         .matrix = AcGeMatrix3d::planeToWorld({0, -1, 0}),
+         .in = {1, 2, 3},
+         .out = {1, -3, 2}},
+        {.why = "world Z extrusion is the identity",
+         .matrix = AcGeMatrix3d::planeToWorld({0, 0, 5}),
+         .in = {1, 2, 3},
+         .out = {1, 2, 3}},
         {.why = "world to plane undoes plane to world",
          .matrix = AcGeMatrix3d::worldToPlane({1, 2, 3}) * AcGeMatrix3d::planeToWorld({1, 2, 3}),
-         .in = {4, 5, 6}, .out = {4, 5, 6}},
+         .in = {4, 5, 6},
+         .out = {4, 5, 6}},
         {.why = "aligning takes one origin and axes onto the other",
-         .matrix = AcGeMatrix3d::alignCoordSys({1, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
-                                               AcGeVector3d::kZAxis, {0, 5, 0}, AcGeVector3d::kYAxis,
-                                               -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis),
-         .in = {2, 0, 0}, .out = {0, 6, 0}},
+         .matrix = AcGeMatrix3d::alignCoordSys(
+             {1, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, {0, 5, 0},
+             AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis),
+         .in = {2, 0, 0},
+         .out = {0, 6, 0}},
     };
     for (const MappingCase& c : cases)
     {

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -39,7 +39,9 @@ int descriptorOf(HANDLE handle)
 bool folderExists(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     struct stat info;
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -49,29 +51,47 @@ DWORD systemError(int error, const std::string& path = {}, bool writing = false)
 {
     switch (error)
     {
-    case ENOENT: return !path.empty() && !folderExists(path) ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case ENOENT:
+        return !path.empty() && !folderExists(path) ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case EEXIST: return ERROR_FILE_EXISTS;
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EFBIG: return ERROR_FILE_TOO_LARGE;
-    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
     case EBUSY:
-    case ETXTBSY: return ERROR_SHARING_VIOLATION;
-    case ESPIPE: return ERROR_SEEK_ON_DEVICE;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case EIO: return writing ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
-    default: return ERROR_GEN_FAILURE;
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case ESPIPE:
+        return ERROR_SEEK_ON_DEVICE;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case EIO:
+        return writing ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
+    default:
+        return ERROR_GEN_FAILURE;
     }
 }
 
@@ -103,14 +123,20 @@ int openFlags(DWORD access, DWORD disposition, bool& ok)
     int flags = O_CLOEXEC | (reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY);
     switch (disposition)
     {
-    case CREATE_NEW: return flags | O_CREAT | O_EXCL;
-    case CREATE_ALWAYS: return flags | O_CREAT | O_TRUNC;
-    case OPEN_EXISTING: return flags;
-    case OPEN_ALWAYS: return flags | O_CREAT;
+    case CREATE_NEW:
+        return flags | O_CREAT | O_EXCL;
+    case CREATE_ALWAYS:
+        return flags | O_CREAT | O_TRUNC;
+    case OPEN_EXISTING:
+        return flags;
+    case OPEN_ALWAYS:
+        return flags | O_CREAT;
     case TRUNCATE_EXISTING:
         ok = writing;
         return flags | O_TRUNC;
-    default: ok = false; return flags;
+    default:
+        ok = false;
+        return flags;
     }
 }
 
@@ -136,11 +162,18 @@ std::wstring tempName(const wchar_t* folder, const wchar_t* prefix, unsigned num
 }
 } // namespace
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError()
+{
+    return t_lastError;
+}
 
-void SetLastError(DWORD code) { t_lastError = code; }
+void SetLastError(DWORD code)
+{
+    t_lastError = code;
+}
 
-HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD disposition, DWORD,
+                   HANDLE)
 {
     std::string file;
     if (!toPath(path, file))
@@ -218,7 +251,8 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, vo
     DWORD total = 0;
     while (total < length)
     {
-        const ssize_t n = ::write(descriptor, static_cast<const char*>(buffer) + total, length - total);
+        const ssize_t n =
+            ::write(descriptor, static_cast<const char*>(buffer) + total, length - total);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -238,7 +272,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
         fail(ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
     }
-    const int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+    const int whence = method == FILE_BEGIN     ? SEEK_SET
+                       : method == FILE_CURRENT ? SEEK_CUR
+                       : method == FILE_END     ? SEEK_END
+                                                : -1;
     if (whence < 0)
     {
         fail(ERROR_INVALID_PARAMETER);
@@ -247,9 +284,11 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     // Without an upper half the distance is a signed 32-bit value; with one, the two halves form a
     // signed 64-bit value.
     const std::int64_t offset =
-        distanceHigh ? static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32 |
-                                                 static_cast<std::uint32_t>(distance))
-                     : static_cast<std::int64_t>(distance);
+        distanceHigh
+            ? static_cast<std::int64_t>(
+                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32 |
+                  static_cast<std::uint32_t>(distance))
+            : static_cast<std::int64_t>(distance);
     std::int64_t base = 0;
     struct stat info;
     if (whence == SEEK_CUR)
@@ -383,7 +422,8 @@ BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags)
 DWORD GetTempPathW(DWORD length, wchar_t* buffer)
 {
     const char* fromEnvironment = std::getenv("TMPDIR");
-    std::wstring folder = utf8ToWide(fromEnvironment && *fromEnvironment ? fromEnvironment : "/tmp");
+    std::wstring folder =
+        utf8ToWide(fromEnvironment && *fromEnvironment ? fromEnvironment : "/tmp");
     if (folder.back() != L'/')
         folder += L'/';
     const auto needed = static_cast<DWORD>(folder.size() + 1);
@@ -397,7 +437,8 @@ DWORD GetTempPathW(DWORD length, wchar_t* buffer)
     return needed - 1;
 }
 
-UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique, wchar_t* tempFileName)
+UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
+                      wchar_t* tempFileName)
 {
     if (path == nullptr || tempFileName == nullptr)
     {
@@ -416,7 +457,8 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique, w
         succeed();
         return unique;
     }
-    // Start somewhere different in every process, then try the numbers in turn until a name is free.
+    // Start somewhere different in every process, then try the numbers in turn until a name is
+    // free.
     static std::mutex counterMutex;
     static unsigned counter = static_cast<unsigned>(::getpid()) * 2654435761u;
     for (int attempt = 0; attempt < 0x10000; ++attempt)

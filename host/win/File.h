@@ -46,8 +46,8 @@ void SetLastError(DWORD code);
 // it does not; OPEN_ALWAYS opens or creates; TRUNCATE_EXISTING needs write access. A folder is
 // refused with ERROR_ACCESS_DENIED. Returns INVALID_HANDLE_VALUE on failure. `security`,
 // `flags` and `templateFile` are accepted and ignored. Close the handle with CloseHandle.
-HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* security, DWORD disposition,
-                   DWORD flags, HANDLE templateFile);
+HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* security,
+                   DWORD disposition, DWORD flags, HANDLE templateFile);
 // Reads up to `length` bytes at the current position; `*read` (may be null) gets the count, 0 at
 // the end of the file (which is success). `overlapped` must be null.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, void* overlapped);
@@ -78,4 +78,5 @@ DWORD GetTempPathW(DWORD length, wchar_t* buffer);
 // With `unique` 0: creates a new empty file "<path>/<first three characters of prefix><hex>.tmp"
 // and writes its path into `tempFileName` (MAX_PATH characters); returns the number used, 0 on
 // failure. With another `unique`: only forms that name (nothing is created) and returns `unique`.
-UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique, wchar_t* tempFileName);
+UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
+                      wchar_t* tempFileName);

@@ -12,10 +12,11 @@ namespace
 {
 class FileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-file-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumora-file-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
@@ -48,25 +49,47 @@ TEST_F(FileTest, OpeningFailuresCarryTheSystemsCodes)
 {
     std::ofstream(folder / "exists") << "x";
     const OpenFailureCase cases[] = {
-        {.why = "missing folder", .path = path("no-such-folder/out.wrl"), .access = GENERIC_WRITE,
-         .disposition = CREATE_ALWAYS, .error = ERROR_PATH_NOT_FOUND},
-        {.why = "a file used as a folder", .path = path("exists/out.wrl"), .access = GENERIC_WRITE,
-         .disposition = CREATE_ALWAYS, .error = ERROR_PATH_NOT_FOUND},
-        {.why = "missing file", .path = path("missing.wrl"), .access = GENERIC_READ,
-         .disposition = OPEN_EXISTING, .error = ERROR_FILE_NOT_FOUND},
-        {.why = "a folder is no file", .path = folder.wstring(), .access = GENERIC_READ,
-         .disposition = OPEN_EXISTING, .error = ERROR_ACCESS_DENIED},
-        {.why = "creating anew what exists", .path = path("exists"), .access = GENERIC_WRITE,
-         .disposition = CREATE_NEW, .error = ERROR_FILE_EXISTS},
-        {.why = "empty path", .path = L"", .access = GENERIC_READ, .disposition = OPEN_EXISTING,
+        {.why = "missing folder",
+         .path = path("no-such-folder/out.wrl"),
+         .access = GENERIC_WRITE,
+         .disposition = CREATE_ALWAYS,
          .error = ERROR_PATH_NOT_FOUND},
-        {.why = "unknown disposition", .path = path("exists"), .access = GENERIC_READ, .disposition = 99,
+        {.why = "a file used as a folder",
+         .path = path("exists/out.wrl"),
+         .access = GENERIC_WRITE,
+         .disposition = CREATE_ALWAYS,
+         .error = ERROR_PATH_NOT_FOUND},
+        {.why = "missing file",
+         .path = path("missing.wrl"),
+         .access = GENERIC_READ,
+         .disposition = OPEN_EXISTING,
+         .error = ERROR_FILE_NOT_FOUND},
+        {.why = "a folder is no file",
+         .path = folder.wstring(),
+         .access = GENERIC_READ,
+         .disposition = OPEN_EXISTING,
+         .error = ERROR_ACCESS_DENIED},
+        {.why = "creating anew what exists",
+         .path = path("exists"),
+         .access = GENERIC_WRITE,
+         .disposition = CREATE_NEW,
+         .error = ERROR_FILE_EXISTS},
+        {.why = "empty path",
+         .path = L"",
+         .access = GENERIC_READ,
+         .disposition = OPEN_EXISTING,
+         .error = ERROR_PATH_NOT_FOUND},
+        {.why = "unknown disposition",
+         .path = path("exists"),
+         .access = GENERIC_READ,
+         .disposition = 99,
          .error = ERROR_INVALID_PARAMETER},
     };
     for (const OpenFailureCase& c : cases)
     {
         SetLastError(ERROR_SUCCESS);
-        EXPECT_EQ(CreateFileW(c.path.c_str(), c.access, FILE_SHARE_READ, nullptr, c.disposition, 0, nullptr),
+        EXPECT_EQ(CreateFileW(c.path.c_str(), c.access, FILE_SHARE_READ, nullptr, c.disposition, 0,
+                              nullptr),
                   INVALID_HANDLE_VALUE)
             << c.why;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.why;
@@ -77,21 +100,25 @@ TEST_F(FileTest, UnwritableFolderIsAccessDenied)
 {
     std::wstring target = path("out.wrl");
     if (::geteuid() != 0)
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
     else if (std::filesystem::is_directory("/sys/kernel"))
-        target = L"/sys/kernel/lumora-out.wrl"; // folder permissions do not bind the superuser; sysfs does
+        target = L"/sys/kernel/lumora-out.wrl"; // folder permissions do not bind the superuser;
+                                                // sysfs does
     else
         GTEST_SKIP() << "no folder that refuses the superuser";
-    EXPECT_EQ(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+              INVALID_HANDLE_VALUE);
     const DWORD error = GetLastError();
-    EXPECT_TRUE(error == static_cast<DWORD>(ERROR_ACCESS_DENIED) || error == static_cast<DWORD>(ERROR_WRITE_PROTECT))
+    EXPECT_TRUE(error == static_cast<DWORD>(ERROR_ACCESS_DENIED) ||
+                error == static_cast<DWORD>(ERROR_WRITE_PROTECT))
         << error;
 }
 
 TEST_F(FileTest, FullDeviceReportsDiskFull)
 {
-    HANDLE full = CreateFileW(L"/dev/full", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE full = CreateFileW(L"/dev/full", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (full == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "no /dev/full here";
     const char text[] = "#VRML V2.0 utf8\n";
@@ -105,8 +132,8 @@ TEST_F(FileTest, FullDeviceReportsDiskFull)
 TEST_F(FileTest, OneHandleWritesReadsBackAndCuts)
 {
     const std::wstring file = path("scene.wrl");
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD done = 0;
     ASSERT_TRUE(WriteFile(h, "hello world", 11, &done, nullptr));
@@ -129,7 +156,8 @@ TEST_F(FileTest, OneHandleWritesReadsBackAndCuts)
     ASSERT_TRUE(CloseHandle(h));
     EXPECT_EQ(contents(folder / "scene.wrl"), "hello");
 
-    h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetFileSize(h, nullptr), 0u) << "creating again truncates";
     CloseHandle(h);

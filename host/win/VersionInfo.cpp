@@ -44,7 +44,8 @@ bool parseVersion(std::string_view text, DWORD& high, DWORD& low)
     while (true)
     {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
+        const std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
         if (count == 4 || part.empty() || part.size() > 5)
             return false;
         DWORD value = 0;
@@ -87,7 +88,8 @@ std::optional<VersionData> parseEntries(std::string_view entries)
         const std::string_view key = entry.substr(0, equals);
         const std::string_view value = entry.substr(equals + 1);
         if (key == "ProductVersion")
-            product = parseVersion(value, data.fixed.dwProductVersionMS, data.fixed.dwProductVersionLS);
+            product =
+                parseVersion(value, data.fixed.dwProductVersionMS, data.fixed.dwProductVersionLS);
         else if (key == "FileVersion")
             file = parseVersion(value, data.fixed.dwFileVersionMS, data.fixed.dwFileVersionLS);
         data.strings.emplace_back(utf8ToWide(key), utf8ToWide(value));
@@ -106,7 +108,8 @@ std::optional<VersionData> readVersionData(const wchar_t* fileName)
         return std::nullopt;
     }
     // Opened through the file interface first, for its error codes.
-    HANDLE probe = CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE probe =
+        CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (probe == INVALID_HANDLE_VALUE)
         return std::nullopt;
     DWORD high = 0;
@@ -121,7 +124,8 @@ std::optional<VersionData> readVersionData(const wchar_t* fileName)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string_view all(bytes);
     const std::string_view marker(LUMORA_VERSION_MARKER);
-    for (std::size_t at = all.find(marker); at != std::string_view::npos; at = all.find(marker, at + 1))
+    for (std::size_t at = all.find(marker); at != std::string_view::npos;
+         at = all.find(marker, at + 1))
     {
         const std::string_view rest = all.substr(at + marker.size(), kMaxEntriesBytes);
         if (auto data = parseEntries(rest.substr(0, rest.find('\0'))))
@@ -140,7 +144,8 @@ std::vector<unsigned char> buildBlock(const VersionData& data)
     for (const auto& [key, value] : data.strings)
         size += (key.size() + value.size() + 2) * sizeof(wchar_t);
     std::vector<unsigned char> block(size);
-    const BlockHeader header{kBlockMagic, static_cast<DWORD>(size), static_cast<DWORD>(data.strings.size())};
+    const BlockHeader header{kBlockMagic, static_cast<DWORD>(size),
+                             static_cast<DWORD>(data.strings.size())};
     std::memcpy(block.data(), &header, sizeof header);
     std::memcpy(block.data() + sizeof header, &data.fixed, sizeof data.fixed);
     unsigned char* out = block.data() + sizeof header + sizeof data.fixed;
@@ -153,18 +158,30 @@ std::vector<unsigned char> buildBlock(const VersionData& data)
     return block;
 }
 
-// The value of `key` in a block, or null.
-const wchar_t* findString(const unsigned char* block, std::wstring_view key)
+// The end of the zero-terminated text at `text`, or null when it would run past `end`.
+const wchar_t* textEnd(const wchar_t* text, const wchar_t* end)
 {
-    BlockHeader header;
-    std::memcpy(&header, block, sizeof header);
-    const auto* text = reinterpret_cast<const wchar_t*>(block + sizeof header + sizeof(VS_FIXEDFILEINFO));
-    for (DWORD i = 0; i < header.stringCount; ++i)
+    const wchar_t* zero =
+        text < end ? std::wmemchr(text, L'\0', static_cast<std::size_t>(end - text)) : nullptr;
+    return zero ? zero + 1 : nullptr;
+}
+
+// The value of `key` in a block, or null. The walk stays inside the block's recorded size.
+const wchar_t* findString(const unsigned char* block, const BlockHeader& header,
+                          std::wstring_view key)
+{
+    const auto* text =
+        reinterpret_cast<const wchar_t*>(block + sizeof header + sizeof(VS_FIXEDFILEINFO));
+    const auto* end = reinterpret_cast<const wchar_t*>(block + header.size);
+    for (DWORD i = 0; i < header.stringCount && text != nullptr; ++i)
     {
-        const wchar_t* value = text + std::wcslen(text) + 1;
+        const wchar_t* value = textEnd(text, end);
+        const wchar_t* next = value ? textEnd(value, end) : nullptr;
+        if (next == nullptr)
+            return nullptr;
         if (key == text)
             return value;
-        text = value + std::wcslen(value) + 1;
+        text = next;
     }
     return nullptr;
 }
@@ -209,7 +226,8 @@ BOOL VerQueryValueW(const void* block, const wchar_t* subBlock, void** buffer, U
     BlockHeader header{};
     if (bytes != nullptr)
         std::memcpy(&header, bytes, sizeof header);
-    if (bytes == nullptr || subBlock == nullptr || buffer == nullptr || header.magic != kBlockMagic)
+    if (bytes == nullptr || subBlock == nullptr || buffer == nullptr ||
+        header.magic != kBlockMagic || header.size < sizeof header + sizeof(VS_FIXEDFILEINFO))
         return FALSE;
     const std::wstring_view path(subBlock);
     if (path == L"\\" || path.empty())
@@ -234,7 +252,7 @@ BOOL VerQueryValueW(const void* block, const wchar_t* subBlock, void** buffer, U
     const std::size_t slash = rest.find(L'\\');
     if (slash == std::wstring_view::npos || slash == 0)
         return FALSE;
-    const wchar_t* value = findString(bytes, rest.substr(slash + 1));
+    const wchar_t* value = findString(bytes, header, rest.substr(slash + 1));
     if (value == nullptr)
         return FALSE;
     *buffer = const_cast<wchar_t*>(value);

@@ -7,16 +7,16 @@
 //   LUMORA_VERSION_RESOURCE(lumoraVersionResource,
 //       "ProductVersion=5.0.0.0;FileVersion=5.0.0.60831;CompanyName=Morvel;")
 //
-// i.e. "LUMORA_VERSIONINFO:" followed by "Key=Value;" entries (UTF-8, up to 4096 bytes, ended by the
-// array's terminating zero). ProductVersion and FileVersion are one to four decimal parts of at most
-// 65535 ("5.0" is 5.0.0.0) and fill the fixed part; every entry, these two included, is also a string
-// of the string table. A marker without a valid ProductVersion or FileVersion is not version
+// i.e. "LUMORA_VERSIONINFO:" followed by "Key=Value;" entries (UTF-8, up to 4096 bytes, ended by
+// the array's terminating zero). ProductVersion and FileVersion are one to four decimal parts of at
+// most 65535 ("5.0" is 5.0.0.0) and fill the fixed part; every entry, these two included, is also a
+// string of the string table. A marker without a valid ProductVersion or FileVersion is not version
 // information (and the reader looks further).
 
 #define LUMORA_VERSION_MARKER "LUMORA_VERSIONINFO:"
 // Defines the global array `name` holding the marker and `entries`, kept in the binary although
 // nothing refers to it.
-#define LUMORA_VERSION_RESOURCE(name, entries) \
+#define LUMORA_VERSION_RESOURCE(name, entries)                                                     \
     extern "C" [[gnu::used]] const char name[] = LUMORA_VERSION_MARKER entries
 
 // The fixed part of version information. Versions are two 32-bit halves of four 16-bit parts, the

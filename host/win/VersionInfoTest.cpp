@@ -9,7 +9,8 @@
 #include "host/win/File.h"
 #include "host/win/VersionInfo.h"
 
-LUMORA_VERSION_RESOURCE(lumoraTestVersionResource, "ProductVersion=1.2.3.4;FileVersion=5.0.0.60831;Comments=test;");
+LUMORA_VERSION_RESOURCE(lumoraTestVersionResource,
+                        "ProductVersion=1.2.3.4;FileVersion=5.0.0.60831;Comments=test;");
 
 namespace
 {
@@ -23,8 +24,8 @@ struct Version
 
 std::wstring parts(DWORD high, DWORD low)
 {
-    return std::to_wstring(high >> 16) + L"." + std::to_wstring(high & 0xFFFF) + L"." + std::to_wstring(low >> 16) +
-           L"." + std::to_wstring(low & 0xFFFF);
+    return std::to_wstring(high >> 16) + L"." + std::to_wstring(high & 0xFFFF) + L"." +
+           std::to_wstring(low >> 16) + L"." + std::to_wstring(low & 0xFFFF);
 }
 
 // Reads a file's version the way the module's reader does.
@@ -54,10 +55,11 @@ Version readVersion(const std::wstring& fileName)
 
 class VersionInfoTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-version-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumora-version-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
@@ -92,22 +94,39 @@ struct MarkerCase
 
 TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
 {
-    const std::string binary("\x7f" "ELF\0\0\x01\x02", 8);
+    const std::string binary("\x7f"
+                             "ELF\0\0\x01\x02",
+                             8);
     const MarkerCase cases[] = {
         {.why = "marker among binary bytes",
-         .bytes = binary + "LUMORA_VERSIONINFO:ProductVersion=5.0.0.0;FileVersion=5.0.0.60831;" + std::string(1, '\0') + binary,
-         .found = true, .product = L"5.0.0.0"},
+         .bytes = binary + "LUMORA_VERSIONINFO:ProductVersion=5.0.0.0;FileVersion=5.0.0.60831;" +
+                  std::string(1, '\0') + binary,
+         .found = true,
+         .product = L"5.0.0.0"},
         {.why = "short version fills with zeros",
-         .bytes = "LUMORA_VERSIONINFO:ProductVersion=5.1;FileVersion=2;", .found = true, .product = L"5.1.0.0"},
+         .bytes = "LUMORA_VERSIONINFO:ProductVersion=5.1;FileVersion=2;",
+         .found = true,
+         .product = L"5.1.0.0"},
         {.why = "an empty marker (the reader's own search text) is skipped",
-         .bytes = "LUMORA_VERSIONINFO:" + std::string(1, '\0') + "LUMORA_VERSIONINFO:ProductVersion=7.0.0.1;FileVersion=1;",
-         .found = true, .product = L"7.0.0.1"},
-        {.why = "no marker", .bytes = binary + "ProductVersion=5.0.0.0", .found = false, .product = L""},
-        {.why = "a part beyond 16 bits", .bytes = "LUMORA_VERSIONINFO:ProductVersion=70000.0.0.0;FileVersion=1;",
-         .found = false, .product = L""},
-        {.why = "five parts", .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4.5;FileVersion=1;", .found = false,
+         .bytes = "LUMORA_VERSIONINFO:" + std::string(1, '\0') +
+                  "LUMORA_VERSIONINFO:ProductVersion=7.0.0.1;FileVersion=1;",
+         .found = true,
+         .product = L"7.0.0.1"},
+        {.why = "no marker",
+         .bytes = binary + "ProductVersion=5.0.0.0",
+         .found = false,
          .product = L""},
-        {.why = "file version missing", .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4;", .found = false,
+        {.why = "a part beyond 16 bits",
+         .bytes = "LUMORA_VERSIONINFO:ProductVersion=70000.0.0.0;FileVersion=1;",
+         .found = false,
+         .product = L""},
+        {.why = "five parts",
+         .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4.5;FileVersion=1;",
+         .found = false,
+         .product = L""},
+        {.why = "file version missing",
+         .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4;",
+         .found = false,
          .product = L""},
         {.why = "empty file", .bytes = "", .found = false, .product = L""},
     };
@@ -132,7 +151,8 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
 
 TEST_F(VersionInfoTest, BlockQueriesAndBufferSize)
 {
-    const std::wstring file = write("module.so", "LUMORA_VERSIONINFO:ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;");
+    const std::wstring file = write(
+        "module.so", "LUMORA_VERSIONINFO:ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;");
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<unsigned char> block(size);
@@ -141,10 +161,12 @@ TEST_F(VersionInfoTest, BlockQueriesAndBufferSize)
     ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, size, block.data()));
     void* value = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\CompanyName", &value, &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\CompanyName", &value, &length));
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)), L"Morvel");
     EXPECT_EQ(length, 7u);
-    EXPECT_FALSE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\Missing", &value, &length));
+    EXPECT_FALSE(
+        VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\Missing", &value, &length));
     EXPECT_FALSE(VerQueryValueW(block.data(), L"\\Elsewhere", &value, &length));
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length));
     EXPECT_EQ(*static_cast<const DWORD*>(value), 0x04B00409u);
