@@ -1,11 +1,12 @@
 #include "vrml/CVrmlTextOutput.h"
 
 #include <algorithm>
-#include <limits>
+#include <cerrno>
+#include <unistd.h>
 
-#include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/NumberFormat.h"
+#include "vrml/SystemErrorCode.h"
 
 namespace
 {
@@ -35,6 +36,24 @@ void appendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// All bytes, through interrupted and partial writes. Returns 0 or the errno of the failure.
+int writeAll(int file, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(file, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 bool isAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -72,20 +91,10 @@ void CVrmlTextOutput::writeText(const wchar_t* text)
     m_utf8.clear();
     for (const wchar_t* c = text; *c != L'\0'; ++c)
         appendUtf8(m_utf8, static_cast<char32_t>(*c));
-    // One write per call; only a text beyond 4 GiB would need more.
-    const char* data = m_utf8.data();
-    std::size_t left = m_utf8.size();
-    while (left > 0)
-    {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(left, std::numeric_limits<DWORD>::max()));
-        if (!WriteFile(m_file, data, chunk, nullptr, nullptr))
-        {
-            recordError(GetLastError());
-            return;
-        }
-        data += chunk;
-        left -= chunk;
-    }
+    if (m_utf8.empty())
+        return;
+    if (const int failure = writeAll(m_file, m_utf8.data(), m_utf8.size()); failure != 0)
+        recordError(errorCodeFromErrno(failure));
 }
 
 void CVrmlTextOutput::writeIndent(int level)

@@ -11,10 +11,9 @@
 // CstImpStreamVrml derives from this class; its node writers call line() (or writeIndent() and
 // writeText()), formatNumbers(), makeIdentifier(), escapeQuoted() and colorToRgb().
 //
-// The output file is a host file handle (host/win/File.h) owned by the derived writer: it opens
-// and closes the file and hands the handle over with setOutputFile. Without one, writing is a
-// no-op and not an error. A failed write records hasError() and errorCode() (the system error
-// code, GetLastError) and writing goes on; the writer reports at the end.
+// The output file is a file descriptor owned by the derived writer (it opens and closes it and
+// hands it over with setOutputFile); without one, writing is a no-op and not an error. A failed
+// write records hasError() and errorCode() and writing goes on; the writer reports at the end.
 //
 // writeIndent() and formatNumbers() read the settings from LumoraPreferences::getInstance() each
 // time they run, so the settings service must be registered while they are used.
@@ -84,16 +83,15 @@ public:
     void clearError();
 
 protected:
-    // The file written to; null or INVALID_HANDLE_VALUE for none. Not owned: the caller closes it
-    // (and sets none again).
-    void setOutputFile(HANDLE file) { m_file = file; }
-    HANDLE outputFile() const { return m_file; }
-    bool isFileOpen() const { return m_file != nullptr && m_file != INVALID_HANDLE_VALUE; }
+    // The file written to, or -1 for none. Not owned: the caller closes it.
+    void setOutputFile(int fileDescriptor) { m_file = fileDescriptor; }
+    int outputFile() const { return m_file; }
+    bool isFileOpen() const { return m_file >= 0; }
     // Records a failure of the derived writer (opening, compressing) as writeText records its own.
     void recordError(DWORD code);
 
 private:
-    HANDLE m_file = nullptr;
+    int m_file = -1;
     bool m_error = false;
     DWORD m_errorCode = 0;
     std::string m_utf8; // reused for every writeText

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CVrmlTextOutput.h"
 
@@ -43,11 +43,6 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Prefer
 
 LumoraPreferences& preferences() { return *LumoraPreferences::getInstance(); }
 
-HANDLE open(const wchar_t* path, DWORD access, DWORD disposition)
-{
-    return CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 // A text output whose file the test hands over.
 class TextOutput : public CVrmlTextOutput
 {
@@ -63,13 +58,13 @@ protected:
     void SetUp() override
     {
         m_path = fs::temp_directory_path() / ("lumora-text-" + std::to_string(::getpid()) + ".wrl");
-        m_file = open(m_path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
-        ASSERT_NE(m_file, INVALID_HANDLE_VALUE);
-        out.setOutputFile(m_file);
+        m_fd = ::open(m_path.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0644);
+        ASSERT_GE(m_fd, 0);
+        out.setOutputFile(m_fd);
     }
     void TearDown() override
     {
-        CloseHandle(m_file);
+        ::close(m_fd);
         fs::remove(m_path);
         preferences().setIndentType(m_indentType);
         preferences().setIndentSize(m_indentSize);
@@ -90,7 +85,7 @@ private:
     LumoraPreferences::IndentType m_indentType = preferences().indentType();
     int m_indentSize = preferences().indentSize();
     fs::path m_path;
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    int m_fd = -1;
 };
 
 struct IdentifierCase
@@ -258,33 +253,33 @@ TEST(VrmlTextFailures, AFailedWriteIsRecordedAndWritingGoesOn)
     struct FileCase
     {
         const char* why;
-        const wchar_t* path;
-        DWORD access;
+        const char* path;
+        int flags;
         DWORD code;
     };
     const FileCase cases[] = {
-        {.why = "a full disk", .path = L"/dev/full", .access = GENERIC_WRITE, .code = ERROR_DISK_FULL},
-        {.why = "a file open for reading only", .path = L"/dev/null", .access = GENERIC_READ, .code = 0},
+        {.why = "a full disk", .path = "/dev/full", .flags = O_WRONLY, .code = ERROR_DISK_FULL},
+        {.why = "a file open for reading only", .path = "/dev/null", .flags = O_RDONLY, .code = ERROR_INVALID_HANDLE},
     };
     for (const auto& c : cases)
     {
-        const HANDLE file = open(c.path, c.access, OPEN_EXISTING);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.why;
+        const int fd = ::open(c.path, c.flags);
+        if (fd < 0)
+        {
+            ADD_FAILURE() << c.why << ": cannot open " << c.path;
+            continue;
+        }
         TextOutput out;
-        out.setOutputFile(file);
+        out.setOutputFile(fd);
         out.writeText(L"first\n");
         EXPECT_TRUE(out.hasError()) << c.why;
-        EXPECT_NE(out.errorCode(), static_cast<DWORD>(ERROR_SUCCESS)) << c.why;
-        if (c.code != 0)
-        {
-            EXPECT_EQ(out.errorCode(), c.code) << c.why;
-        }
+        EXPECT_EQ(out.errorCode(), c.code) << c.why;
         out.writeText(L"second\n"); // tried all the same, and still failing
         EXPECT_TRUE(out.hasError()) << c.why;
         out.clearError();
         EXPECT_FALSE(out.hasError());
         EXPECT_EQ(out.errorCode(), 0u);
-        CloseHandle(file);
+        ::close(fd);
     }
 }
 
@@ -296,9 +291,9 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
         std::wstring captured;
     };
     Capturing out;
-    const HANDLE file = open(L"/dev/null", GENERIC_WRITE, OPEN_EXISTING);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    out.setOutputFile(file);
+    const int fd = ::open("/dev/null", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    out.setOutputFile(fd);
     const auto saved = preferences().indentType();
     preferences().setIndentType(LumoraPreferences::kIndentTabs);
     const int savedSize = preferences().indentSize();
@@ -307,7 +302,7 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
     EXPECT_EQ(out.captured, L"\t\tShape {\n");
     preferences().setIndentType(saved);
     preferences().setIndentSize(savedSize);
-    CloseHandle(file);
+    ::close(fd);
 }
 
 // The checker of the project, when the shared tools are beside the source tree.
