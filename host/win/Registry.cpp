@@ -28,9 +28,9 @@ constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 constexpr DWORD kMaxValueBytes = 1u << 20;
 
 // The host calls the registry from its main thread, but nothing stops a second thread.
-std::recursive_mutex& registryMutex()
+std::mutex& registryMutex()
 {
-    static std::recursive_mutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -240,7 +240,6 @@ LONG setValue(HKEY key, const wchar_t* valueName, DWORD type, const BYTE* data, 
     key->pending.push_back(std::move(value));
     return ERROR_SUCCESS;
 }
-
 
 // Every entry point holds the registry's lock, and no exception (out of memory, say) leaves it:
 // callers are C-style code that only looks at the result.
