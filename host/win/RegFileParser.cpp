@@ -29,6 +29,18 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// A piece of the file quoted in a message: a line may be megabytes long.
+std::string shortened(std::string_view text)
+{
+    constexpr size_t kMaxQuoted = 40;
+    if (text.size() <= kMaxQuoted)
+        return std::string(text);
+    size_t cut = kMaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 void splitLines(RegFileParse& parse)
 {
     const std::string_view bytes = parse.bytes;
@@ -127,7 +139,7 @@ private:
         if (equalsNoCase(root, kCurrentUser))
             entry.ours = true;
         else if (!isOtherRoot(root))
-            return unreadable(entry, "unknown root key '" + std::string(root) + "'");
+            return unreadable(entry, "unknown root key '" + shortened(root) + "'");
         if (deleted && slash == std::string_view::npos)
             return unreadable(entry, "a root key cannot be deleted");
         if (slash != std::string_view::npos)
