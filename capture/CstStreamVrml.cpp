@@ -1,0 +1,150 @@
+#include "capture/CstStreamVrml.h"
+
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+#include "host/rx/acrxAbort.h"
+#include "vrml/CstImpStreamVrml.h"
+#include "vrml/MaterialXData.h"
+
+AcRxClass* CstStreamVrml::gpDesc = nullptr;
+
+namespace
+{
+constexpr const wchar_t* kClassName = L"CstStreamVrml";
+
+// The descriptor rxInit made, which alone counts as this module's.
+AcRxClass* g_registeredHere = nullptr;
+
+AcRxObject* registeredEntry()
+{
+    AcRxDictionary* classes = acrxClassDictionary();
+    return classes != nullptr ? classes->at(kClassName) : nullptr;
+}
+
+// Pops the material pushed for one entity on every way out of stream().
+class MaterialScope
+{
+public:
+    MaterialScope(CstImpStreamVrml* writer, const MaterialData& material) : m_writer(writer)
+    {
+        if (m_writer != nullptr)
+            m_writer->pushMaterial(material);
+    }
+    ~MaterialScope()
+    {
+        if (m_writer != nullptr)
+            m_writer->popMaterial();
+    }
+    MaterialScope(const MaterialScope&) = delete;
+    MaterialScope& operator=(const MaterialScope&) = delete;
+
+private:
+    CstImpStreamVrml* m_writer;
+};
+
+// The same for the colour of one piece of geometry.
+class ColorScope
+{
+public:
+    ColorScope(CstImpStreamVrml& writer, int color) : m_writer(writer) { m_writer.pushColor(color); }
+    ~ColorScope() { m_writer.popColor(); }
+    ColorScope(const ColorScope&) = delete;
+    ColorScope& operator=(const ColorScope&) = delete;
+
+private:
+    CstImpStreamVrml& m_writer;
+};
+} // namespace
+
+AcRxClass* CstStreamVrml::desc()
+{
+    AcRxObject* registered = registeredEntry();
+    if (gpDesc == nullptr || registered != gpDesc)
+        gpDesc = AcRxClass::cast(registered);
+    return gpDesc;
+}
+
+CstStreamVrml* CstStreamVrml::cast(const AcRxObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const AcRxClass* objectClass = object->isA();
+    const AcRxClass* streamClass = desc();
+    if (objectClass != nullptr && streamClass != nullptr && objectClass->isDerivedFrom(streamClass))
+        return const_cast<CstStreamVrml*>(static_cast<const CstStreamVrml*>(object));
+    return nullptr;
+}
+
+void CstStreamVrml::rxInit()
+{
+    if (AcRxObject* registered = registeredEntry())
+    {
+        if (registered == g_registeredHere)
+            return;
+        acrx_abort(L"Class mismatch");
+    }
+    g_registeredHere = newAcRxClass(kClassName, L"CstStreamAcad", 0, nullptr, nullptr, nullptr);
+    gpDesc = g_registeredHere;
+}
+
+void CstStreamVrml::rxUninit()
+{
+    if (g_registeredHere != nullptr && registeredEntry() == g_registeredHere)
+        deleteAcRxClass(g_registeredHere);
+    g_registeredHere = nullptr;
+    gpDesc = nullptr;
+}
+
+AcRxClass* CstStreamVrml::isA() const { return desc(); }
+
+CstStreamVrml::CstStreamVrml(AcDbDatabase* database) : CstStreamAcad(database)
+{
+    setWriter(new CstImpStreamVrml);
+}
+
+CstStreamVrml::~CstStreamVrml() { m_writer.reset(); }
+
+void CstStreamVrml::setWriter(CstImpStreamVrml* writer) { m_writer.reset(writer); }
+
+void CstStreamVrml::setModelName(const wchar_t* name)
+{
+    if (m_writer != nullptr)
+        m_writer->setModelName(name);
+}
+
+bool CstStreamVrml::write(const wchar_t* fileName) { return m_writer != nullptr && m_writer->write(fileName); }
+
+bool CstStreamVrml::stream(AcDbEntity* entity, int mode)
+{
+    // The result of the read does not matter: an entity without material data streams with the
+    // defaults, one with damaged data with the values read before the damage.
+    MaterialData material;
+    readMaterialData(entity, material);
+    MaterialScope scope(m_writer.get(), material);
+    if (m_writer != nullptr)
+        m_writer->beginEntity(entity, mode);
+    return CstStreamAcad::stream(entity, mode);
+}
+
+void CstStreamVrml::emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
+                              const Adesk::Int32* faceList, const AcGiEdgeData* edgeData,
+                              const AcGiFaceData* faceData, const AcGiVertexData* vertexData, const resbuf* xdata,
+                              bool)
+{
+    if (m_writer == nullptr)
+        return;
+    ColorScope scope(*m_writer, color());
+    m_writer->addShell(vertexCount, vertices, faceListSize, faceList, edgeData, faceData, vertexData, xdata, true);
+}
+
+void CstStreamVrml::emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
+                             const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                             const AcGiVertexData* vertexData, bool)
+{
+    if (m_writer == nullptr)
+        return;
+    ColorScope scope(*m_writer, color());
+    m_writer->addMesh(rows, columns, vertices, edgeData, faceData, vertexData, true);
+}
+
+void CstStreamVrml::emitMarker(Adesk::Int32, Adesk::Int32) {}

@@ -1,0 +1,176 @@
+// The input side of the writer: one mesh per entity of the current space, faces from shells and
+// grids with the material made of the two stacks, entity names and hyperlinks.
+#include "vrml/CstImpStreamVrml.h"
+
+#include <cstdlib>
+
+#include "capture/CMesh.h"
+#include "host/db/AcDbBlockReference.h"
+#include "host/db/AcDbBlockTableRecord.h"
+#include "host/db/AcDbDatabase.h"
+#include "host/db/AcDbEntity.h"
+#include "host/db/AcDbEntityHyperlinkPE.h"
+#include "host/db/AcDbHandle.h"
+#include "host/db/AcDbHyperlinkCollection.h"
+#include "host/db/acdbOpen.h"
+#include "host/ed/acedGetRGB.h"
+#include "host/rx/AcRxClass.h"
+#include "prefs/LumoraPreferences.h"
+
+namespace
+{
+void appendPart(std::wstring& name, const wchar_t* part)
+{
+    name += L'_';
+    if (part != nullptr)
+        name += part;
+}
+
+// The name of the block a block reference shows; false when the entity is none or the block
+// cannot be read.
+bool blockName(AcDbEntity* entity, std::wstring& name)
+{
+    const AcDbBlockReference* reference = AcDbBlockReference::cast(entity);
+    if (reference == nullptr)
+        return false;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+        return false;
+    const wchar_t* text = nullptr;
+    const bool named = block->getName(text) == Acad::eOk && text != nullptr;
+    if (named)
+        name = text;
+    block->close();
+    return named;
+}
+} // namespace
+
+std::wstring CstImpStreamVrml::sceneName(AcDbEntity* entity)
+{
+    const LumoraPreferences& settings = *LumoraPreferences::getInstance();
+    std::wstring name = settings.entityPrefix();
+    if (entity == nullptr)
+        return name;
+    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameLayer)
+        appendPart(name, entity->layer());
+    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameClass)
+    {
+        const AcRxClass* entityClass = entity->isA();
+        appendPart(name, entityClass != nullptr ? entityClass->name() : nullptr);
+    }
+    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameBlock)
+        if (std::wstring block; blockName(entity, block))
+            appendPart(name, block.c_str());
+    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameHandle)
+    {
+        wchar_t handle[AcDbHandle::kStrSiz];
+        entity->handle().getIntoAsciiBuffer(handle);
+        appendPart(name, handle);
+    }
+    return name;
+}
+
+void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/)
+{
+    if (entity == nullptr)
+        return;
+    const AcDbDatabase* database = m_database != nullptr ? m_database : entity->database();
+    if (database == nullptr || entity->ownerId() != database->currentSpaceId())
+        return;
+    auto* mesh = new CMesh;
+    mesh->setName(sceneName(entity).c_str());
+    mesh->setLayer(entity->layer());
+    m_meshes.append(mesh);
+    if (AnchorInfo info; readHyperlink(entity, info))
+        m_anchors[mesh] = std::move(info);
+}
+
+bool CstImpStreamVrml::readHyperlink(AcDbEntity* entity, AnchorInfo& info)
+{
+    if (entity == nullptr)
+        return false;
+    auto* protocol = AcDbEntityHyperlinkPE::cast(entity->queryX(AcDbEntityHyperlinkPE::desc()));
+    if (protocol == nullptr)
+        return false;
+    bool has = false;
+    if (protocol->hasHyperlink(entity, has, true) != Acad::eOk || !has)
+        return false;
+    AcDbHyperlinkCollection* collection = nullptr;
+    if (protocol->getHyperlinkCollection(entity, collection, false, true) != Acad::eOk || collection == nullptr)
+        return false;
+    if (collection->count() > 0)
+    {
+        const AcDbHyperlink* first = collection->item(0);
+        info.url = first->name();
+        info.description = first->description();
+    }
+    delete collection;
+    return true;
+}
+
+MaterialData CstImpStreamVrml::faceMaterial() const
+{
+    MaterialData material;
+    topMaterial(material);
+    material.setDiffuseColor(acedGetRGB(topColor()));
+    return material;
+}
+
+void CstImpStreamVrml::addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material)
+{
+    currentMesh()->addPolygon(corners, material);
+}
+
+void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
+                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, bool)
+{
+    if (currentMesh() == nullptr || vertices == nullptr || rows < 2 || columns < 2)
+        return;
+    const MaterialData material = faceMaterial();
+    // 64-bit positions: rows x columns may exceed what 32 bits hold.
+    const auto at = [&](std::uint64_t r, std::uint64_t c) { return vertices[r * columns + c]; };
+    AcArray<AcGePoint3d> corners(4, 8);
+    for (std::uint64_t r = 0; r + 1 < rows; ++r)
+        for (std::uint64_t c = 0; c + 1 < columns; ++c)
+        {
+            corners.removeAll();
+            corners.append(at(r, c));
+            corners.append(at(r, c + 1));
+            corners.append(at(r + 1, c + 1));
+            corners.append(at(r + 1, c));
+            addFace(corners, material);
+        }
+}
+
+void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
+                                const Adesk::Int32* faceList, const AcGiEdgeData*, const AcGiFaceData*,
+                                const AcGiVertexData*, const resbuf*, bool)
+{
+    if (currentMesh() == nullptr || faceList == nullptr)
+        return;
+    const MaterialData material = faceMaterial();
+    const std::int64_t size = faceListSize;
+    AcArray<AcGePoint3d> corners(0, 8);
+    std::int64_t position = 0;
+    while (position < size)
+    {
+        const std::int64_t count = faceList[position];
+        const std::int64_t skipped = count < 0 ? -count : count; // 64 bits: the lowest count has no 32-bit opposite
+        // A count that claims more indices than the list holds: the list is damaged from here on.
+        if (skipped > size - position - 1)
+            return;
+        corners.removeAll();
+        bool valid = true;
+        for (std::int64_t i = 1; i <= count && valid; ++i)
+        {
+            const Adesk::Int32 index = faceList[position + i];
+            valid = vertices != nullptr && index >= 0 && static_cast<Adesk::UInt32>(index) < vertexCount;
+            if (valid)
+                corners.append(vertices[index]);
+        }
+        // A face with a corner outside the vertex list would have another shape than meant.
+        if (valid)
+            addFace(corners, material);
+        position += skipped + 1;
+    }
+}
