@@ -1,6 +1,27 @@
 #include "facetor/CstStreamAcad.h"
 
+#include <cwchar>
+
+#include "facetor/CstStreamAcadSink.h"
+#include "facetor/EntityPlace.h"
+#include "facetor/FacetEntity.h"
+#include "host/db/AcDbBlockReference.h"
+#include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
+#include "host/db/AcDbLayerTable.h"
+#include "host/rx/AcRxClass.h"
+
+namespace
+{
+// The colour of an entity whose colour cannot be resolved (BYBLOCK outside a block, a layer the
+// drawing lacks): the drawing's foreground colour.
+constexpr int kForegroundColor = 7;
+
+bool onLayerZero(const AcDbEntity* entity)
+{
+    return std::wcscmp(entity->layer(), L"0") == 0;
+}
+} // namespace
 
 CstStreamAcad::CstStreamAcad(const AcDbDatabase* database) : m_database(database) {}
 
@@ -12,9 +33,109 @@ void CstStreamAcad::pushXform(const AcGeMatrix3d& matrix)
     m_xform.postMultBy(matrix);
 }
 
-bool CstStreamAcad::stream(AcDbEntity* entity, int /*mode*/)
+bool CstStreamAcad::stream(AcDbEntity* entity, int mode)
 {
-    return entity != nullptr;
+    if (m_streaming)
+        return entity != nullptr && streamEntity(entity, mode);
+    m_lastFaces = 0;
+    m_lastSkipped = 0;
+    if (entity == nullptr)
+        return false;
+    // The per-call state goes back to rest however the call ends, an exception from a callback
+    // included, so that the next call starts at the top level again.
+    struct Rest
+    {
+        CstStreamAcad& stream;
+        ~Rest()
+        {
+            stream.m_streaming = false;
+            stream.m_levels.clear();
+            stream.m_color = kForegroundColor;
+        }
+    } rest{*this};
+    m_streaming = true;
+    m_pieces = 0;
+    m_nestedVisits = 0;
+    m_budgetReported = false;
+    const bool streamed = streamEntity(entity, mode);
+    tally(entity);
+    return streamed;
+}
+
+bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
+{
+    if (entity->visibility() == AcDb::kInvisible)
+        return true;
+    const std::wstring layer = effectiveLayer(entity);
+    const LayerLook look = lookUpLayer(entity, layer);
+    // Inside a block the host shows nothing of an entity on a layer that is off or frozen; an
+    // entity given directly was chosen by the caller and is streamed whatever its layer.
+    if (!m_levels.empty() && look.hidden)
+        return true;
+    const int color = resolveColor(entity->colorIndex(), look.color);
+    if (auto* reference = AcDbBlockReference::cast(entity))
+        return streamBlockReference(reference, color, layer, mode);
+    Sink sink(*this, *entity, color, look.color);
+    facetEntity(*entity, sink);
+    if (sink.skippedFaces() > 0)
+    {
+        m_lastSkipped += sink.skippedFaces();
+        reportProblem(entityPlace(*entity) + L": " + std::to_wstring(sink.skippedFaces()) +
+                      (sink.skippedFaces() == 1 ? L" face" : L" faces") +
+                      L" with a non-finite coordinate left out");
+        return false;
+    }
+    return !sink.hadProblems();
+}
+
+int CstStreamAcad::resolveColor(Adesk::UInt16 colorIndex, int layerColor) const
+{
+    if (colorIndex == AcDb::kColorByLayer)
+        return layerColor;
+    if (colorIndex == AcDb::kColorByBlock)
+        return m_levels.empty() ? kForegroundColor : m_levels.back().color;
+    return colorIndex < 256 ? colorIndex : kForegroundColor;
+}
+
+std::wstring CstStreamAcad::effectiveLayer(const AcDbEntity* entity) const
+{
+    // Inside a block, layer "0" stands for the layer of the reference that shows the block.
+    if (!m_levels.empty() && onLayerZero(entity))
+        return m_levels.back().layer;
+    return entity->layer();
+}
+
+CstStreamAcad::LayerLook CstStreamAcad::lookUpLayer(const AcDbEntity* entity,
+                                                    const std::wstring& layerName) const
+{
+    // The host opens tables through non-const members even for reading; nothing is changed here.
+    AcDbDatabase* db =
+        entity->database() ? entity->database() : const_cast<AcDbDatabase*>(m_database);
+    LayerLook look;
+    AcDbLayerTable* table = nullptr;
+    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return look;
+    AcDbLayerTableRecord* record = nullptr;
+    const Acad::ErrorStatus found = table->getAt(layerName.c_str(), record, AcDb::kForRead);
+    table->close();
+    if (found != Acad::eOk)
+        return look;
+    const int color = record->colorIndex();
+    look.color = color >= 1 && color <= 255 ? color : kForegroundColor;
+    look.hidden = record->isOff() || record->isFrozen();
+    record->close();
+    return look;
+}
+
+void CstStreamAcad::tally(const AcDbEntity* entity)
+{
+    const AcRxClass* kind = entity->isA();
+    ClassTally& counts = m_tally[kind ? kind->name() : L"AcDbEntity"];
+    ++counts.entities;
+    if (m_lastFaces == 0)
+        ++counts.entitiesWithoutFaces;
+    counts.faces += m_lastFaces;
+    counts.skippedFaces += m_lastSkipped;
 }
 
 void CstStreamAcad::emitShell(Adesk::UInt32, const AcGePoint3d*, Adesk::UInt32, const Adesk::Int32*,
@@ -30,4 +151,7 @@ void CstStreamAcad::emitMesh(Adesk::UInt32, Adesk::UInt32, const AcGePoint3d*, c
 
 void CstStreamAcad::emitMarker(Adesk::Int32, Adesk::Int32) {}
 
-void CstStreamAcad::reportProblem(const std::wstring& message) { m_problems.push_back(message); }
+void CstStreamAcad::reportProblem(const std::wstring& message)
+{
+    m_problems.push_back(message);
+}

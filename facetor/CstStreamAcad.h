@@ -32,7 +32,7 @@ class AcRxClass;
 // Not copyable; one thread.
 class CstStreamAcad : public AcRxObject
 {
-public:
+  public:
     // Faces, entities and problems of one entity class over all top-level stream() calls.
     struct ClassTally
     {
@@ -90,7 +90,7 @@ public:
     // BYLAYER and BYBLOCK resolved, valid for acedGetRGB. 7 outside a callback.
     int color() const { return m_color; }
 
-protected:
+  protected:
     // One shell: `vertexCount` points and a face list of `faceListSize` integers holding, per face,
     // its corner count followed by that many indices into `vertices`. This stream writes only
     // positive counts (no holes) and passes null edge, face and vertex data and null `xdata`;
@@ -113,7 +113,7 @@ protected:
     // problems(). An override may print it as well (and should call this one).
     virtual void reportProblem(const std::wstring& message);
 
-private:
+  private:
     class Sink;
     // One block reference being streamed: where its block's contents go, and what BYBLOCK colours
     // and entities on layer "0" inside it take.
@@ -125,14 +125,22 @@ private:
         AcDbObjectId block;
     };
 
+    // What an entity's layer gives it: the colour of BYLAYER, and whether the layer hides it.
+    struct LayerLook
+    {
+        int color = 7;
+        bool hidden = false;
+    };
+
     bool streamEntity(AcDbEntity* entity, int mode);
-    bool streamBlockReference(AcDbBlockReference* reference, int mode);
-    bool streamBlockCopy(AcDbBlockReference* reference, const AcGeMatrix3d& blockToWorld, int mode);
-    bool enterBlock(const AcDbBlockReference* reference, std::wstring& blockName);
-    int resolveColor(Adesk::UInt16 colorIndex, const std::wstring& effectiveLayer) const;
+    bool streamBlockReference(AcDbBlockReference* reference, int color, const std::wstring& layer,
+                              int mode);
+    bool streamBlockCopy(const std::vector<AcDbObjectId>& entityIds, const BlockLevel& level,
+                         int mode);
+    bool budgetLeft(const AcDbEntity* reference);
+    int resolveColor(Adesk::UInt16 colorIndex, int layerColor) const;
     std::wstring effectiveLayer(const AcDbEntity* entity) const;
-    int layerColor(const AcDbEntity* entity, const std::wstring& layerName) const;
-    bool layerHidden(const AcDbEntity* entity, const std::wstring& layerName) const;
+    LayerLook lookUpLayer(const AcDbEntity* entity, const std::wstring& layerName) const;
     void tally(const AcDbEntity* entity);
 
     const AcDbDatabase* m_database;

@@ -32,7 +32,10 @@ CstStreamAcad* CstStreamAcad::cast(const AcRxObject* object)
     return nullptr;
 }
 
-AcRxClass* CstStreamAcad::isA() const { return desc(); }
+AcRxClass* CstStreamAcad::isA() const
+{
+    return desc();
+}
 
 bool CstStreamAcad::rxInit()
 {

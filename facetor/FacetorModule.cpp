@@ -2,6 +2,12 @@
 
 #include "facetor/CstStreamAcad.h"
 
-extern "C" bool facetorInitialize() { return CstStreamAcad::rxInit(); }
+extern "C" bool facetorInitialize()
+{
+    return CstStreamAcad::rxInit();
+}
 
-extern "C" void facetorUninitialize() { CstStreamAcad::rxUninit(); }
+extern "C" void facetorUninitialize()
+{
+    CstStreamAcad::rxUninit();
+}

@@ -1,0 +1,152 @@
+#include "facetor/CstStreamAcadSink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "facetor/CFacetGrid.h"
+#include "facetor/CFacetShell.h"
+#include "facetor/EntityPlace.h"
+
+namespace
+{
+bool isFinite(const AcGePoint3d& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+} // namespace
+
+CstStreamAcad::Sink::Sink(CstStreamAcad& stream, const AcDbEntity& entity, int entityColor,
+                          int layerColor)
+    : m_stream(stream), m_entity(entity), m_entityColor(entityColor), m_layerColor(layerColor),
+      m_placement(stream.m_levels.empty() ? stream.m_xform
+                                          : stream.m_xform * stream.m_levels.back().blockToWorld),
+      m_mirrored(m_placement.det() < 0.0)
+{
+}
+
+void CstStreamAcad::Sink::placeAll(const std::vector<AcGePoint3d>& points,
+                                   std::vector<AcGePoint3d>& placed,
+                                   std::vector<bool>& finite) const
+{
+    placed.resize(points.size());
+    finite.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        placed[i] = m_placement * points[i];
+        finite[i] = isFinite(placed[i]);
+    }
+}
+
+void CstStreamAcad::Sink::addShell(const CFacetShell& shell, std::optional<Adesk::UInt16> ownColor)
+{
+    std::vector<AcGePoint3d> placed;
+    std::vector<bool> finite;
+    placeAll(shell.points(), placed, finite);
+    // Only the points that kept faces use are handed over, renumbered in order of first use: a
+    // non-finite point must not get out even when no face refers to it any more.
+    std::vector<Adesk::Int32> renumbered(placed.size(), -1);
+    std::vector<AcGePoint3d> points;
+    std::vector<Adesk::Int32> faceList;
+    unsigned long faces = 0;
+    const std::vector<Adesk::Int32>& source = shell.faceList();
+    for (std::size_t position = 0; position < source.size();
+         position += static_cast<std::size_t>(source[position]) + 1)
+    {
+        const Adesk::Int32 count = source[position];
+        bool usable = true;
+        for (Adesk::Int32 k = 1; k <= count; ++k)
+            usable = usable && finite[static_cast<std::size_t>(source[position + k])];
+        if (!usable)
+        {
+            ++m_skippedFaces;
+            continue;
+        }
+        faceList.push_back(count);
+        for (Adesk::Int32 k = 1; k <= count; ++k)
+        {
+            const Adesk::Int32 corner = source[position + (m_mirrored ? count + 1 - k : k)];
+            Adesk::Int32& index = renumbered[static_cast<std::size_t>(corner)];
+            if (index < 0)
+            {
+                index = static_cast<Adesk::Int32>(points.size());
+                points.push_back(placed[static_cast<std::size_t>(corner)]);
+            }
+            faceList.push_back(index);
+        }
+        ++faces;
+    }
+    if (faces == 0)
+        return;
+    handOverShell(points, faceList, faces,
+                  ownColor ? m_stream.resolveColor(*ownColor, m_layerColor) : m_entityColor);
+}
+
+void CstStreamAcad::Sink::addGrid(const CFacetGrid& grid)
+{
+    if (grid.faceCount() == 0)
+        return;
+    std::vector<AcGePoint3d> placed;
+    std::vector<bool> finite;
+    placeAll(grid.points(), placed, finite);
+    const Adesk::UInt32 rows = grid.rows(), columns = grid.columns();
+    const auto at = [columns](Adesk::UInt32 r, Adesk::UInt32 c)
+    { return static_cast<Adesk::Int32>(r * columns + c); };
+    bool allFinite = true;
+    for (bool f : finite)
+        allFinite = allFinite && f;
+    if (!allFinite)
+    {
+        // Handed over as a shell of the grid's usable faces, so that the others can be left out.
+        CFacetShell shell;
+        for (const AcGePoint3d& point : grid.points())
+            shell.addPoint(point);
+        for (Adesk::UInt32 r = 0; r + 1 < rows; ++r)
+            for (Adesk::UInt32 c = 0; c + 1 < columns; ++c)
+            {
+                const Adesk::Int32 quad[] = {at(r, c), at(r, c + 1), at(r + 1, c + 1),
+                                             at(r + 1, c)};
+                shell.addFace(quad);
+            }
+        addShell(shell, std::nullopt);
+        return;
+    }
+    if (m_mirrored)
+    {
+        // Reversing each row reverses every face's corners: (r, c), (r, c + 1) swap sides.
+        for (Adesk::UInt32 r = 0; r < rows; ++r)
+            std::reverse(placed.begin() + r * columns, placed.begin() + (r + 1) * columns);
+    }
+    beginPiece(m_entityColor);
+    m_stream.emitMesh(rows, columns, placed.data(), nullptr, nullptr, nullptr, true);
+    endPiece(grid.faceCount());
+}
+
+void CstStreamAcad::Sink::reportProblem(const std::wstring& message)
+{
+    ++m_problems;
+    m_stream.reportProblem(entityPlace(m_entity) + L": " + message);
+}
+
+void CstStreamAcad::Sink::handOverShell(const std::vector<AcGePoint3d>& points,
+                                        const std::vector<Adesk::Int32>& faceList,
+                                        unsigned long faces, int color)
+{
+    beginPiece(color);
+    m_stream.emitShell(static_cast<Adesk::UInt32>(points.size()), points.data(),
+                       static_cast<Adesk::UInt32>(faceList.size()), faceList.data(), nullptr,
+                       nullptr, nullptr, nullptr, true);
+    endPiece(faces);
+}
+
+void CstStreamAcad::Sink::beginPiece(int color)
+{
+    m_stream.m_color = color;
+    ++m_stream.m_pieces;
+    m_stream.emitMarker(m_stream.m_pieces, static_cast<Adesk::Int32>(m_stream.m_levels.size()));
+}
+
+void CstStreamAcad::Sink::endPiece(unsigned long faces)
+{
+    m_stream.m_color = 7;
+    m_stream.m_lastFaces += faces;
+}
