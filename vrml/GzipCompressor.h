@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "host/win/WinTypes.h"
 
 // Turns the finished plain text of an open VRML file into gzip data in place, for the scene
@@ -19,3 +21,7 @@
 // fails and restoring the plain text fails too is the file left incomplete; the plain text is then
 // kept in a file in the temporary folder whose path is printed on the standard error stream.
 bool compressOpenFile(int fileDescriptor, const wchar_t* fileName, bool best, DWORD& errorCode);
+
+// The folder searched first for zlib: that of the module's own file (the shared library holding
+// this code). Empty when the system cannot tell.
+std::wstring compressorLibraryFolder();
