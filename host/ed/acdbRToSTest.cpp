@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "host/db/acdbRToS.h"
 #include "host/db/AdsCodes.h"
+#include "host/db/acdbRToS.h"
 
 namespace
 {
@@ -22,8 +22,14 @@ const RToSCase kRToSCases[] = {
     {.why = "a negative value", .value = -3.0, .precision = 2, .text = L"-3.00"},
     {.why = "precision 0 has no point", .value = 7.25, .precision = 0, .text = L"7"},
     {.why = "ties round to even", .value = 0.125, .precision = 2, .text = L"0.12"},
-    {.why = "the binary value decides: 2.675 is below the tie", .value = 2.675, .precision = 2, .text = L"2.67"},
-    {.why = "a tiny negative value rounds to a zero without sign", .value = -0.00001, .precision = 4, .text = L"0.0000"},
+    {.why = "the binary value decides: 2.675 is below the tie",
+     .value = 2.675,
+     .precision = 2,
+     .text = L"2.67"},
+    {.why = "a tiny negative value rounds to a zero without sign",
+     .value = -0.00001,
+     .precision = 4,
+     .text = L"0.0000"},
     {.why = "negative zero has no sign", .value = -0.0, .precision = 1, .text = L"0.0"},
     {.why = "a negative precision counts as 0", .value = 1.5, .precision = -3, .text = L"2"},
     {.why = "precision stops at 16", .value = 0.1, .precision = 40, .text = L"0.1000000000000000"},

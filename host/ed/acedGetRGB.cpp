@@ -5,12 +5,13 @@
 namespace
 {
 constexpr COLORREF kNamedColors[10] = {
-    RGB(0, 0, 0),       RGB(255, 0, 0),   RGB(255, 255, 0), RGB(0, 255, 0),     RGB(0, 255, 255),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(255, 255, 255), RGB(128, 128, 128), RGB(192, 192, 192),
+    RGB(0, 0, 0),   RGB(255, 0, 0),   RGB(255, 255, 0),   RGB(0, 255, 0),     RGB(0, 255, 255),
+    RGB(0, 0, 255), RGB(255, 0, 255), RGB(255, 255, 255), RGB(128, 128, 128), RGB(192, 192, 192),
 };
 
 constexpr COLORREF kGreys[6] = {
-    RGB(51, 51, 51), RGB(80, 80, 80), RGB(105, 105, 105), RGB(130, 130, 130), RGB(190, 190, 190), RGB(255, 255, 255),
+    RGB(51, 51, 51),    RGB(80, 80, 80),    RGB(105, 105, 105),
+    RGB(130, 130, 130), RGB(190, 190, 190), RGB(255, 255, 255),
 };
 
 // The wheel: index 10 * (h + 1) + s holds hue h * 15 degrees; the shade s picks the value (even s:
@@ -18,11 +19,14 @@ constexpr COLORREF kGreys[6] = {
 // truncated; every term is a multiple of 1/8, so the doubles are exact.
 constexpr double kShadeValues[5] = {255.0, 204.0, 153.0, 127.0, 76.0};
 
-BYTE truncated(double channel) { return static_cast<BYTE>(channel); }
+BYTE truncated(double channel)
+{
+    return static_cast<BYTE>(channel);
+}
 
 COLORREF wheelColor(int index)
 {
-    const int hue = index / 10 - 1;      // 0..23, 15 degrees each
+    const int hue = index / 10 - 1; // 0..23, 15 degrees each
     const int shade = index % 10;
     const double value = kShadeValues[shade / 2];
     const double lowest = (shade % 2 == 0) ? 0.0 : value / 2.0;
@@ -32,12 +36,36 @@ COLORREF wheelColor(int index)
     double r = 0, g = 0, b = 0;
     switch (hue / 4) // the six sectors of 60 degrees
     {
-    case 0: r = value; g = rising; b = lowest; break;
-    case 1: r = falling; g = value; b = lowest; break;
-    case 2: r = lowest; g = value; b = rising; break;
-    case 3: r = lowest; g = falling; b = value; break;
-    case 4: r = rising; g = lowest; b = value; break;
-    default: r = value; g = lowest; b = falling; break;
+    case 0:
+        r = value;
+        g = rising;
+        b = lowest;
+        break;
+    case 1:
+        r = falling;
+        g = value;
+        b = lowest;
+        break;
+    case 2:
+        r = lowest;
+        g = value;
+        b = rising;
+        break;
+    case 3:
+        r = lowest;
+        g = falling;
+        b = value;
+        break;
+    case 4:
+        r = rising;
+        g = lowest;
+        b = value;
+        break;
+    default:
+        r = value;
+        g = lowest;
+        b = falling;
+        break;
     }
     return RGB(truncated(r), truncated(g), truncated(b));
 }

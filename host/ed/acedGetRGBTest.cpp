@@ -63,7 +63,8 @@ TEST(acedGetRGB, WheelShadesGetDarkerAndHueGroupsDiffer)
             EXPECT_LT(sum, previous) << "index " << 10 * (hue + 1) + shade;
             previous = sum;
             const COLORREF half = acedGetRGB(10 * (hue + 1) + shade + 1);
-            EXPECT_NE(GetRValue(half) * GetGValue(half) * GetBValue(half), 0) << "index " << 10 * (hue + 1) + shade + 1;
+            EXPECT_NE(GetRValue(half) * GetGValue(half) * GetBValue(half), 0)
+                << "index " << 10 * (hue + 1) + shade + 1;
         }
     }
 }

@@ -1,0 +1,3 @@
+#include "host/ed/acedGetAcadDwgView.h"
+
+CView* acedGetAcadDwgView() { return nullptr; }

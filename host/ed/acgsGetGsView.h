@@ -1,0 +1,24 @@
+#pragma once
+
+class AcGsManager;
+class AcGsView;
+class CView;
+
+// The graphics system of a drawing window (`view`; null for the window of the working drawing);
+// null when no drawing is the working one.
+AcGsManager* acgsGetGsManager(CView* view = nullptr);
+
+// The graphics view of viewport number `viewportNumber` (as the system variable "cvport" numbers
+// them) of the working drawing. This host draws nothing, so a viewport has a view only once one
+// was asked for with `createIfNone`, which makes it from the viewport's camera; the view belongs to
+// the graphics system. Null when there is none (and none is to be made), for a number without a
+// viewport, and without a working drawing.
+AcGsView* acgsGetGsView(int viewportNumber, bool createIfNone);
+
+// Loads the camera of viewport `viewportNumber` of the working drawing into `view`: the target,
+// the position target + view direction, the up direction of the screen (the world Z axis made
+// perpendicular to the line of sight, the Y axis for a view along Z, turned by the view twist),
+// the field and the projection. Viewports 2, 3, ... are the drawing's tiled viewports named
+// "*Active" in table order (case ignored); 1, the paper space view, has no camera in this host. False, with
+// `view` unchanged, for a null view, a number without a camera or no working drawing.
+bool acgsGetViewParameters(int viewportNumber, AcGsView* view);
