@@ -16,8 +16,8 @@ std::wstring moduleFileName(HINSTANCE module)
 {
     Dl_info info{};
     // Only a module's load address names it: an address inside a module is not an instance.
-    if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fbase != static_cast<void*>(module) ||
-        info.dli_fname == nullptr)
+    if (module == nullptr || dladdr(module, &info) == 0 ||
+        info.dli_fbase != static_cast<void*>(module) || info.dli_fname == nullptr)
         return {};
     return utf8ToWide(info.dli_fname);
 }

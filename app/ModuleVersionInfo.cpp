@@ -11,33 +11,39 @@ namespace
 {
 std::wstring versionText(DWORD mostSignificant, DWORD leastSignificant)
 {
-    return std::to_wstring(mostSignificant >> 16) + L'.' + std::to_wstring(mostSignificant & 0xFFFF) + L'.' +
-           std::to_wstring(leastSignificant >> 16) + L'.' + std::to_wstring(leastSignificant & 0xFFFF);
+    return std::to_wstring(mostSignificant >> 16) + L'.' +
+           std::to_wstring(mostSignificant & 0xFFFF) + L'.' +
+           std::to_wstring(leastSignificant >> 16) + L'.' +
+           std::to_wstring(leastSignificant & 0xFFFF);
 }
 
 void readFixedPart(ModuleVersionInfo& info, const void* block)
 {
     void* part = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(block, L"\\", &part, &length) || part == nullptr || length < sizeof(VS_FIXEDFILEINFO))
+    if (!VerQueryValueW(block, L"\\", &part, &length) || part == nullptr ||
+        length < sizeof(VS_FIXEDFILEINFO))
         return;
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(part);
     info.productVersion = versionText(fixed->dwProductVersionMS, fixed->dwProductVersionLS);
     info.fileVersion = versionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS);
 }
 
-void readStringValue(ModuleVersionInfo& info, const void* block, const wchar_t* language, const wchar_t* key)
+void readStringValue(ModuleVersionInfo& info, const void* block, const wchar_t* language,
+                     const wchar_t* key)
 {
-    const std::wstring subBlock = std::wstring(L"\\StringFileInfo\\") + (language ? language : L"") + L"\\" +
-                                  (key ? key : L"");
+    const std::wstring subBlock = std::wstring(L"\\StringFileInfo\\") +
+                                  (language ? language : L"") + L"\\" + (key ? key : L"");
     void* text = nullptr;
     UINT length = 0;
     if (VerQueryValueW(block, subBlock.c_str(), &text, &length) && text != nullptr)
-        info.value.assign(static_cast<const wchar_t*>(text), wcsnlen(static_cast<const wchar_t*>(text), length));
+        info.value.assign(static_cast<const wchar_t*>(text),
+                          wcsnlen(static_cast<const wchar_t*>(text), length));
 }
 } // namespace
 
-void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t* language, const wchar_t* key)
+void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t* language,
+                       const wchar_t* key)
 {
     if (module == nullptr)
         return;

@@ -21,4 +21,5 @@ inline constexpr const wchar_t* kFallbackFileVersion = L"5.0.0.60831";
 // as "CompanyName"), `value` becomes that entry of the string section, or stays empty without it.
 // A version the file does not give becomes the fallback text above. Null `module` leaves `info`
 // untouched.
-void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t* language, const wchar_t* key);
+void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t* language,
+                       const wchar_t* key);

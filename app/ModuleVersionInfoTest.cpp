@@ -8,13 +8,23 @@
 #include "host/win/VersionInfo.h"
 
 // This test program carries version information of its own, unlike the C library.
-LUMORA_VERSION_RESOURCE(testProgramVersion, "ProductVersion=1.2.3.4;FileVersion=10.0.65535.7;CompanyName=Morvel;");
+LUMORA_VERSION_RESOURCE(testProgramVersion,
+                        "ProductVersion=1.2.3.4;FileVersion=10.0.65535.7;CompanyName=Morvel;");
 
 namespace
 {
-HINSTANCE testProgram() { return moduleInstanceOf(reinterpret_cast<const void*>(&testProgram)); }
-HINSTANCE lumoraModule() { return moduleInstanceOf(reinterpret_cast<const void*>(&readModuleVersion)); }
-HINSTANCE cLibrary() { return moduleInstanceOf(dlsym(RTLD_DEFAULT, "strlen")); }
+HINSTANCE testProgram()
+{
+    return moduleInstanceOf(reinterpret_cast<const void*>(&testProgram));
+}
+HINSTANCE lumoraModule()
+{
+    return moduleInstanceOf(reinterpret_cast<const void*>(&readModuleVersion));
+}
+HINSTANCE cLibrary()
+{
+    return moduleInstanceOf(dlsym(RTLD_DEFAULT, "strlen"));
+}
 
 struct VersionCase
 {
@@ -27,19 +37,31 @@ struct VersionCase
 
 const VersionCase kVersionCases[] = {
     {.why = "each part in decimal without leading zeros, most significant first",
-     .module = testProgram, .language = nullptr, .key = nullptr,
+     .module = testProgram,
+     .language = nullptr,
+     .key = nullptr,
      .expected = {.value = L"", .fileVersion = L"10.0.65535.7", .productVersion = L"1.2.3.4"}},
     {.why = "an entry of the string section on request",
-     .module = testProgram, .language = L"040904b0", .key = L"CompanyName",
-     .expected = {.value = L"Morvel", .fileVersion = L"10.0.65535.7", .productVersion = L"1.2.3.4"}},
+     .module = testProgram,
+     .language = L"040904b0",
+     .key = L"CompanyName",
+     .expected = {.value = L"Morvel",
+                  .fileVersion = L"10.0.65535.7",
+                  .productVersion = L"1.2.3.4"}},
     {.why = "an entry the file lacks leaves the value empty",
-     .module = testProgram, .language = L"040904b0", .key = L"Comments",
+     .module = testProgram,
+     .language = L"040904b0",
+     .key = L"Comments",
      .expected = {.value = L"", .fileVersion = L"10.0.65535.7", .productVersion = L"1.2.3.4"}},
     {.why = "the module's own file: the texts of every VRML header",
-     .module = lumoraModule, .language = nullptr, .key = nullptr,
+     .module = lumoraModule,
+     .language = nullptr,
+     .key = nullptr,
      .expected = {.value = L"", .fileVersion = L"5.0.0.60831", .productVersion = L"5.0.0.0"}},
     {.why = "a file without version information gives the fallback texts",
-     .module = cLibrary, .language = L"040904b0", .key = L"CompanyName",
+     .module = cLibrary,
+     .language = L"040904b0",
+     .key = L"CompanyName",
      .expected = {.value = L"", .fileVersion = L"5.0.0.60831", .productVersion = L"5.0.0.0"}},
 };
 } // namespace

@@ -14,7 +14,8 @@ namespace
 // Triangles of an n x n grid on a wavy surface at drawing coordinates.
 std::vector<AcArray<AcGePoint3d>> gridTriangles(int n)
 {
-    auto point = [n](int i, int j) {
+    auto point = [n](int i, int j)
+    {
         const double x = 1000.0 + 25.0 * i / n, y = -300.0 + 25.0 * j / n;
         return AcGePoint3d(x, y, std::sin(x) * std::cos(y));
     };
@@ -36,14 +37,17 @@ std::vector<AcArray<AcGePoint3d>> gridTriangles(int n)
     return faces;
 }
 
-int gridSide(std::int64_t vertices) { return static_cast<int>(std::lround(std::sqrt(static_cast<double>(vertices)))); }
+int gridSide(std::int64_t vertices)
+{
+    return static_cast<int>(std::lround(std::sqrt(static_cast<double>(vertices))));
+}
 
 void report(benchmark::State& state, std::size_t faces)
 {
-    state.counters["faces/s"] =
-        benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["points/s"] =
-        benchmark::Counter(static_cast<double>(3 * faces * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["faces/s"] = benchmark::Counter(static_cast<double>(faces * state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["points/s"] = benchmark::Counter(
+        static_cast<double>(3 * faces * state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_MeshAddPolygon(benchmark::State& state)
@@ -60,7 +64,10 @@ void BM_MeshAddPolygon(benchmark::State& state)
     }
     report(state, faces.size());
 }
-BENCHMARK(BM_MeshAddPolygon)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshAddPolygon)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The scan the hash replaces: every corner compared with every stored vertex.
 void BM_LinearScanMerge(benchmark::State& state)
@@ -83,5 +90,8 @@ void BM_LinearScanMerge(benchmark::State& state)
     }
     report(state, faces.size());
 }
-BENCHMARK(BM_LinearScanMerge)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinearScanMerge)
+    ->RangeMultiplier(10)
+    ->Range(1000, 10000)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

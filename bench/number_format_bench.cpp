@@ -17,7 +17,8 @@ constexpr int kPlaces = 4;
 
 const std::vector<double>& coordinates()
 {
-    static const std::vector<double> values = [] {
+    static const std::vector<double> values = []
+    {
         std::mt19937_64 random(7);
         std::uniform_real_distribution<double> d(-50000.0, 50000.0);
         std::vector<double> v(4096);
@@ -59,7 +60,8 @@ void BM_toCharsFixed(benchmark::State& state)
     for (auto _ : state)
         for (double v : coordinates())
             benchmark::DoNotOptimize(
-                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, kPlaces).ptr);
+                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, kPlaces)
+                    .ptr);
     numbersPerSecond(state);
 }
 BENCHMARK(BM_toCharsFixed);

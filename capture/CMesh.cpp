@@ -13,9 +13,15 @@ CMesh::~CMesh()
         delete polygon;
 }
 
-void CMesh::setName(const wchar_t* text) { name = text != nullptr ? text : L""; }
+void CMesh::setName(const wchar_t* text)
+{
+    name = text != nullptr ? text : L"";
+}
 
-void CMesh::setLayer(const wchar_t* text) { layer = text != nullptr ? text : L""; }
+void CMesh::setLayer(const wchar_t* text)
+{
+    layer = text != nullptr ? text : L"";
+}
 
 void CMesh::addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& material)
 {

@@ -18,7 +18,7 @@ class MaterialData;
 // first such vertex. Nothing is ever removed. The mesh owns its polygons.
 class CMesh
 {
-public:
+  public:
     // An empty mesh: no faces, materials or vertices; empty name and layer.
     CMesh();
     virtual ~CMesh();
@@ -42,7 +42,7 @@ public:
     std::wstring name;
     std::wstring layer;
 
-private:
+  private:
     int materialIndexOf(const MaterialData& material);
     void registerMaterial(int materialIndex);
 

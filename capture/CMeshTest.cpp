@@ -24,7 +24,10 @@ std::vector<int> cornersOf(const CPolygon* polygon)
     return {polygon->vertexIndices.begin(), polygon->vertexIndices.end()};
 }
 
-std::vector<int> listOf(const AcArray<int>& list) { return {list.begin(), list.end()}; }
+std::vector<int> listOf(const AcArray<int>& list)
+{
+    return {list.begin(), list.end()};
+}
 
 MaterialData material(COLORREF diffuse)
 {
@@ -39,7 +42,7 @@ constexpr double kTol = 1e-10;
 
 class MeshTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(createMaterialManager()); }
     void TearDown() override { destroyMaterialManager(); }
     CMesh mesh;
@@ -74,7 +77,8 @@ TEST_F(MeshTest, MaterialsAreListedOnceInOrderOfFirstUse)
     other.addPolygon(face({}), kBlue);
     other.addPolygon(face({}), kRed);
     other.addPolygon(face({}), kBlue);
-    EXPECT_EQ(listOf(other.materials), (std::vector<int>{1, 0})) << "blue was added to the table second";
+    EXPECT_EQ(listOf(other.materials), (std::vector<int>{1, 0}))
+        << "blue was added to the table second";
     EXPECT_EQ(other.polygons[2]->materialIndex, 1);
     EXPECT_EQ(materialManager()->size(), 2) << "faces find their material in the table";
 }
@@ -188,5 +192,6 @@ TEST(MeshWithoutTable, AddingAFaceStopsTheHostWithAMessage)
 {
     ASSERT_EQ(materialManager(), nullptr);
     CMesh mesh;
-    EXPECT_EXIT(mesh.addPolygon(face({{0, 0, 0}}), kRed), ::testing::ExitedWithCode(3), "addPolygon");
+    EXPECT_EXIT(mesh.addPolygon(face({{0, 0, 0}}), kRed), ::testing::ExitedWithCode(3),
+                "addPolygon");
 }

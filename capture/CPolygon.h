@@ -6,7 +6,7 @@
 // corners at all; it still carries a material.
 class CPolygon
 {
-public:
+  public:
     // No corners; materialIndex is set by CMesh::addPolygon before the face is stored.
     CPolygon() = default;
     virtual ~CPolygon();

@@ -29,7 +29,10 @@ void spacings(double x, double& smaller, double& larger)
     larger = std::max(up, down);
 }
 
-bool isFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool isFinite(const AcGePoint3d& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 std::uint64_t hashOf(const std::int64_t cell[3], unsigned coarseAxes)
 {
@@ -168,7 +171,8 @@ void CVertexIndex::insert(const AcGePoint3d& point, int index)
     slot.tail = index;
 }
 
-int CVertexIndex::scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key, const AcGePoint3d& point) const
+int CVertexIndex::scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
+                           const AcGePoint3d& point) const
 {
     if (m_slots.empty())
         return -1;
@@ -213,7 +217,8 @@ int CVertexIndex::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoi
 int CVertexIndex::findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point)
 {
     const double tolerance = AcGeContext::gTol.equalPoint();
-    if (!m_built || std::bit_cast<std::uint64_t>(tolerance) != std::bit_cast<std::uint64_t>(m_tolerance))
+    if (!m_built ||
+        std::bit_cast<std::uint64_t>(tolerance) != std::bit_cast<std::uint64_t>(m_tolerance))
         rebuild(tolerance);
     catchUp(vertices);
     const int found = m_linear ? findLinear(vertices, point) : findLowest(vertices, point);

@@ -14,7 +14,7 @@
 // stored point in place is not detected.
 class CVertexIndex
 {
-public:
+  public:
     CVertexIndex() = default;
 
     // The lowest index of `vertices` whose point equals `point`; when there is none, `point` is
@@ -22,7 +22,7 @@ public:
     // nothing and is always appended.
     int findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point);
 
-private:
+  private:
     struct Key
     {
         std::int64_t cell[3];
@@ -47,7 +47,8 @@ private:
     void catchUp(const AcArray<AcGePoint3d>& vertices);
     void insert(const AcGePoint3d& point, int index);
     int findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point) const;
-    int scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key, const AcGePoint3d& point) const;
+    int scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
+                 const AcGePoint3d& point) const;
     static int findLinear(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point);
 
     std::int64_t cellOf(double x) const;
@@ -59,12 +60,12 @@ private:
 
     double m_tolerance = 0.0;
     bool m_built = false;
-    bool m_linear = false;  // a tolerance for which no grid works: plain scan
-    double m_reach = 0.0;   // the largest coordinate difference that can still compare equal
+    bool m_linear = false;       // a tolerance for which no grid works: plain scan
+    double m_reach = 0.0;        // the largest coordinate difference that can still compare equal
     double m_cellSize = 0.0;     // a power of two
     double m_cellsPerUnit = 0.0; // its inverse
-    double m_fineLimit = 0.0; // coordinates at least this large are keyed by their own value
-    int m_indexed = 0;        // vertices [0, m_indexed) are in the table
+    double m_fineLimit = 0.0;    // coordinates at least this large are keyed by their own value
+    int m_indexed = 0;           // vertices [0, m_indexed) are in the table
     std::vector<Slot> m_slots;
     std::size_t m_used = 0;
     std::vector<int> m_next; // per vertex: the next vertex of its cell, -1 at the end

@@ -23,7 +23,7 @@ int firstMatchByScan(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& p)
 // random values, at one magnitude.
 class PointSource
 {
-public:
+  public:
     PointSource(unsigned seed, double magnitude, double tolerance)
         : m_random(seed), m_magnitude(magnitude), m_tolerance(tolerance > 0 ? tolerance : 1e-10)
     {
@@ -34,13 +34,14 @@ public:
         if (!m_recent.empty() && pick(3) == 0)
         {
             // Near an earlier point: within, around and just beyond the tolerance on each axis.
-            const AcGePoint3d& base = m_recent[static_cast<std::size_t>(pick(static_cast<int>(m_recent.size())))];
+            const AcGePoint3d& base =
+                m_recent[static_cast<std::size_t>(pick(static_cast<int>(m_recent.size())))];
             return remember({near(base.x), near(base.y), near(base.z)});
         }
         return remember({coordinate(), coordinate(), coordinate()});
     }
 
-private:
+  private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
     double coordinate()
@@ -54,14 +55,18 @@ private:
         const double step = kind < 3 ? std::ldexp(1.0, std::ilogb(m_tolerance) + pick(10))
                                      : m_tolerance * std::ldexp(1.0, pick(4)) / 2.0;
         const double range = std::min(m_magnitude / step, 1e15);
-        double x = std::floor(std::uniform_real_distribution<double>(-range, range)(m_random)) * step;
+        double x =
+            std::floor(std::uniform_real_distribution<double>(-range, range)(m_random)) * step;
         if (kind == 1)
             x += step / 2;
         switch (pick(3))
         {
-        case 0: return std::nextafter(x, HUGE_VAL);
-        case 1: return std::nextafter(x, -HUGE_VAL);
-        default: return x;
+        case 0:
+            return std::nextafter(x, HUGE_VAL);
+        case 1:
+            return std::nextafter(x, -HUGE_VAL);
+        default:
+            return x;
         }
     }
 
@@ -96,9 +101,15 @@ struct RandomCase
 const RandomCase kRandomCases[] = {
     {.why = "the host tolerance near the origin", .tolerance = 1e-10, .magnitude = 1e-8},
     {.why = "the host tolerance at drawing sizes", .tolerance = 1e-10, .magnitude = 1e3},
-    {.why = "doubles there are a fraction of the tolerance apart", .tolerance = 1e-10, .magnitude = 3e5},
-    {.why = "doubles there are as far apart as the tolerance", .tolerance = 1e-10, .magnitude = 1e6},
-    {.why = "far beyond 2^52 cells: keyed by their own bits", .tolerance = 1e-10, .magnitude = 1e12},
+    {.why = "doubles there are a fraction of the tolerance apart",
+     .tolerance = 1e-10,
+     .magnitude = 3e5},
+    {.why = "doubles there are as far apart as the tolerance",
+     .tolerance = 1e-10,
+     .magnitude = 1e6},
+    {.why = "far beyond 2^52 cells: keyed by their own bits",
+     .tolerance = 1e-10,
+     .magnitude = 1e12},
     {.why = "huge coordinates", .tolerance = 1e-10, .magnitude = 1e300},
     {.why = "a coarse tolerance", .tolerance = 0.01, .magnitude = 1.0},
     {.why = "a tolerance of zero", .tolerance = 0.0, .magnitude = 1e-6},
@@ -122,7 +133,8 @@ TEST(CVertexIndex, GivesTheSameIndicesAsAFirstMatchScan)
             const AcGePoint3d p = source.next();
             const int expected = firstMatchByScan(scanned, p);
             const int actual = index.findOrAppend(hashed, p);
-            ASSERT_EQ(actual, expected) << c.why << ": point " << i << " (" << p.x << ", " << p.y << ", " << p.z << ")";
+            ASSERT_EQ(actual, expected)
+                << c.why << ": point " << i << " (" << p.x << ", " << p.y << ", " << p.z << ")";
         }
         EXPECT_GT(hashed.length(), 100) << c.why << ": the points should not all merge";
         EXPECT_LT(hashed.length(), 2000) << c.why << ": some points should merge";
@@ -140,7 +152,8 @@ TEST(CVertexIndex, FollowsItsListWhenTheToleranceChangesOrOthersAppend)
     EXPECT_EQ(index.findOrAppend(vertices, {2, 2, 2}), 1);
 
     AcGeContext::gTol.setEqualPoint(2.0);
-    EXPECT_EQ(index.findOrAppend(vertices, {1.9, 1.9, 1.9}), 0) << "the wider tolerance reaches vertex 0 first";
+    EXPECT_EQ(index.findOrAppend(vertices, {1.9, 1.9, 1.9}), 0)
+        << "the wider tolerance reaches vertex 0 first";
 
     vertices.removeAll();
     EXPECT_EQ(index.findOrAppend(vertices, {2, 2, 2}), 0) << "a shortened list is indexed anew";

@@ -56,13 +56,19 @@ int writeAll(int file, const char* data, std::size_t size)
     return 0;
 }
 
-bool isAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool isAsciiDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+bool isAsciiLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
 // The words of the VRML grammar, which no DEF name may be.
-constexpr std::wstring_view kKeywords[] = {L"DEF", L"EXTERNPROTO", L"FALSE", L"IS", L"NULL",
-                                           L"PROTO", L"ROUTE", L"TO", L"TRUE", L"USE",
-                                           L"eventIn", L"eventOut", L"exposedField", L"field"};
+constexpr std::wstring_view kKeywords[] = {
+    L"DEF", L"EXTERNPROTO", L"FALSE", L"IS",      L"NULL",     L"PROTO",        L"ROUTE",
+    L"TO",  L"TRUE",        L"USE",   L"eventIn", L"eventOut", L"exposedField", L"field"};
 
 bool isKeyword(std::wstring_view word)
 {
@@ -102,7 +108,8 @@ void CVrmlTextOutput::writeIndent(int level)
     if (!isFileOpen() || level <= 0)
         return;
     const LumoraPreferences* preferences = LumoraPreferences::getInstance();
-    const std::wstring indent = indentText(level, preferences->indentType(), preferences->indentSize());
+    const std::wstring indent =
+        indentText(level, preferences->indentType(), preferences->indentSize());
     if (!indent.empty())
         writeText(indent.c_str());
 }
@@ -127,12 +134,16 @@ std::wstring CVrmlTextOutput::indentText(int level, int indentType, int indentSi
     return std::wstring(static_cast<std::size_t>(level) * perLevel, character);
 }
 
-int CVrmlTextOutput::currentDecimalPlaces() { return LumoraPreferences::getInstance()->decimalPlaces(); }
+int CVrmlTextOutput::currentDecimalPlaces()
+{
+    return LumoraPreferences::getInstance()->decimalPlaces();
+}
 
 void CVrmlTextOutput::appendNumber(std::wstring& out, double value, int decimalPlaces)
 {
     char buffer[kMaxFixedLength];
-    const FixedText text = formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, buffer, buffer + sizeof buffer);
+    const FixedText text =
+        formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, buffer, buffer + sizeof buffer);
     out.append(buffer, text.end); // ASCII only: widening each byte is the conversion
 }
 

@@ -19,7 +19,7 @@
 // time they run, so the settings service must be registered while they are used.
 class CVrmlTextOutput : public AcRxObject
 {
-public:
+  public:
     CVrmlTextOutput();
     ~CVrmlTextOutput() override;
     CVrmlTextOutput(const CVrmlTextOutput&) = delete;
@@ -43,11 +43,13 @@ public:
     // number of values given is limited to them; 0 or less gives an empty text. A value that is
     // not writable (NaN, infinite, beyond the float range; see isWritable) is written as 0. No
     // length limit.
-    template <typename... More> static std::wstring formatNumbers(int count, double first, More... more)
+    template <typename... More>
+    static std::wstring formatNumbers(int count, double first, More... more)
     {
         const std::array<double, 1 + sizeof...(More)> values{first, static_cast<double>(more)...};
         const int given = static_cast<int>(values.size());
-        return formatNumberList(values.data(), count < given ? count : given, currentDecimalPlaces());
+        return formatNumberList(values.data(), count < given ? count : given,
+                                currentDecimalPlaces());
     }
     // The same with the decimal places given.
     static std::wstring formatNumberList(const double* values, int count, int decimalPlaces);
@@ -82,7 +84,7 @@ public:
     DWORD errorCode() const { return m_errorCode; }
     void clearError();
 
-protected:
+  protected:
     // The file written to, or -1 for none. Not owned: the caller closes it.
     void setOutputFile(int fileDescriptor) { m_file = fileDescriptor; }
     int outputFile() const { return m_file; }
@@ -90,7 +92,7 @@ protected:
     // Records a failure of the derived writer (opening, compressing) as writeText records its own.
     void recordError(DWORD code);
 
-private:
+  private:
     int m_file = -1;
     bool m_error = false;
     DWORD m_errorCode = 0;

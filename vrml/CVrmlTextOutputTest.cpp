@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // The settings service, registered for the whole program on a registry file of its own.
 class PreferencesEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         m_folder = fs::temp_directory_path() / ("lumora-text-" + std::to_string(::getpid()));
@@ -36,17 +36,20 @@ public:
         fs::remove_all(m_folder);
     }
 
-private:
+  private:
     fs::path m_folder;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesEnvironment);
 
-LumoraPreferences& preferences() { return *LumoraPreferences::getInstance(); }
+LumoraPreferences& preferences()
+{
+    return *LumoraPreferences::getInstance();
+}
 
 // A text output whose file the test hands over.
 class TextOutput : public CVrmlTextOutput
 {
-public:
+  public:
     using CVrmlTextOutput::recordError;
     using CVrmlTextOutput::setOutputFile;
 };
@@ -54,7 +57,7 @@ public:
 // A text output on a file of its own; the settings touched are put back afterwards.
 class TextFile : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_path = fs::temp_directory_path() / ("lumora-text-" + std::to_string(::getpid()) + ".wrl");
@@ -81,7 +84,7 @@ protected:
 
     TextOutput out;
 
-private:
+  private:
     LumoraPreferences::IndentType m_indentType = preferences().indentType();
     int m_indentSize = preferences().indentSize();
     fs::path m_path;
@@ -105,7 +108,9 @@ const IdentifierCase kIdentifierCases[] = {
     {.why = "a leading plus becomes digits, which get an A", .in = L"+1", .out = L"A431"},
     {.why = "the number is of the low eight bits", .in = L"\u00e9", .out = L"A233"},
     {.why = "omega is character 937, low bits 169", .in = L"\u03a9", .out = L"A169"},
-    {.why = "outside the basic plane each UTF-16 unit counts", .in = L"a\U0001F600", .out = L"a610"},
+    {.why = "outside the basic plane each UTF-16 unit counts",
+     .in = L"a\U0001F600",
+     .out = L"a610"},
     {.why = "digits only", .in = L"12", .out = L"A12"},
     {.why = "underscore first is fine", .in = L"_12", .out = L"_12"},
     {.why = "two blanks give two underscores", .in = L"a  b", .out = L"a__b"},
@@ -128,7 +133,9 @@ const EscapeCase kEscapeCases[] = {
     {.why = "plain text stays", .in = L"Front view", .out = L"Front view"},
     {.why = "a quote is escaped", .in = L"the \"big\" hall", .out = L"the \\\"big\\\" hall"},
     {.why = "a backslash is escaped", .in = L"C:\\plans\\a.dwg", .out = L"C:\\\\plans\\\\a.dwg"},
-    {.why = "a trailing backslash no longer swallows the closing quote", .in = L"dir\\", .out = L"dir\\\\"},
+    {.why = "a trailing backslash no longer swallows the closing quote",
+     .in = L"dir\\",
+     .out = L"dir\\\\"},
     {.why = "other characters stay", .in = L"\u00fc\n#{}", .out = L"\u00fc\n#{}"},
 };
 
@@ -142,16 +149,47 @@ struct IndentCase
 };
 
 const IndentCase kIndentCases[] = {
-    {.why = "two blanks per level", .level = 3, .type = LumoraPreferences::kIndentSpaces, .size = 2, .text = L"      "},
-    {.why = "one tab per level", .level = 3, .type = LumoraPreferences::kIndentTabs, .size = 1, .text = L"\t\t\t"},
-    {.why = "no indentation whatever the size", .level = 3, .type = LumoraPreferences::kNoIndent, .size = 4, .text = L""},
-    {.why = "size 0 with tabs", .level = 3, .type = LumoraPreferences::kIndentTabs, .size = 0, .text = L""},
-    {.why = "a negative size", .level = 2, .type = LumoraPreferences::kIndentSpaces, .size = -1, .text = L""},
-    {.why = "level 0", .level = 0, .type = LumoraPreferences::kIndentSpaces, .size = 2, .text = L""},
-    {.why = "a negative level", .level = -2, .type = LumoraPreferences::kIndentSpaces, .size = 2, .text = L""},
+    {.why = "two blanks per level",
+     .level = 3,
+     .type = LumoraPreferences::kIndentSpaces,
+     .size = 2,
+     .text = L"      "},
+    {.why = "one tab per level",
+     .level = 3,
+     .type = LumoraPreferences::kIndentTabs,
+     .size = 1,
+     .text = L"\t\t\t"},
+    {.why = "no indentation whatever the size",
+     .level = 3,
+     .type = LumoraPreferences::kNoIndent,
+     .size = 4,
+     .text = L""},
+    {.why = "size 0 with tabs",
+     .level = 3,
+     .type = LumoraPreferences::kIndentTabs,
+     .size = 0,
+     .text = L""},
+    {.why = "a negative size",
+     .level = 2,
+     .type = LumoraPreferences::kIndentSpaces,
+     .size = -1,
+     .text = L""},
+    {.why = "level 0",
+     .level = 0,
+     .type = LumoraPreferences::kIndentSpaces,
+     .size = 2,
+     .text = L""},
+    {.why = "a negative level",
+     .level = -2,
+     .type = LumoraPreferences::kIndentSpaces,
+     .size = 2,
+     .text = L""},
     {.why = "an unknown indent type", .level = 2, .type = 7, .size = 2, .text = L""},
-    {.why = "a huge size from the registry is capped", .level = 2, .type = LumoraPreferences::kIndentSpaces,
-     .size = 2147483647, .text = std::wstring(2 * CVrmlTextOutput::kMaxIndentSize, L' ')},
+    {.why = "a huge size from the registry is capped",
+     .level = 2,
+     .type = LumoraPreferences::kIndentSpaces,
+     .size = 2147483647,
+     .text = std::wstring(2 * CVrmlTextOutput::kMaxIndentSize, L' ')},
 };
 } // namespace
 
@@ -195,8 +233,10 @@ TEST(VrmlText, FormatNumbersUsesTheDecimalPlacesSetting)
     preferences().setDecimalPlaces(2);
     EXPECT_EQ(CVrmlTextOutput::formatNumbers(3, 1.0, 2.5, -3.0), L"1.00 2.50 -3.00");
     EXPECT_EQ(CVrmlTextOutput::formatNumbers(1, 0.5), L"0.50") << "the count comes first";
-    EXPECT_EQ(CVrmlTextOutput::formatNumbers(2, 1, 2), L"1.00 2.00") << "whole numbers are converted";
-    EXPECT_EQ(CVrmlTextOutput::formatNumbers(5, 1.0, 2.0), L"1.00 2.00") << "a count above the values given";
+    EXPECT_EQ(CVrmlTextOutput::formatNumbers(2, 1, 2), L"1.00 2.00")
+        << "whole numbers are converted";
+    EXPECT_EQ(CVrmlTextOutput::formatNumbers(5, 1.0, 2.0), L"1.00 2.00")
+        << "a count above the values given";
     EXPECT_EQ(CVrmlTextOutput::formatNumbers(0, 1.0), L"");
     EXPECT_EQ(CVrmlTextOutput::formatNumbers(3, 0.0, NAN, -INFINITY), L"0.00 0.00 0.00");
     preferences().setDecimalPlaces(0);
@@ -259,7 +299,10 @@ TEST(VrmlTextFailures, AFailedWriteIsRecordedAndWritingGoesOn)
     };
     const FileCase cases[] = {
         {.why = "a full disk", .path = "/dev/full", .flags = O_WRONLY, .code = ERROR_DISK_FULL},
-        {.why = "a file open for reading only", .path = "/dev/null", .flags = O_RDONLY, .code = ERROR_INVALID_HANDLE},
+        {.why = "a file open for reading only",
+         .path = "/dev/null",
+         .flags = O_RDONLY,
+         .code = ERROR_INVALID_HANDLE},
     };
     for (const auto& c : cases)
     {
@@ -322,12 +365,14 @@ TEST_F(TextFile, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
         GTEST_SKIP() << "no VRML checker beside the source tree";
     preferences().setIndentType(LumoraPreferences::kIndentSpaces);
     preferences().setIndentSize(1);
-    auto id = [](std::wstring name) {
+    auto id = [](std::wstring name)
+    {
         CVrmlTextOutput::makeIdentifier(name);
         return name;
     };
     const int places = 4;
-    auto point = [places](double x, double y, double z) {
+    auto point = [places](double x, double y, double z)
+    {
         const double v[] = {x, y, z};
         return CVrmlTextOutput::formatNumberList(v, 3, places) + L"\n";
     };
@@ -361,8 +406,9 @@ TEST_F(TextFile, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
         out.line(level, level % 2 == 1 ? L"]\n" : L"}\n");
     ASSERT_FALSE(out.hasError());
 
-    const std::string command = checker.string() + " --strict " + path().string() + " > /dev/null 2>&1";
+    const std::string command =
+        checker.string() + " --strict " + path().string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "vrml-check --strict rejected:\n" << contents();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vrml-check --strict rejected:\n"
+                                                               << contents();
 }

@@ -16,7 +16,10 @@ bool withinTolerance(double a, double b, double tolerance)
     return a == b || std::fabs(a - b) <= tolerance || (std::isnan(a) && std::isnan(b));
 }
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 } // namespace
 
 bool MaterialData::operator==(const MaterialData& other) const
@@ -35,5 +38,6 @@ bool MaterialData::isIdenticalTo(const MaterialData& other) const
     return m_diffuseColor == other.m_diffuseColor && m_emissiveColor == other.m_emissiveColor &&
            m_specularColor == other.m_specularColor &&
            sameBits(m_ambientIntensity, other.m_ambientIntensity) &&
-           sameBits(m_shininess, other.m_shininess) && sameBits(m_transparency, other.m_transparency);
+           sameBits(m_shininess, other.m_shininess) &&
+           sameBits(m_transparency, other.m_transparency);
 }

@@ -8,7 +8,7 @@
 // carried but ignored by every consumer. The doubles are stored as given, without range checks.
 class MaterialData
 {
-public:
+  public:
     // The VRML defaults: diffuse grey 204/204/204, black emissive and specular, ambient
     // intensity 0.2, shininess 0.2, opaque.
     MaterialData() = default;
@@ -36,7 +36,7 @@ public:
     // lookup reuse an earlier answer.
     bool isIdenticalTo(const MaterialData& other) const;
 
-private:
+  private:
     COLORREF m_diffuseColor = 0xCCCCCC;
     COLORREF m_emissiveColor = 0;
     COLORREF m_specularColor = 0;

@@ -57,4 +57,7 @@ void destroyMaterialManager()
     g_pMaterialManager = nullptr;
 }
 
-MaterialManager* materialManager() { return g_pMaterialManager; }
+MaterialManager* materialManager()
+{
+    return g_pMaterialManager;
+}

@@ -8,7 +8,7 @@
 // Entries are never changed or removed.
 class MaterialManager
 {
-public:
+  public:
     MaterialManager();
     virtual ~MaterialManager();
     MaterialManager(const MaterialManager&) = delete;
@@ -25,7 +25,7 @@ public:
     // Number of entries.
     int size() const { return m_materials.length(); }
 
-private:
+  private:
     AcArray<MaterialData> m_materials{0, 8};
 
     // Faces of one entity arrive with one and the same record, so the last successful lookup is

@@ -17,7 +17,7 @@ MaterialData withShininess(double shininess)
 // The one table exists for each test, as it does between module load and unload.
 class MaterialTable : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(createMaterialManager()); }
     void TearDown() override
     {
@@ -27,8 +27,8 @@ protected:
     MaterialManager& table() { return *materialManager(); }
 };
 
-MaterialData make(COLORREF diffuse, COLORREF emissive, COLORREF specular, double ambient, double shininess,
-                  double transparency)
+MaterialData make(COLORREF diffuse, COLORREF emissive, COLORREF specular, double ambient,
+                  double shininess, double transparency)
 {
     MaterialData m;
     m.setDiffuseColor(diffuse);
@@ -49,26 +49,46 @@ struct EqualityCase
 };
 
 const EqualityCase kEqualityCases[] = {
-    {.why = "a double closer than the tolerance", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2 + 5e-11, 0), .equal = true},
-    {.why = "a double farther than the tolerance", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2, 2e-10), .equal = false},
-    {.why = "ambient intensity is compared too", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.3, 0.2, 0), .equal = false},
-    {.why = "colours compare exactly", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCD, 0, 0, 0.2, 0.2, 0), .equal = false},
-    {.why = "all 32 bits of a colour count", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCC, 0x01000000, 0, 0.2, 0.2, 0), .equal = false},
-    {.why = "the specular colour is compared", .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 1, 0.2, 0.2, 0), .equal = false},
-    {.why = "NaN equals NaN: one material, not one per face", .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.2, NAN, 0), .equal = true},
-    {.why = "NaN does not equal a number", .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
-     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0), .equal = false},
-    {.why = "infinity equals infinity", .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0), .equal = true},
-    {.why = "but not the other infinity", .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
-     .b = make(0xCCCCCC, 0, 0, -INFINITY, 0.2, 0), .equal = false},
+    {.why = "a double closer than the tolerance",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2 + 5e-11, 0),
+     .equal = true},
+    {.why = "a double farther than the tolerance",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2, 2e-10),
+     .equal = false},
+    {.why = "ambient intensity is compared too",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.3, 0.2, 0),
+     .equal = false},
+    {.why = "colours compare exactly",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCD, 0, 0, 0.2, 0.2, 0),
+     .equal = false},
+    {.why = "all 32 bits of a colour count",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCC, 0x01000000, 0, 0.2, 0.2, 0),
+     .equal = false},
+    {.why = "the specular colour is compared",
+     .a = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 1, 0.2, 0.2, 0),
+     .equal = false},
+    {.why = "NaN equals NaN: one material, not one per face",
+     .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
+     .equal = true},
+    {.why = "NaN does not equal a number",
+     .a = make(0xCCCCCC, 0, 0, 0.2, NAN, 0),
+     .b = make(0xCCCCCC, 0, 0, 0.2, 0.2, 0),
+     .equal = false},
+    {.why = "infinity equals infinity",
+     .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
+     .equal = true},
+    {.why = "but not the other infinity",
+     .a = make(0xCCCCCC, 0, 0, INFINITY, 0.2, 0),
+     .b = make(0xCCCCCC, 0, 0, -INFINITY, 0.2, 0),
+     .equal = false},
 };
 } // namespace
 
@@ -116,7 +136,8 @@ TEST_F(MaterialTable, FindGivesTheLowestEqualEntryEvenAfterAnIdenticalLookup)
     ASSERT_EQ(table().add(withShininess(0.5 + 1.5e-10)), 1);
     EXPECT_EQ(table().find(withShininess(0.5 + 1.5e-10)), 1);
     EXPECT_EQ(table().find(withShininess(0.5 + 0.75e-10)), 0);
-    EXPECT_EQ(table().find(withShininess(0.5 + 1.5e-10)), 1) << "a remembered answer is still right";
+    EXPECT_EQ(table().find(withShininess(0.5 + 1.5e-10)), 1)
+        << "a remembered answer is still right";
 
     // A wider tolerance makes entry 0 the first match of a record found at 1 before.
     AcGeContext::gTol.setEqualPoint(1e-9);
@@ -136,7 +157,8 @@ TEST_F(MaterialTable, ARecordWithNaNIsOneEntryNotOnePerFace)
 
 TEST_F(MaterialTable, NumbersLastAcrossExportsUntilTheTableIsDestroyed)
 {
-    const MaterialData red = withShininess(0.1), green = withShininess(0.3), blue = withShininess(0.7);
+    const MaterialData red = withShininess(0.1), green = withShininess(0.3),
+                       blue = withShininess(0.7);
     // First export meets red and green; the second meets green again and then blue.
     for (const MaterialData* m : {&red, &green})
         if (table().find(*m) == -1)

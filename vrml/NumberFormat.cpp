@@ -33,9 +33,10 @@ constexpr u64 kPowersOfTen[] = {1ULL,
                                 10000000000000000ULL};
 static_assert(std::size(kPowersOfTen) == kMaxDecimalPlaces + 1);
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 int digitCount(u64 n)
 {
@@ -117,7 +118,8 @@ char* writeScaled(bool negative, u64 scaled, int places, char* first, char* last
     const u64 fraction = scaled % unit;
     const bool minus = negative && scaled != 0;
     const int integerDigits = digitCount(integerPart);
-    const std::size_t length = static_cast<std::size_t>(minus) + static_cast<std::size_t>(integerDigits) +
+    const std::size_t length = static_cast<std::size_t>(minus) +
+                               static_cast<std::size_t>(integerDigits) +
                                (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
     if (static_cast<std::size_t>(last - first) < length)
         return nullptr;
@@ -152,9 +154,15 @@ char* writeGeneral(double value, int places, char* first, char* last)
 }
 } // namespace
 
-bool isWritable(double value) { return std::fabs(value) <= kMaxWritableMagnitude; } // false for NaN
+bool isWritable(double value)
+{
+    return std::fabs(value) <= kMaxWritableMagnitude;
+} // false for NaN
 
-int clampDecimalPlaces(int decimalPlaces) { return std::clamp(decimalPlaces, 0, kMaxDecimalPlaces); }
+int clampDecimalPlaces(int decimalPlaces)
+{
+    return std::clamp(decimalPlaces, 0, kMaxDecimalPlaces);
+}
 
 FixedText formatFixed(double value, int decimalPlaces, char* first, char* last)
 {

@@ -56,20 +56,47 @@ const FixedCase kFixedCases[] = {
     {.why = "half", .value = 2.5, .places = 2, .text = "2.50"},
     {.why = "negative", .value = -3, .places = 2, .text = "-3.00"},
     {.why = "no decimals, no point", .value = 12.4, .places = 0, .text = "12"},
-    {.why = "rounding up carries into the integer part", .value = 9.9996, .places = 3, .text = "10.000"},
+    {.why = "rounding up carries into the integer part",
+     .value = 9.9996,
+     .places = 3,
+     .text = "10.000"},
     {.why = "a tie goes to the even digit", .value = 0.125, .places = 2, .text = "0.12"},
     {.why = "a tie goes to the even digit, upwards", .value = 0.375, .places = 2, .text = "0.38"},
-    {.why = "the exact binary value decides, not the decimal one", .value = 1.005, .places = 2, .text = "1.00"},
+    {.why = "the exact binary value decides, not the decimal one",
+     .value = 1.005,
+     .places = 2,
+     .text = "1.00"},
     {.why = "negative zero prints without sign", .value = -0.0, .places = 4, .text = "0.0000"},
-    {.why = "a tiny negative value rounds to a zero without sign", .value = -0.00004, .places = 4, .text = "0.0000"},
-    {.why = "just beyond half a unit keeps its sign", .value = -0.00006, .places = 4, .text = "-0.0001"},
-    {.why = "the smallest subnormal is zero", .value = 4.9e-324, .places = 16, .text = "0.0000000000000000"},
+    {.why = "a tiny negative value rounds to a zero without sign",
+     .value = -0.00004,
+     .places = 4,
+     .text = "0.0000"},
+    {.why = "just beyond half a unit keeps its sign",
+     .value = -0.00006,
+     .places = 4,
+     .text = "-0.0001"},
+    {.why = "the smallest subnormal is zero",
+     .value = 4.9e-324,
+     .places = 16,
+     .text = "0.0000000000000000"},
     {.why = "all sixteen digits", .value = 0.1, .places = 16, .text = "0.1000000000000000"},
-    {.why = "digits beyond sixteen are not printed", .value = 0.5, .places = 99, .text = "0.5000000000000000"},
+    {.why = "digits beyond sixteen are not printed",
+     .value = 0.5,
+     .places = 99,
+     .text = "0.5000000000000000"},
     {.why = "negative places count as none", .value = 7.5, .places = -2, .text = "8"},
-    {.why = "2^64 leaves the 64-bit path", .value = 18446744073709551616.0, .places = 1, .text = "18446744073709551616.0"},
-    {.why = "just below 2^64 after scaling", .value = 1844674407370955.0, .places = 4, .text = "1844674407370955.0000"},
-    {.why = "1e21 in full, never an exponent", .value = 1e21, .places = 0, .text = "1000000000000000000000"},
+    {.why = "2^64 leaves the 64-bit path",
+     .value = 18446744073709551616.0,
+     .places = 1,
+     .text = "18446744073709551616.0"},
+    {.why = "just below 2^64 after scaling",
+     .value = 1844674407370955.0,
+     .places = 4,
+     .text = "1844674407370955.0000"},
+    {.why = "1e21 in full, never an exponent",
+     .value = 1e21,
+     .places = 0,
+     .text = "1000000000000000000000"},
 };
 } // namespace
 
@@ -88,7 +115,8 @@ TEST(NumberFormat, HugeValuesPrintInFullWithinTheAdvertisedRoom)
     EXPECT_EQ(fixed(-DBL_MAX, kMaxDecimalPlaces).size(), kMaxFixedLength);
 
     char small[8];
-    EXPECT_EQ(formatFixed(123456.75, 2, small, small + sizeof small).end, nullptr) << "9 characters do not fit 8";
+    EXPECT_EQ(formatFixed(123456.75, 2, small, small + sizeof small).end, nullptr)
+        << "9 characters do not fit 8";
     EXPECT_NE(formatFixed(12345.75, 2, small, small + sizeof small).end, nullptr) << "8 do";
 }
 
@@ -102,7 +130,8 @@ TEST(NumberFormat, NonFiniteValuesAreWrittenAsZeroAndReported)
         EXPECT_EQ(std::string(buffer, text.end), "0.000") << v;
     }
     char buffer[kMaxFixedLength];
-    EXPECT_FALSE(formatFixed(DBL_MAX, 0, buffer, buffer + sizeof buffer).substituted) << "finite: printed in full";
+    EXPECT_FALSE(formatFixed(DBL_MAX, 0, buffer, buffer + sizeof buffer).substituted)
+        << "finite: printed in full";
 }
 
 struct WritableCase
@@ -117,7 +146,9 @@ const WritableCase kWritableCases[] = {
     {.why = "infinity", .value = INFINITY, .writable = false},
     {.why = "minus infinity", .value = -INFINITY, .writable = false},
     {.why = "1e300 overflows a float field: parsers reject it", .value = 1e300, .writable = false},
-    {.why = "just beyond the largest float", .value = std::nextafter(static_cast<double>(FLT_MAX), HUGE_VAL), .writable = false},
+    {.why = "just beyond the largest float",
+     .value = std::nextafter(static_cast<double>(FLT_MAX), HUGE_VAL),
+     .writable = false},
     {.why = "the largest float", .value = -FLT_MAX, .writable = true},
     {.why = "the smallest subnormal double reads as 0", .value = DBL_TRUE_MIN, .writable = true},
     {.why = "an ordinary coordinate", .value = -1234.5678, .writable = true},
@@ -140,12 +171,18 @@ TEST(NumberFormat, SameBytesAsTheCLibraryAndTheHostConversion)
         double v = 0;
         switch (i % 4)
         {
-        case 0: v = coordinate(random); break; // drawing coordinates
-        case 1: v = std::bit_cast<double>(random()); break; // every exponent
-        case 2: // exact ties: a few binary digits below the point
+        case 0:
+            v = coordinate(random);
+            break; // drawing coordinates
+        case 1:
+            v = std::bit_cast<double>(random());
+            break; // every exponent
+        case 2:    // exact ties: a few binary digits below the point
             v = std::ldexp(static_cast<double>(random() % (1u << 20)), -binaryDigits(random));
             break;
-        default: v = std::round(coordinate(random) * 1e4) / 1e4; break; // values already rounded
+        default:
+            v = std::round(coordinate(random) * 1e4) / 1e4;
+            break; // values already rounded
         }
         if (!std::isfinite(v))
             continue;

@@ -21,7 +21,8 @@ int fail(wchar_t* text, std::size_t textSize)
 // "-0.00" and the like: a value that rounds to zero has no sign.
 bool isSignedZeroText(const char* first, const char* last)
 {
-    return *first == '-' && std::all_of(first + 1, last, [](char c) { return c == '0' || c == '.'; });
+    return *first == '-' &&
+           std::all_of(first + 1, last, [](char c) { return c == '0' || c == '.'; });
 }
 } // namespace
 
@@ -30,8 +31,9 @@ int acdbRToS(double value, int unit, int precision, wchar_t* text, std::size_t t
     if (text == nullptr || unit != kDecimalUnit || !std::isfinite(value))
         return fail(text, textSize);
     char narrow[kRToSBufferSize];
-    const auto result = std::to_chars(narrow, narrow + sizeof narrow, value, std::chars_format::fixed,
-                                      std::clamp(precision, 0, kMaxPrecision));
+    const auto result =
+        std::to_chars(narrow, narrow + sizeof narrow, value, std::chars_format::fixed,
+                      std::clamp(precision, 0, kMaxPrecision));
     if (result.ec != std::errc())
         return fail(text, textSize);
     const char* first = isSignedZeroText(narrow, result.ptr) ? narrow + 1 : narrow;

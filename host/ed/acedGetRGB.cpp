@@ -19,6 +19,20 @@ constexpr COLORREF kGreys[6] = {
 // truncated; every term is a multiple of 1/8, so the doubles are exact.
 constexpr double kShadeValues[5] = {255.0, 204.0, 153.0, 127.0, 76.0};
 
+// Which level each channel takes in the six sectors of 60 degrees, red to yellow to green to
+// cyan to blue to magenta and back to red.
+enum Level
+{
+    kValue,
+    kRising,
+    kFalling,
+    kLowest,
+};
+constexpr Level kSectors[6][3] = {
+    {kValue, kRising, kLowest},  {kFalling, kValue, kLowest}, {kLowest, kValue, kRising},
+    {kLowest, kFalling, kValue}, {kRising, kLowest, kValue},  {kValue, kLowest, kFalling},
+};
+
 BYTE truncated(double channel)
 {
     return static_cast<BYTE>(channel);
@@ -33,41 +47,10 @@ COLORREF wheelColor(int index)
     const double rise = (value - lowest) * (hue % 4) / 4.0; // a quarter sector per hue step
     const double rising = lowest + rise;
     const double falling = value - rise;
-    double r = 0, g = 0, b = 0;
-    switch (hue / 4) // the six sectors of 60 degrees
-    {
-    case 0:
-        r = value;
-        g = rising;
-        b = lowest;
-        break;
-    case 1:
-        r = falling;
-        g = value;
-        b = lowest;
-        break;
-    case 2:
-        r = lowest;
-        g = value;
-        b = rising;
-        break;
-    case 3:
-        r = lowest;
-        g = falling;
-        b = value;
-        break;
-    case 4:
-        r = rising;
-        g = lowest;
-        b = value;
-        break;
-    default:
-        r = value;
-        g = lowest;
-        b = falling;
-        break;
-    }
-    return RGB(truncated(r), truncated(g), truncated(b));
+    const double levels[] = {value, rising, falling, lowest};
+    const Level* sector = kSectors[hue / 4];
+    return RGB(truncated(levels[sector[0]]), truncated(levels[sector[1]]),
+               truncated(levels[sector[2]]));
 }
 
 std::array<COLORREF, 256> makePalette()
