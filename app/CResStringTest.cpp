@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/CResString.h"
+
+TEST(CResString, EveryRoleHasATextAndOtherNumbersAreEmpty)
+{
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25})
+        EXPECT_FALSE(g_resString.load(id).empty()) << "string " << id;
+    for (int id : {0, 10, 14, 26, -1})
+        EXPECT_TRUE(g_resString.load(id).empty()) << "string " << id;
+}
+
+TEST(CResString, FilterIsInTheDialogForm)
+{
+    // Description and pattern pairs, each followed by a bar, and a closing bar: a filter without
+    // the final "||" or with an odd count shows a garbled or empty type list.
+    const std::wstring filter = g_resString.load(CResString::kExportFilter);
+    ASSERT_GE(filter.size(), 2u);
+    EXPECT_EQ(filter.substr(filter.size() - 2), L"||");
+    const auto bars = std::count(filter.begin(), filter.end(), L'|');
+    EXPECT_EQ((bars - 1) % 2, 0) << "pairs";
+    EXPECT_NE(filter.find(L"|*.wrl|"), std::wstring::npos);
+}
+
+TEST(CResString, ListEntriesAreDistinct)
+{
+    // The lists map positions to settings: two equal entries would make two settings look alike.
+    EXPECT_NE(g_resString.load(15), g_resString.load(16));
+    EXPECT_NE(g_resString.load(16), g_resString.load(17));
+    EXPECT_NE(g_resString.load(18), g_resString.load(19));
+    EXPECT_NE(g_resString.load(19), g_resString.load(20));
+}
