@@ -84,6 +84,10 @@ TEST_F(VersionInfoTest, MarkerInTheModuleIsFound)
     EXPECT_EQ(version.comments, L"test");
 }
 
+// The marker text of a test file, put together at run time: a marker literal in this program's
+// data would be found in /proc/self/exe before (or instead of) the program's own marker.
+std::string marked(const char* entries) { return std::string("LUMORA_") + "VERSIONINFO:" + entries; }
+
 struct MarkerCase
 {
     const char* why;
@@ -99,17 +103,16 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
                              8);
     const MarkerCase cases[] = {
         {.why = "marker among binary bytes",
-         .bytes = binary + "LUMORA_VERSIONINFO:ProductVersion=5.0.0.0;FileVersion=5.0.0.60831;" +
+         .bytes = binary + marked("ProductVersion=5.0.0.0;FileVersion=5.0.0.60831;") +
                   std::string(1, '\0') + binary,
          .found = true,
          .product = L"5.0.0.0"},
         {.why = "short version fills with zeros",
-         .bytes = "LUMORA_VERSIONINFO:ProductVersion=5.1;FileVersion=2;",
+         .bytes = marked("ProductVersion=5.1;FileVersion=2;"),
          .found = true,
          .product = L"5.1.0.0"},
         {.why = "an empty marker (the reader's own search text) is skipped",
-         .bytes = "LUMORA_VERSIONINFO:" + std::string(1, '\0') +
-                  "LUMORA_VERSIONINFO:ProductVersion=7.0.0.1;FileVersion=1;",
+         .bytes = marked("") + std::string(1, '\0') + marked("ProductVersion=7.0.0.1;FileVersion=1;"),
          .found = true,
          .product = L"7.0.0.1"},
         {.why = "no marker",
@@ -117,15 +120,15 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
          .found = false,
          .product = L""},
         {.why = "a part beyond 16 bits",
-         .bytes = "LUMORA_VERSIONINFO:ProductVersion=70000.0.0.0;FileVersion=1;",
+         .bytes = marked("ProductVersion=70000.0.0.0;FileVersion=1;"),
          .found = false,
          .product = L""},
         {.why = "five parts",
-         .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4.5;FileVersion=1;",
+         .bytes = marked("ProductVersion=1.2.3.4.5;FileVersion=1;"),
          .found = false,
          .product = L""},
         {.why = "file version missing",
-         .bytes = "LUMORA_VERSIONINFO:ProductVersion=1.2.3.4;",
+         .bytes = marked("ProductVersion=1.2.3.4;"),
          .found = false,
          .product = L""},
         {.why = "empty file", .bytes = "", .found = false, .product = L""},
@@ -152,7 +155,7 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
 TEST_F(VersionInfoTest, BlockQueriesAndBufferSize)
 {
     const std::wstring file = write(
-        "module.so", "LUMORA_VERSIONINFO:ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;");
+        "module.so", marked("ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;"));
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<unsigned char> block(size);
