@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// What one export did, for a caller that wants to tell the user (LumoraUtils::convertEntities).
+struct ConversionReport
+{
+    // Selected ids that opened as entities and were streamed.
+    unsigned long entitiesStreamed = 0;
+    // Selected ids without an entity (the error line was printed for each).
+    unsigned long idsNotConverted = 0;
+    // Meshes with at least one face: the entity nodes of the file.
+    unsigned long entitiesWithFaces = 0;
+    // Shapes (one per material of a mesh), faces, and the points the shapes list.
+    unsigned long shapes = 0;
+    unsigned long faces = 0;
+    unsigned long points = 0;
+    // Per run-time class name: selected entities that gave no face at all.
+    std::map<std::wstring, unsigned long> withoutFaces;
+    // Problems met while tessellating, each naming its entity.
+    std::vector<std::wstring> problems;
+    // The writer class asked for was not registered or is no scene writer: nothing was exported.
+    bool writerClassMissing = false;
+    // The scale factor setting was not usable and was not applied.
+    bool scaleFactorIgnored = false;
+};
+
+// Choices of an export beyond the settings.
+struct ConversionOptions
+{
+    // A registered run-time class derived from "CstImpStreamVrml" whose factory makes the scene
+    // writer (for instance "DorvanStreamVrml"); null for the capture stream's own writer.
+    const wchar_t* writerClassName = nullptr;
+    // Filled when not null.
+    ConversionReport* report = nullptr;
+};

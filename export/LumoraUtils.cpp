@@ -1,0 +1,128 @@
+#include "export/LumoraUtils.h"
+
+#include <charconv>
+#include <memory>
+
+#include "capture/CstStreamVrml.h"
+#include "export/CExportProgress.h"
+#include "export/COpenedEntities.h"
+#include "export/ConversionTally.h"
+#include "export/ExportTransforms.h"
+#include "export/ModelName.h"
+#include "host/db/AcDbEntity.h"
+#include "host/db/AcDbHandle.h"
+#include "host/db/AcDbHostApplicationServices.h"
+#include "host/ed/acutPrintf.h"
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+#include "prefs/LumoraPreferences.h"
+#include "vrml/CstImpStreamVrml.h"
+
+namespace
+{
+// A new writer of the registered class `className`; null when the class is not registered, has
+// no factory or makes something that is no scene writer.
+CstImpStreamVrml* createWriter(const wchar_t* className)
+{
+    AcRxDictionary* classes = acrxClassDictionary();
+    const AcRxClass* writerClass = classes ? AcRxClass::cast(classes->at(className)) : nullptr;
+    AcRxObject* object = writerClass ? writerClass->create() : nullptr;
+    CstImpStreamVrml* writer = CstImpStreamVrml::cast(object);
+    if (writer == nullptr)
+        delete object;
+    return writer;
+}
+
+void printNotConverted(AcDbObjectId id)
+{
+    wchar_t handle[AcDbHandle::kStrSiz];
+    id.handle().getIntoAsciiBuffer(handle);
+    acutPrintf(L"\nError while converting entity. Entity handle: %s", handle);
+}
+
+void printUnusableScale(double scaleFactor)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, scaleFactor).ptr;
+    const std::wstring text(digits, end);
+    acutPrintf(L"\nThe scale factor %s (setting scaleFactor) cannot be used; the geometry is "
+               L"exported unscaled.",
+               text.c_str());
+}
+
+// The scaling, when the setting asks for one, then the coordinate system: the stream applies the
+// matrix pushed last first, so the scaling acts about the new origin.
+void pushTransforms(CstStreamVrml& stream, const COpenedEntities& entities, ConversionReport& report)
+{
+    const LumoraPreferences* preferences = LumoraPreferences::getInstance();
+    AcGeMatrix3d scaling;
+    if (exportScaling(preferences->scaleFactor(), scaling))
+        stream.pushXform(scaling);
+    else if (isUnusableScaleFactor(preferences->scaleFactor()))
+    {
+        report.scaleFactorIgnored = true;
+        printUnusableScale(preferences->scaleFactor());
+    }
+    stream.pushXform(exportCoordinateSystem(preferences->transformationType(), entities.entities(),
+                                            acdbCurDwg()));
+}
+
+void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,
+                    const COpenedEntities& entities, CExportProgress& progress,
+                    ConversionReport& report)
+{
+    for (int i = 0; i < ids.length(); ++i)
+    {
+        AcDbEntity* entity = entities.at(i);
+        if (entity == nullptr)
+        {
+            printNotConverted(ids[i]);
+            ++report.idsNotConverted;
+            continue;
+        }
+        stream.stream(entity, 1);
+        ++report.entitiesStreamed;
+        progress.step();
+    }
+}
+} // namespace
+
+bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName)
+{
+    return convertEntities(ids, fileName, ConversionOptions{});
+}
+
+bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName,
+                                  const ConversionOptions& options)
+{
+    ConversionReport scratch;
+    ConversionReport& report = options.report ? *options.report : scratch;
+    report = ConversionReport{};
+
+    auto stream = std::make_unique<CstStreamVrml>(acdbCurDwg());
+    if (options.writerClassName != nullptr)
+    {
+        CstImpStreamVrml* writer = createWriter(options.writerClassName);
+        if (writer == nullptr)
+        {
+            report.writerClassMissing = true;
+            return false;
+        }
+        stream->setWriter(writer);
+    }
+    if (ids.isEmpty() || fileName == nullptr)
+        return false;
+
+    stream->setModelName(exportModelName().c_str());
+    COpenedEntities entities(ids);
+    pushTransforms(*stream, entities, report);
+    CExportProgress progress(ids.length());
+    streamEntities(*stream, ids, entities, progress, report);
+    // The entities stay open for read until the file is written, so that nothing changes them
+    // while the export runs.
+    const bool result = stream->write(fileName);
+    tallyConversion(*stream, report);
+    entities.closeAll();
+    progress.restore();
+    return result;
+}
