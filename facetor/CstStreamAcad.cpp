@@ -50,6 +50,7 @@ bool CstStreamAcad::stream(AcDbEntity* entity, int mode)
         {
             stream.m_streaming = false;
             stream.m_levels.clear();
+            stream.m_layerCache.clear();
             stream.m_color = kForegroundColor;
         }
     } rest{*this};
@@ -73,10 +74,15 @@ bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
     if (!m_levels.empty() && look.hidden)
         return true;
     const int color = resolveColor(entity->colorIndex(), look.color);
-    if (auto* reference = AcDbBlockReference::cast(entity))
-        return streamBlockReference(reference, color, layer, mode);
+    const FacetFunction facet = facetFunctionFor(*entity);
+    if (facet == nullptr)
+    {
+        if (auto* reference = dynamic_cast<AcDbBlockReference*>(entity))
+            return streamBlockReference(reference, color, layer, mode);
+        return true;
+    }
     Sink sink(*this, *entity, color, look.color);
-    facetEntity(*entity, sink);
+    facet(*entity, sink);
     if (sink.skippedFaces() > 0)
     {
         m_lastSkipped += sink.skippedFaces();
@@ -108,9 +114,19 @@ std::wstring CstStreamAcad::effectiveLayer(const AcDbEntity* entity) const
 CstStreamAcad::LayerLook CstStreamAcad::lookUpLayer(const AcDbEntity* entity,
                                                     const std::wstring& layerName) const
 {
+    const auto cached = m_layerCache.find(layerName);
+    if (cached != m_layerCache.end())
+        return cached->second;
     // The host opens tables through non-const members even for reading; nothing is changed here.
     AcDbDatabase* db =
         entity->database() ? entity->database() : const_cast<AcDbDatabase*>(m_database);
+    const LayerLook look = readLayer(db, layerName);
+    m_layerCache.emplace(layerName, look);
+    return look;
+}
+
+CstStreamAcad::LayerLook CstStreamAcad::readLayer(AcDbDatabase* db, const std::wstring& layerName)
+{
     LayerLook look;
     AcDbLayerTable* table = nullptr;
     if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)

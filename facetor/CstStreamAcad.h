@@ -141,6 +141,7 @@ class CstStreamAcad : public AcRxObject
     int resolveColor(Adesk::UInt16 colorIndex, int layerColor) const;
     std::wstring effectiveLayer(const AcDbEntity* entity) const;
     LayerLook lookUpLayer(const AcDbEntity* entity, const std::wstring& layerName) const;
+    static LayerLook readLayer(AcDbDatabase* db, const std::wstring& layerName);
     void tally(const AcDbEntity* entity);
 
     const AcDbDatabase* m_database;
@@ -153,6 +154,8 @@ class CstStreamAcad : public AcRxObject
     bool m_budgetReported = false;
     unsigned long m_lastFaces = 0;
     unsigned long m_lastSkipped = 0;
+    // Layers looked up during the current top-level call; they cannot change during one.
+    mutable std::map<std::wstring, LayerLook> m_layerCache;
     std::map<std::wstring, ClassTally> m_tally;
     std::vector<std::wstring> m_problems;
 };

@@ -85,7 +85,7 @@ bool CstStreamAcad::streamBlockReference(AcDbBlockReference* reference, int colo
         return false;
     }
 
-    const AcDbMInsertBlock* array = AcDbMInsertBlock::cast(reference);
+    const auto* array = dynamic_cast<const AcDbMInsertBlock*>(reference);
     const std::uint64_t rows = array ? std::max<std::uint64_t>(array->rows(), 1) : 1;
     const std::uint64_t columns = array ? std::max<std::uint64_t>(array->columns(), 1) : 1;
     std::uint64_t rowsKept = rows, columnsKept = columns;
@@ -105,13 +105,21 @@ bool CstStreamAcad::streamBlockReference(AcDbBlockReference* reference, int colo
     }
 
     const AcGeMatrix3d parent = m_levels.empty() ? AcGeMatrix3d() : m_levels.back().blockToWorld;
+    const AcGeMatrix3d first = parent * reference->blockTransform();
+    // Copies differ by the array's spacings, taken in the reference's turned frame (unscaled).
+    const AcGeMatrix3d turned = parent * AcGeMatrix3d::planeToWorld(reference->normal()) *
+                                AcGeMatrix3d::rotation(reference->rotation(), AcGeVector3d::kZAxis);
     for (std::uint64_t r = 0; r < rowsKept; ++r)
         for (std::uint64_t c = 0; c < columnsKept; ++c)
         {
-            const AcGeMatrix3d copy =
-                array ? array->blockTransformAt(static_cast<int>(r), static_cast<int>(c))
-                      : reference->blockTransform();
-            const BlockLevel level{parent * copy, color, layer, blockId};
+            AcGeMatrix3d copy = first;
+            if (array != nullptr)
+            {
+                const AcGeVector3d spacing(static_cast<double>(c) * array->columnSpacing(),
+                                           static_cast<double>(r) * array->rowSpacing(), 0.0);
+                copy.preMultBy(AcGeMatrix3d::translation(turned * spacing));
+            }
+            const BlockLevel level{copy, color, layer, blockId};
             complete = streamBlockCopy(ids, level, mode) && complete;
             if (!budgetLeft(reference))
                 return false;

@@ -17,27 +17,45 @@
 
 namespace
 {
-// Tries one kind: true when `entity` is of it (and has been tessellated).
-template <typename Kind, typename Facet>
-bool facetAs(const AcDbEntity& entity, Facet facet, CFacetSink& sink)
+// The kind's tessellator when `entity` is of that kind (or derived from it).
+template <typename Kind, void (*facet)(const Kind&, CFacetSink&)>
+void facetAs(const AcDbEntity& entity, CFacetSink& sink)
 {
-    const Kind* kind = Kind::cast(&entity);
-    if (kind == nullptr)
-        return false;
-    facet(*kind, sink);
-    return true;
+    if (const auto* kind = dynamic_cast<const Kind*>(&entity))
+        facet(*kind, sink);
+}
+
+template <typename Kind> bool isA(const AcDbEntity& entity)
+{
+    return dynamic_cast<const Kind*>(&entity) != nullptr;
 }
 } // namespace
 
-void facetEntity(const AcDbEntity& entity, CFacetSink& sink)
+FacetFunction facetFunctionFor(const AcDbEntity& entity)
 {
-    facetAs<AcDbFace>(entity, facetFace, sink) || facetAs<AcDbSolid>(entity, facetSolid, sink) ||
-        facetAs<AcDbTrace>(entity, facetTrace, sink) ||
-        facetAs<AcDbPolyFaceMesh>(entity, facetPolyFaceMesh, sink) ||
-        facetAs<AcDbPolygonMesh>(entity, facetPolygonMesh, sink) ||
-        facetAs<AcDbSubDMesh>(entity, facetSubDMesh, sink) ||
-        facetAs<AcDbLine>(entity, facetLine, sink) || facetAs<AcDbArc>(entity, facetArc, sink) ||
-        facetAs<AcDbCircle>(entity, facetCircle, sink) ||
-        facetAs<AcDbPolyline>(entity, facetPolyline, sink) ||
-        facetAs<AcDb2dPolyline>(entity, facet2dPolyline, sink);
+    // The language's own casts decide: every entity passes here, and the host's class dictionary,
+    // consulted by the host's casts at each step up the hierarchy, costs many times more.
+    if (isA<AcDbFace>(entity))
+        return facetAs<AcDbFace, facetFace>;
+    if (isA<AcDbSolid>(entity))
+        return facetAs<AcDbSolid, facetSolid>;
+    if (isA<AcDbTrace>(entity))
+        return facetAs<AcDbTrace, facetTrace>;
+    if (isA<AcDbPolyFaceMesh>(entity))
+        return facetAs<AcDbPolyFaceMesh, facetPolyFaceMesh>;
+    if (isA<AcDbPolygonMesh>(entity))
+        return facetAs<AcDbPolygonMesh, facetPolygonMesh>;
+    if (isA<AcDbSubDMesh>(entity))
+        return facetAs<AcDbSubDMesh, facetSubDMesh>;
+    if (isA<AcDbLine>(entity))
+        return facetAs<AcDbLine, facetLine>;
+    if (isA<AcDbArc>(entity))
+        return facetAs<AcDbArc, facetArc>;
+    if (isA<AcDbCircle>(entity))
+        return facetAs<AcDbCircle, facetCircle>;
+    if (isA<AcDbPolyline>(entity))
+        return facetAs<AcDbPolyline, facetPolyline>;
+    if (isA<AcDb2dPolyline>(entity))
+        return facetAs<AcDb2dPolyline, facet2dPolyline>;
+    return nullptr;
 }

@@ -82,7 +82,9 @@ class RecordingStream : public CstStreamAcad
     }
     void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth) override
     {
-        EXPECT_EQ(piece, ++markers);
+        if (piece == 1)
+            markers = 0;
+        EXPECT_EQ(piece, ++markers) << "pieces count from 1 in each top-level call";
         m_depth = depth;
     }
 
