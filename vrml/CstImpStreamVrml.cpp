@@ -96,6 +96,12 @@ const CstImpStreamVrml::AnchorInfo* CstImpStreamVrml::anchorOf(const CMesh* mesh
     return found != m_anchors.end() ? &found->second : nullptr;
 }
 
+void CstImpStreamVrml::adoptMesh(CMesh* mesh)
+{
+    if (mesh != nullptr)
+        m_meshes.append(mesh);
+}
+
 void CstImpStreamVrml::closeGroup()
 {
     m_depth -= 1;

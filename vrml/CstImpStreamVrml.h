@@ -151,6 +151,11 @@ public:
     CMesh* currentMesh() const;
     // The hyperlink recorded for `mesh`, or null.
     const AnchorInfo* anchorOf(const CMesh* mesh) const;
+    // Appends a mesh filled elsewhere; the writer owns it from then on (null is ignored). It
+    // becomes the current mesh.
+    void adoptMesh(CMesh* mesh);
+    // Records (replaces) the hyperlink written for `mesh`, which should be one of the writer's.
+    void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }
 
     // Current nesting level of the text.
     int depth() const { return m_depth; }
@@ -213,12 +218,16 @@ protected:
     std::wstring numberText(double value);
     // A number for a field whose range is 0 to 1: clamped into it.
     std::wstring unitNumberText(double value);
+    // For a derived write(): starts unwritableValueCount() afresh for the file it begins.
+    void resetUnwritableValueCount() { m_unwritableValues = 0; }
+    // For a derived write(): the closing comment saying how many values were written as 0
+    // (nothing when none were), at level 0 after the last node.
+    void writeSubstitutionNote();
 
 private:
     void writeRootAndLayers();
     void openLayerNode(const std::wstring& layer, int level);
     void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces, int level);
-    void writeSubstitutionNote();
     void sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);

@@ -48,6 +48,23 @@ void appendInteger(std::wstring& text, int value)
 
 // An address in this module, to find the module's own file.
 const int kModuleAnchor = 0;
+
+// The version of the module's file, read once per process: the code running is the code that was
+// loaded, even when the file on disk is replaced meanwhile, and reading the file for every export
+// would cost more than the rest of a small one.
+const ModuleVersionInfo& moduleVersion()
+{
+    static const ModuleVersionInfo version = [] {
+        ModuleVersionInfo info;
+        readModuleVersion(info, moduleInstanceOf(&kModuleAnchor), nullptr, nullptr);
+        if (info.productVersion.empty())
+            info.productVersion = kFallbackProductVersion;
+        if (info.fileVersion.empty())
+            info.fileVersion = kFallbackFileVersion;
+        return info;
+    }();
+    return version;
+}
 } // namespace
 
 bool CstImpStreamVrml::write(const wchar_t* fileName)
@@ -77,13 +94,7 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
 
 void CstImpStreamVrml::writeHeader()
 {
-    ModuleVersionInfo version;
-    readModuleVersion(version, moduleInstanceOf(&kModuleAnchor), nullptr, nullptr);
-    if (version.productVersion.empty())
-        version.productVersion = kFallbackProductVersion;
-    if (version.fileVersion.empty())
-        version.fileVersion = kFallbackFileVersion;
-
+    const ModuleVersionInfo& version = moduleVersion();
     line(0, L"#VRML V2.0 utf8\n\n");
     line(0, L"# Produced by Morvel Lumora for AutoCAD\n");
     line(0, L"# Version: " + version.productVersion + L" (build " + version.fileVersion + L")\n");

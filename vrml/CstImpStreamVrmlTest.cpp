@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+#include "vrml/CstImpStreamVrml.h"
+#include "vrml/WriterTestSupport.h"
+
+using namespace writer_test;
+
+namespace
+{
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesEnvironment);
+
+// A writer with the given meshes, written to `file`; returns the file's lines.
+class SceneWrite : public WriterTest
+{
+protected:
+    std::vector<std::string> writeScene(std::initializer_list<CMesh*> meshes, const std::string& name = "scene.wrl")
+    {
+        for (CMesh* mesh : meshes)
+            writer.adoptMesh(mesh);
+        written = writer.write(path(name).wstring().c_str());
+        return lines(readFile(path(name)));
+    }
+
+    CstImpStreamVrml writer;
+    bool written = false;
+};
+
+TEST_F(SceneWrite, NothingToWriteOrNowhereToWriteGivesFalseAndNoFile)
+{
+    EXPECT_FALSE(writer.write(path("empty.wrl").wstring().c_str()));
+    EXPECT_FALSE(fs::exists(path("empty.wrl"))) << "no meshes: no file";
+
+    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
+    EXPECT_FALSE(writer.write(path("missing/scene.wrl").wstring().c_str()));
+    EXPECT_FALSE(fs::exists(path("missing"))) << "a missing folder is not created";
+    EXPECT_TRUE(writer.hasError());
+    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    fs::create_directories(path("folder.wrl"));
+    EXPECT_FALSE(writer.write(path("folder.wrl").wstring().c_str())) << "a folder of that name";
+    EXPECT_TRUE(fs::is_directory(path("folder.wrl")));
+    EXPECT_TRUE(fs::is_empty(folder() / "folder.wrl"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "no temporary file left beside the target";
+}
+
+TEST_F(SceneWrite, LayersSortWithoutRegardToCaseAndEntitiesOfOneLayerShareItsNode)
+{
+    const auto file = writeScene({makeMesh(L"W1", L"Walls", {triangle(0)}), makeMesh(L"D1", L"doors", {triangle(1)}),
+                                  makeMesh(L"W2", L"WALLS", {triangle(2)})});
+    ASSERT_TRUE(written);
+    const int doors = findLine(file, "  DEF ACAD_doors Transform {");
+    const int walls = findLine(file, "  DEF ACAD_Walls Transform {");
+    ASSERT_GE(doors, 0);
+    ASSERT_GT(walls, doors) << "d sorts before W when case is ignored";
+    EXPECT_EQ(countLines(file, "  DEF ACAD_WALLS Transform {"), 0) << "WALLS joins the node of Walls";
+    const int w1 = findLine(file, "    DEF W1 Transform {");
+    const int w2 = findLine(file, "    DEF W2 Transform {");
+    EXPECT_GT(w1, walls);
+    EXPECT_GT(w2, w1) << "entities of one layer keep their order";
+    expectValid(path("scene.wrl"));
+}
+
+struct NodeNameCase
+{
+    const char* why;
+    std::wstring modelName;
+    std::wstring layerPrefix;
+    std::wstring layer;
+    std::wstring entity;
+    std::string rootLine;
+    std::string layerLine;
+    std::string entityLine;
+};
+
+TEST_F(SceneWrite, EveryDefLineCarriesAValidName)
+{
+    const NodeNameCase cases[] = {
+        {.why = "names as they are",
+         .modelName = L"House",
+         .layerPrefix = L"ACAD",
+         .layer = L"Walls",
+         .entity = L"ACAD_1F",
+         .rootLine = "DEF House Transform {",
+         .layerLine = "  DEF ACAD_Walls Transform {",
+         .entityLine = "    DEF ACAD_1F Transform {"},
+        {.why = "cleaned: blanks, points, leading digits",
+         .modelName = L"3D model",
+         .layerPrefix = L"ACAD",
+         .layer = L"A.1",
+         .entity = L"door 1",
+         .rootLine = "DEF A3D_model Transform {",
+         .layerLine = "  DEF ACAD_A_1 Transform {",
+         .entityLine = "    DEF door_1 Transform {"},
+        {.why = "a prefix with a point would end the DEF name early: the joined name is cleaned",
+         .modelName = L"M",
+         .layerPrefix = L"L.1",
+         .layer = L"A.1",
+         .entity = L"E",
+         .rootLine = "DEF M Transform {",
+         .layerLine = "  DEF L_1_A_1 Transform {",
+         .entityLine = "    DEF E Transform {"},
+        {.why = "an empty prefix still gives a name",
+         .modelName = L"M",
+         .layerPrefix = L"",
+         .layer = L"x",
+         .entity = L"E",
+         .rootLine = "DEF M Transform {",
+         .layerLine = "  DEF _x Transform {",
+         .entityLine = "    DEF E Transform {"},
+        {.why = "empty names are replaced by what they stand for",
+         .modelName = L"",
+         .layerPrefix = L"ACAD",
+         .layer = L"",
+         .entity = L"",
+         .rootLine = "DEF Model Transform {",
+         .layerLine = "  DEF ACAD_Layer Transform {",
+         .entityLine = "    DEF Entity Transform {"},
+    };
+    int round = 0;
+    for (const NodeNameCase& c : cases)
+    {
+        CstImpStreamVrml local;
+        preferences().setLayerPrefix(c.layerPrefix.c_str());
+        local.setModelName(c.modelName.c_str());
+        local.adoptMesh(makeMesh(c.entity.c_str(), c.layer.c_str(), {triangle(0)}));
+        const fs::path file = path("names" + std::to_string(++round) + ".wrl");
+        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
+        const auto text = lines(readFile(file));
+        EXPECT_GE(findLine(text, c.rootLine), 0) << c.why;
+        EXPECT_GE(findLine(text, c.layerLine), 0) << c.why;
+        EXPECT_GE(findLine(text, c.entityLine), 0) << c.why;
+        EXPECT_EQ(countLines(text, "DEF  Transform {"), 0) << c.why;
+        expectValid(file, c.why);
+    }
+}
+
+struct AnchorCase
+{
+    const char* why;
+    bool include;
+    std::wstring url;
+    std::wstring description;
+    std::vector<std::string> expected; // the lines from the layer's children on
+};
+
+TEST_F(SceneWrite, AnchorsWrapTheEntityWithTheirTextsEscaped)
+{
+    const AnchorCase cases[] = {
+        {.why = "quotes and backslashes are escaped",
+         .include = true,
+         .url = L"http://a.example/?q=\"x\"",
+         .description = L"say \"hi\" \\ bye",
+         .expected = {"    Anchor {", "     url \"http://a.example/?q=\\\"x\\\"\"",
+                      "     description \"say \\\"hi\\\" \\\\ bye\"", "     children [", "      DEF E Transform {"}},
+        {.why = "an empty url writes no url line",
+         .include = true,
+         .url = L"",
+         .description = L"only text",
+         .expected = {"    Anchor {", "     description \"only text\"", "     children [", "      DEF E Transform {"}},
+        {.why = "an empty description writes no description line",
+         .include = true,
+         .url = L"a.html",
+         .description = L"",
+         .expected = {"    Anchor {", "     url \"a.html\"", "     children [", "      DEF E Transform {"}},
+        {.why = "hyperlinks off: no wrapper, the entity two levels lower",
+         .include = false,
+         .url = L"a.html",
+         .description = L"d",
+         .expected = {"    DEF E Transform {", "     children [", "      Shape {"}},
+    };
+    int round = 0;
+    for (const AnchorCase& c : cases)
+    {
+        CstImpStreamVrml local;
+        preferences().setIncludeHyperlinkInfo(c.include);
+        CMesh* mesh = makeMesh(L"E", L"0", {triangle(0)});
+        local.adoptMesh(mesh);
+        local.setAnchor(mesh, {c.url, c.description});
+        const fs::path file = path("anchor" + std::to_string(++round) + ".wrl");
+        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
+        const auto text = lines(readFile(file));
+        const int start = findLine(text, "   children [");
+        ASSERT_GE(start, 0) << c.why;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(text.at(static_cast<std::size_t>(start) + 1 + i), c.expected[i]) << c.why << ", line " << i;
+        expectValid(file, c.why);
+    }
+}
+
+TEST_F(SceneWrite, EachShapeListsOnlyItsOwnPointsNumberedFromZero)
+{
+    // Material A (red) uses ten vertices; material B (green) uses vertices 5, 9 and 2 of the mesh,
+    // first met in that order, and shares them with A.
+    CMesh* mesh = new CMesh;
+    mesh->setName(L"E");
+    mesh->setLayer(L"0");
+    AcArray<AcGePoint3d> corners;
+    for (int i = 0; i < 10; ++i)
+        corners.append(AcGePoint3d(i, i * 2, 0));
+    mesh->addPolygon(corners, materialOfColor(0x0000FF));
+    AcArray<AcGePoint3d> shared;
+    shared.append(corners[5]);
+    shared.append(corners[9]);
+    shared.append(corners[2]);
+    mesh->addPolygon(shared, materialOfColor(0x00FF00));
+
+    const auto file = writeScene({mesh});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(countLines(file, "      Shape {"), 2);
+    const int second = findLine(file, "      Shape {", findLine(file, "      Shape {"));
+    const int points = findLine(file, "         point [", second);
+    ASSERT_GT(points, second);
+    EXPECT_EQ(file.at(static_cast<std::size_t>(points) + 1), "          5.0000 10.0000 0.0000");
+    EXPECT_EQ(file.at(static_cast<std::size_t>(points) + 2), "          9.0000 18.0000 0.0000");
+    EXPECT_EQ(file.at(static_cast<std::size_t>(points) + 3), "          2.0000 4.0000 0.0000");
+    EXPECT_EQ(file.at(static_cast<std::size_t>(points) + 4), "         ]");
+    const int indices = findLine(file, "        coordIndex [", second);
+    EXPECT_EQ(file.at(static_cast<std::size_t>(indices) + 1), "         0 1 2 -1");
+    EXPECT_EQ(file.at(static_cast<std::size_t>(indices) + 2), "        ]");
+}
+
+struct GeometrySettingCase
+{
+    const char* why;
+    bool flipYZ;
+    double creaseAngle;
+    std::string point;
+    std::string creaseLine; // empty: none expected
+};
+
+TEST_F(SceneWrite, FlipAndCreaseAngleFollowTheSettings)
+{
+    const GeometrySettingCase cases[] = {
+        {.why = "plain", .flipYZ = false, .creaseAngle = 0.5, .point = "1.0000 2.0000 3.0000",
+         .creaseLine = "        creaseAngle 0.5000"},
+        {.why = "flipYZ writes x, z, -y", .flipYZ = true, .creaseAngle = 0.5, .point = "1.0000 3.0000 -2.0000",
+         .creaseLine = "        creaseAngle 0.5000"},
+        {.why = "a zero angle writes no line", .flipYZ = false, .creaseAngle = 0.0, .point = "1.0000 2.0000 3.0000",
+         .creaseLine = ""},
+        {.why = "a negative angle is no valid field value: no line", .flipYZ = false, .creaseAngle = -1.0,
+         .point = "1.0000 2.0000 3.0000", .creaseLine = ""},
+    };
+    int round = 0;
+    for (const GeometrySettingCase& c : cases)
+    {
+        CstImpStreamVrml local;
+        preferences().setFlipYZ(c.flipYZ);
+        preferences().setCreaseAngle(c.creaseAngle);
+        local.adoptMesh(makeMesh(L"E", L"0", {{{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}}}));
+        const fs::path file = path("geometry" + std::to_string(++round) + ".wrl");
+        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
+        const std::string text = readFile(file);
+        const auto all = lines(text);
+        EXPECT_GE(findLine(all, "          " + c.point), 0) << c.why;
+        EXPECT_EQ(text.find("creaseAngle") != std::string::npos, !c.creaseLine.empty()) << c.why;
+        if (!c.creaseLine.empty())
+        {
+            EXPECT_GE(findLine(all, c.creaseLine), 0) << c.why;
+        }
+    }
+}
+
+TEST_F(SceneWrite, MeshesWithoutFacesLeaveAnEmptyBalancedRoot)
+{
+    const auto file = writeScene({makeMesh(L"A", L"L1", {}), makeMesh(L"B", L"L2", {})});
+    ASSERT_TRUE(written);
+    ASSERT_GE(file.size(), 3u);
+    EXPECT_EQ(file[file.size() - 3], " children [");
+    EXPECT_EQ(file[file.size() - 2], " ]");
+    EXPECT_EQ(file[file.size() - 1], "}");
+    EXPECT_EQ(findLine(file, "  DEF ACAD_L1 Transform {"), -1) << "no layer node without faces";
+}
+
+TEST_F(SceneWrite, TwoWritesGiveTwoCompleteFilesEachDefiningItsMaterials)
+{
+    preferences().setReuseMaterial(true);
+    const auto first = writeScene({makeMesh(L"A", L"0", {triangle(0)}), makeMesh(L"B", L"0", {triangle(1)})}, "one.wrl");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(writer.depth(), 0);
+    ASSERT_TRUE(writer.write(path("two.wrl").wstring().c_str()));
+    EXPECT_EQ(readFile(path("two.wrl")), readFile(path("one.wrl"))) << "the same file again, date aside";
+    EXPECT_EQ(countLines(first, "       appearance DEF Material1 Appearance {"), 1);
+    EXPECT_EQ(countLines(first, "       appearance USE Material1"), 1);
+    EXPECT_EQ(writer.depth(), 0);
+}
+
+TEST_F(SceneWrite, AnEntityNamedLikeAMaterialDoesNotCaptureItsUse)
+{
+    preferences().setReuseMaterial(true);
+    const auto file = writeScene({makeMesh(L"A", L"0", {triangle(0)}), makeMesh(L"Material1", L"0", {triangle(1)}),
+                                  makeMesh(L"C", L"0", {triangle(2)})});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(countLines(file, "       appearance DEF Material1 Appearance {"), 2)
+        << "after the Transform of that name, the appearance is defined again";
+    EXPECT_EQ(countLines(file, "       appearance USE Material1"), 1) << "and used by the next entity";
+    expectValid(path("scene.wrl"));
+}
+
+TEST_F(SceneWrite, ValuesAFileCannotHoldAreWrittenAsZeroCountedAndNoted)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CMesh* mesh = makeMesh(L"E", L"0", {{{{nan, 0, 0}, {1, 1e300, 0}, {0, 1, 0}}}});
+    MaterialData odd = materialOfColor(0x00FF00);
+    odd.setShininess(std::numeric_limits<double>::infinity());
+    odd.setTransparency(7.0);
+    odd.setAmbientIntensity(-2.0);
+    AcArray<AcGePoint3d> corners;
+    corners.append({0, 0, 0});
+    corners.append({1, 0, 0});
+    corners.append({0, 0, 1});
+    mesh->addPolygon(corners, odd);
+
+    const auto file = writeScene({mesh});
+    ASSERT_TRUE(written) << "the file is valid; the substitution is reported, not failed";
+    EXPECT_EQ(writer.unwritableValueCount(), 3u);
+    EXPECT_GE(findLine(file, "          0.0000 0.0000 0.0000"), 0);
+    EXPECT_GE(findLine(file, "          1.0000 0.0000 0.0000"), 0);
+    EXPECT_GE(findLine(file, "         shininess 0.0000"), 0);
+    EXPECT_GE(findLine(file, "         transparency 1.0000"), 0) << "clamped into 0..1";
+    EXPECT_GE(findLine(file, "         ambientIntensity 0.0000"), 0) << "clamped into 0..1";
+    EXPECT_EQ(file.back(), "# 3 values that were not finite numbers within the float range were written as 0");
+    expectValid(path("scene.wrl"));
+}
+
+TEST_F(SceneWrite, TextLongerThanTheBufferArrivesWhole)
+{
+    CMesh* mesh = new CMesh;
+    mesh->setName(L"Big");
+    mesh->setLayer(L"0");
+    AcArray<AcGePoint3d> corners;
+    for (int i = 0; i < 5000; ++i)
+    {
+        corners.removeAll();
+        corners.append({double(i), 0, 0});
+        corners.append({double(i), 1, 0});
+        corners.append({double(i), 0, 1});
+        mesh->addPolygon(corners, materialOfColor(0x0000FF));
+    }
+    const auto file = writeScene({mesh});
+    ASSERT_TRUE(written);
+    EXPECT_GT(fs::file_size(path("scene.wrl")), 200'000u);
+    EXPECT_EQ(file.back(), "}");
+    const int indices = findLine(file, "        coordIndex [");
+    ASSERT_GT(indices, 0);
+    EXPECT_EQ(file.at(static_cast<std::size_t>(indices) + 5000), "         14997 14998 14999 -1");
+}
+
+// Runs `body` in a child process whose files may not grow beyond `limitBytes`, and returns the
+// child's exit status.
+template <typename Body> int inChildWithFileLimit(rlim_t limitBytes, Body body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+        const rlimit limit{limitBytes, limitBytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(SceneWrite, AFailedWriteReportsAndLeavesTheFormerFileAsItWas)
+{
+    const fs::path target = path("scene.wrl");
+    std::ofstream(target) << "former content\n";
+    for (int i = 0; i < 2000; ++i)
+        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+    const int status = inChildWithFileLimit(20'000, [&] {
+        if (writer.write(target.wstring().c_str()))
+            return 1;
+        if (!writer.hasError() || writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
+    EXPECT_EQ(readFile(target), "former content\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "the partial file is removed";
+}
+
+TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)
+{
+    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
+    ASSERT_TRUE(writer.write(path("plain.wrl").wstring().c_str()));
+    preferences().setCompression(LumoraPreferences::kGzipCompression);
+    const bool compressed = writer.write(path("packed.wrl").wstring().c_str());
+    const std::string bytes = readFile(path("packed.wrl"));
+    if (compressed)
+    {
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
+        gzFile in = gzopen(path("packed.wrl").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::string text;
+        char buffer[4096];
+        for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        gzclose(in);
+        EXPECT_EQ(text, readFile(path("plain.wrl")));
+    }
+    else
+    {
+        EXPECT_TRUE(writer.hasError());
+        EXPECT_NE(writer.errorCode(), 0u);
+        EXPECT_EQ(bytes, readFile(path("plain.wrl"))) << "a compression failure keeps the complete plain text";
+    }
+}
+
+TEST(SceneWriterClass, RegistersOnceMakesWritersAndRefusesAStrangerOfItsName)
+{
+    CstImpStreamVrml::rxInit();
+    AcRxClass* registered = CstImpStreamVrml::desc();
+    ASSERT_NE(registered, nullptr);
+    CstImpStreamVrml::rxInit();
+    EXPECT_EQ(CstImpStreamVrml::desc(), registered) << "a second registration changes nothing";
+    EXPECT_EQ(std::wstring(registered->parentName()), L"AcRxObject");
+
+    AcRxObject* made = registered->create();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(CstImpStreamVrml::cast(made), nullptr);
+    EXPECT_EQ(made->isA(), registered);
+    delete made;
+
+    CstImpStreamVrml::rxUninit();
+    EXPECT_EQ(CstImpStreamVrml::desc(), nullptr);
+
+    EXPECT_EXIT(
+        {
+            newAcRxClass(L"CstImpStreamVrml", L"AcRxObject");
+            CstImpStreamVrml::rxInit();
+        },
+        ::testing::ExitedWithCode(3), "Class mismatch");
+}
+} // namespace

@@ -1,0 +1,11 @@
+# Runs the VRML checker on every golden file: cmake -DCHECKER=... -DFOLDER=... -P CheckGolden.cmake
+file(GLOB golden_files ${FOLDER}/*.wrl)
+if(NOT golden_files)
+  message(FATAL_ERROR "no golden files in ${FOLDER}")
+endif()
+foreach(golden ${golden_files})
+  execute_process(COMMAND ${CHECKER} --strict ${golden} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${golden}: checker exit ${status}\n${errors}")
+  endif()
+endforeach()
