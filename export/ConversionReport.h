@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/win/WinTypes.h"
+
 // What one export did, for a caller that wants to tell the user (LumoraUtils::convertEntities).
 struct ConversionReport
 {
@@ -22,6 +24,9 @@ struct ConversionReport
     std::vector<std::wstring> problems;
     // The writer class asked for was not registered or is no scene writer: nothing was exported.
     bool writerClassMissing = false;
+    // The system error code of the first failed write or of the file that could not be created
+    // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
+    DWORD writeErrorCode = 0;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
 };

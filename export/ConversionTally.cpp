@@ -46,9 +46,13 @@ void tallyMesh(const CMesh& mesh, ConversionReport& report)
 void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
 {
     if (const CstImpStreamVrml* writer = stream.writer())
+    {
+        if (writer->hasError())
+            report.writeErrorCode = writer->errorCode();
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
                 tallyMesh(*mesh, report);
+    }
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)
             report.withoutFaces[className] += tally.entitiesWithoutFaces;
