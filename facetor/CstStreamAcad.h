@@ -52,8 +52,8 @@ class CstStreamAcad : public AcRxObject
     // Removes the class from the class dictionary (when it is this library's descriptor).
     static void rxUninit();
 
-    // A stream bound to `database`, whose layers resolve BYLAYER colours and whose blocks block
-    // references show. Null is allowed: entities are then taken from their own database.
+    // A stream bound to `database`. Layers and blocks are looked up in each entity's own database;
+    // `database` serves the layers of entities that are in none. Null is allowed.
     explicit CstStreamAcad(const AcDbDatabase* database);
     ~CstStreamAcad() override;
     CstStreamAcad(const CstStreamAcad&) = delete;
@@ -70,10 +70,13 @@ class CstStreamAcad : public AcRxObject
     // Tessellates `entity` (open for read at least) and calls the callbacks before returning. A
     // block reference streams each entity of its block through this same virtual function, so an
     // override sees the nested entities too (they are owned by the block, not by a space). `mode`
-    // is passed on unchanged to those nested calls and not otherwise used.
+    // is passed on unchanged to those nested calls and not otherwise used. An invisible entity
+    // yields nothing, and so does, inside a block, an entity on a layer that is off or frozen.
     // Returns false for a null entity and when part of the entity could not be handed over
-    // (non-finite faces skipped, a cyclic or too deep block, a grid cut to its bound); the reason
-    // is reported through reportProblem(). An entity without a surface returns true with no faces.
+    // (faces with non-finite coordinates, damaged mesh data, a block that contains itself or is
+    // nested more than 64 deep, an array of more than 100,000 copies, more than 1,000,000
+    // entities inside the blocks of one entity); each is reported through reportProblem(). An
+    // entity without a surface returns true with no faces.
     virtual bool stream(AcDbEntity* entity, int mode);
 
     // Faces handed over by the last top-level stream() call, nested entities included (a grid of

@@ -47,14 +47,14 @@ bool blockContents(AcDbObjectId blockId, std::wstring& name, std::vector<AcDbObj
     return true;
 }
 
-// Ends the read open of an entity however its streaming ends.
-struct OpenEntity
+// Ends the read open of an object however its streaming ends.
+struct OpenObject
 {
-    AcDbEntity* entity = nullptr;
-    ~OpenEntity()
+    AcDbObject* object = nullptr;
+    ~OpenObject()
     {
-        if (entity != nullptr)
-            entity->close();
+        if (object != nullptr)
+            object->close();
     }
 };
 } // namespace
@@ -142,9 +142,11 @@ bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds,
         ++m_nestedVisits;
         if (m_nestedVisits > kMaxNestedEntities)
             return false;
-        OpenEntity open;
-        const Acad::ErrorStatus status = acdbOpenAcDbEntity(open.entity, id, AcDb::kForRead);
-        if (status == Acad::eWasErased || status == Acad::eNotThatKindOfClass)
+        // Opened as an object and checked with the language's cast: the host's entity open checks
+        // the class through its dictionary, the larger part of the cost of a nested entity.
+        OpenObject open;
+        const Acad::ErrorStatus status = acdbOpenAcDbObject(open.object, id, AcDb::kForRead);
+        if (status == Acad::eWasErased)
             continue;
         if (status != Acad::eOk)
         {
@@ -153,7 +155,10 @@ bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds,
             complete = false;
             continue;
         }
-        complete = stream(open.entity, mode) && complete;
+        auto* entity = dynamic_cast<AcDbEntity*>(open.object);
+        if (entity == nullptr)
+            continue;
+        complete = stream(entity, mode) && complete;
     }
     return complete;
 }

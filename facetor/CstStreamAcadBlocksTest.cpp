@@ -273,9 +273,10 @@ TEST(CstStreamAcadBlocks, ArrayOfCopies)
 
 TEST(CstStreamAcadBlocks, AbsurdArrayIsBoundedAndSaysSo)
 {
+    // A text (no faces, so the test stays light) in an array the file format allows: 65535 x 65535.
     TestDrawing drawing;
-    const AcDbObjectId block = drawing.addBlock(L"Dot");
-    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), block);
+    const AcDbObjectId block = drawing.addBlock(L"Label");
+    drawing.put(new AcDbText, block);
     auto* array = new AcDbMInsertBlock;
     array->setBlockTableRecord(block);
     array->setRows(65535);
@@ -284,7 +285,7 @@ TEST(CstStreamAcadBlocks, AbsurdArrayIsBoundedAndSaysSo)
 
     RecordingStream stream(&drawing.db);
     EXPECT_FALSE(drawing.stream(stream, id));
-    EXPECT_EQ(stream.lastStreamFaceCount(), 65535u) << "one whole row";
+    EXPECT_EQ(stream.streamed.size(), 1u + 65535u) << "the array and one whole row of copies";
     EXPECT_TRUE(mentions(stream.problems(),
                          L"an array of 65535 x 65535 copies exceeds the limit of 100000; "
                          L"only the first 1 x 65535 are exported"));
