@@ -1,5 +1,4 @@
-// Whole files against golden texts in vrml/testdata. The actual output stays in the build folder
-// (vrml-golden/) for a look or for taking it over as the new golden text.
+// Whole files against golden texts in vrml/testdata (expectGolden, WriterTestSupport.h).
 #include <gtest/gtest.h>
 
 #include "vrml/CstImpStreamVrml.h"
@@ -14,40 +13,6 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Prefer
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
-
-fs::path actualFolder()
-{
-    const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const fs::path folder = fs::path(binary != nullptr ? binary : fs::temp_directory_path().string()) / "vrml-golden";
-    fs::create_directories(folder);
-    return folder;
-}
-
-fs::path goldenFile(const std::string& name)
-{
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : ".") / "vrml" / "testdata" / name;
-}
-
-// Compares the written file with its golden text and reports the first line that differs.
-void expectGolden(const fs::path& actual, const std::string& name)
-{
-    const fs::path golden = goldenFile(name);
-    ASSERT_TRUE(fs::exists(golden)) << "no golden text " << golden << "; the output is in " << actual;
-    const std::string expectedText = readFile(golden);
-    const std::string actualText = readFile(actual);
-    if (expectedText == actualText)
-        return;
-    const auto expectedLines = lines(expectedText);
-    const auto actualLines = lines(actualText);
-    std::size_t i = 0;
-    while (i < expectedLines.size() && i < actualLines.size() && expectedLines[i] == actualLines[i])
-        ++i;
-    ADD_FAILURE() << name << " differs from line " << i + 1 << "\n  expected: "
-                  << (i < expectedLines.size() ? expectedLines[i] : "<end of file>")
-                  << "\n  actual:   " << (i < actualLines.size() ? actualLines[i] : "<end of file>")
-                  << "\n  the output is in " << actual;
-}
 
 // Two layers given as Walls, doors and WALLS (doors sorts first; WALLS joins Walls); an entity
 // with faces of two materials sharing a corner; a second entity in the first material; an anchor

@@ -217,4 +217,40 @@ inline void expectValid(const fs::path& file, const char* why = "")
         EXPECT_EQ(checkFile(file), 0) << why << ": " << file;
     }
 }
+
+// Golden texts: whole files in vrml/testdata. The actual output is written to the build folder
+// (vrml-golden/) and stays there for a look or for taking it over as the new golden text.
+inline fs::path actualFolder()
+{
+    const char* binary = std::getenv("LUMORA_BINARY_DIR");
+    const fs::path folder = fs::path(binary != nullptr ? binary : fs::temp_directory_path().string()) / "vrml-golden";
+    fs::create_directories(folder);
+    return folder;
+}
+
+inline fs::path goldenFile(const std::string& name)
+{
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    return fs::path(source != nullptr ? source : ".") / "vrml" / "testdata" / name;
+}
+
+// Compares the written file with its golden text and reports the first line that differs.
+inline void expectGolden(const fs::path& actual, const std::string& name)
+{
+    const fs::path golden = goldenFile(name);
+    ASSERT_TRUE(fs::exists(golden)) << "no golden text " << golden << "; the output is in " << actual;
+    const std::string expectedText = readFile(golden);
+    const std::string actualText = readFile(actual);
+    if (expectedText == actualText)
+        return;
+    const auto expectedLines = lines(expectedText);
+    const auto actualLines = lines(actualText);
+    std::size_t i = 0;
+    while (i < expectedLines.size() && i < actualLines.size() && expectedLines[i] == actualLines[i])
+        ++i;
+    ADD_FAILURE() << name << " differs from line " << i + 1 << "\n  expected: "
+                  << (i < expectedLines.size() ? expectedLines[i] : "<end of file>")
+                  << "\n  actual:   " << (i < actualLines.size() ? actualLines[i] : "<end of file>")
+                  << "\n  the output is in " << actual;
+}
 } // namespace writer_test

@@ -3,8 +3,11 @@ file(GLOB golden_files ${FOLDER}/*.wrl)
 if(NOT golden_files)
   message(FATAL_ERROR "no golden files in ${FOLDER}")
 endif()
+# From the folder itself: the checker looks relative urls (the stair files' media/white.gif) up from
+# its working folder.
 foreach(golden ${golden_files})
-  execute_process(COMMAND ${CHECKER} --strict ${golden} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  execute_process(COMMAND ${CHECKER} --strict ${golden} WORKING_DIRECTORY ${FOLDER}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${golden}: checker exit ${status}\n${errors}")
   endif()
