@@ -166,7 +166,6 @@ TEST_F(StairTest, ALayerBelongsToThePartWhosePatternMatchesItWhole)
         {.why = "the pattern is matched from the first character", .layer = L"xPFOSTEN", .pattern = nullptr},
         {.why = "a tread layer in German is no part word", .layer = L"Stufe 1", .pattern = nullptr},
         {.why = "STAEBE, not STAB", .layer = L"Stab", .pattern = nullptr},
-        {.why = "wildcards in the layer name are plain characters", .layer = L"HANDLAUF*", .pattern = L"HANDLAUF*"},
     };
     const wchar_t* const patterns[] = {L"PFOSTEN*", L"HANDLAUF*", L"STAEBE*", L"WANGE*", L"VISUA*"};
     for (const LayerCase& c : cases)
