@@ -1,5 +1,6 @@
 #pragma once
 #include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxClassCache.h"
 
 // The run-time class members every class of the database family has: desc() finds the class's
 // descriptor in the class dictionary (entering the family's classes on first use), cast() checks an
@@ -13,7 +14,8 @@
 #define ACDB_DEFINE_MEMBERS(CLASS_NAME)                                                            \
     AcRxClass* CLASS_NAME::desc()                                                                  \
     {                                                                                              \
-        return acdbClassDescriptor(L"" #CLASS_NAME);                                               \
+        static AcRxClassCache cache;                                                               \
+        return cache.find(L"" #CLASS_NAME, acdbClassDescriptor);                                   \
     }                                                                                              \
     CLASS_NAME* CLASS_NAME::cast(const AcRxObject* object)                                         \
     {                                                                                              \

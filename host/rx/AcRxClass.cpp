@@ -1,16 +1,12 @@
 #include "host/rx/AcRxClass.h"
 
+#include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxDictionary.h"
 
 namespace
 {
 std::wstring textOrEmpty(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
-AcRxClass* registeredClass(const std::wstring& name)
-{
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes && !name.empty() ? AcRxClass::cast(classes->at(name.c_str())) : nullptr;
-}
 } // namespace
 
 AcRxClass::AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, Factory factory,
@@ -23,7 +19,8 @@ AcRxClass::AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFl
 
 AcRxClass* AcRxClass::desc()
 {
-    return registeredClass(L"AcRxClass");
+    static AcRxClassCache cache;
+    return cache.find(L"AcRxClass", acrxFindClass);
 }
 
 AcRxClass* AcRxClass::cast(const AcRxObject* object)
@@ -37,11 +34,9 @@ AcRxClass* AcRxClass::isA() const { return AcRxClass::desc(); }
 
 AcRxClass* AcRxClass::myParent() const
 {
-    // Resolved on every call while unresolved, so a parent registered later is still found; a
-    // resolved parent is re-checked so that a deleted and re-created parent is not left dangling.
-    AcRxClass* current = registeredClass(m_parentName);
-    m_parent = current;
-    return current;
+    // Looked up again whenever the dictionaries changed, so a parent registered later is found and
+    // a deleted and re-created parent is not left dangling.
+    return m_parentCache.find(m_parentName.c_str(), acrxFindClass);
 }
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
@@ -57,6 +52,12 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
         step = step->myParent();
     }
     return false;
+}
+
+AcRxClass* acrxFindClass(const wchar_t* name)
+{
+    AcRxDictionary* classes = acrxClassDictionary();
+    return classes && name && *name ? AcRxClass::cast(classes->at(name)) : nullptr;
 }
 
 AcRxObject* AcRxClass::create() const { return m_factory ? m_factory() : nullptr; }

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxObject.h"
 
 // Descriptor of one run-time class: its name, its parent and an optional factory.
@@ -50,7 +51,7 @@ private:
     std::wstring m_appName;
     int m_proxyFlags;
     Factory m_factory;
-    mutable AcRxClass* m_parent = nullptr;
+    mutable AcRxClassCache m_parentCache;
     std::map<const AcRxClass*, AcRxObject*> m_extensions;
 };
 
@@ -59,6 +60,9 @@ private:
 AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags = 0,
                         AcRxClass::Factory factory = nullptr, const wchar_t* dxfName = nullptr,
                         const wchar_t* appName = nullptr);
+
+// The descriptor registered in the class dictionary under `name`, or null (also for null or empty).
+AcRxClass* acrxFindClass(const wchar_t* name);
 
 // Removes the descriptor from the class dictionary and deletes it. Null is ignored.
 void deleteAcRxClass(AcRxClass* aClass);

@@ -1,11 +1,19 @@
 #include "host/rx/AcRxDictionary.h"
 
 #include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxClassCache.h"
+
+namespace
+{
+unsigned long g_changeCount = 0;
+} // namespace
+
+unsigned long AcRxDictionary::changeCount() { return g_changeCount; }
 
 AcRxClass* AcRxDictionary::desc()
 {
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes ? AcRxClass::cast(classes->at(L"AcRxDictionary")) : nullptr;
+    static AcRxClassCache cache;
+    return cache.find(L"AcRxDictionary", acrxFindClass);
 }
 
 AcRxDictionary* AcRxDictionary::cast(const AcRxObject* object)
@@ -29,6 +37,7 @@ AcRxObject* AcRxDictionary::atPut(const wchar_t* key, AcRxObject* object)
 {
     if (key == nullptr)
         return nullptr;
+    ++g_changeCount;
     AcRxObject*& slot = m_entries[key];
     AcRxObject* previous = slot;
     slot = object;
@@ -44,6 +53,7 @@ AcRxObject* AcRxDictionary::remove(const wchar_t* key)
         return nullptr;
     AcRxObject* object = found->second;
     m_entries.erase(found);
+    ++g_changeCount;
     return object;
 }
 

@@ -22,6 +22,10 @@ public:
     bool has(const wchar_t* key) const;
     unsigned numEntries() const { return static_cast<unsigned>(m_entries.size()); }
 
+    // Counts every change made to any dictionary since the process started: a cached lookup
+    // stays right while the count stays the same.
+    static unsigned long changeCount();
+
     template <typename Visit> void forEach(Visit visit) const
     {
         for (const auto& [key, object] : m_entries)

@@ -1,11 +1,12 @@
 #include "host/rx/AcRxDynamicLinker.h"
 
 #include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxClassCache.h"
 
 AcRxClass* AcRxDynamicLinker::desc()
 {
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes ? AcRxClass::cast(classes->at(L"AcRxDynamicLinker")) : nullptr;
+    static AcRxClassCache cache;
+    return cache.find(L"AcRxDynamicLinker", acrxFindClass);
 }
 
 AcRxDynamicLinker* AcRxDynamicLinker::cast(const AcRxObject* object)

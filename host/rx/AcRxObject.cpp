@@ -1,11 +1,13 @@
 #include "host/rx/AcRxObject.h"
 
 #include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxDictionary.h"
 
 AcRxClass* AcRxObject::desc()
 {
-    return AcRxClass::cast(acrxClassDictionary() ? acrxClassDictionary()->at(L"AcRxObject") : nullptr);
+    static AcRxClassCache cache;
+    return cache.find(L"AcRxObject", acrxFindClass);
 }
 
 AcRxClass* AcRxObject::isA() const { return AcRxObject::desc(); }

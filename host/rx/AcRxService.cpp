@@ -1,12 +1,13 @@
 #include "host/rx/AcRxService.h"
 
 #include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxDictionary.h"
 
 AcRxClass* AcRxService::desc()
 {
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes ? AcRxClass::cast(classes->at(L"AcRxService")) : nullptr;
+    static AcRxClassCache cache;
+    return cache.find(L"AcRxService", acrxFindClass);
 }
 
 AcRxService* AcRxService::cast(const AcRxObject* object)
