@@ -234,6 +234,8 @@ private:
     void defineMaterialName(const std::wstring& name);
     bool isMaterialDefined(const std::wstring& name) const;
     void appendPointText(std::wstring& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
+    void writeChunkWhenFull();
+    void writeChunk();
     void flushOutput();
     void discardFile();
     bool plainTextIntact() const;
@@ -261,5 +263,5 @@ private:
 
     unsigned long m_unwritableValues = 0;
     std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
-    std::wstring m_lineText;          // reused for every point and face line
+    std::wstring m_lineText;          // point and face lines waiting for one writeText
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -23,30 +24,33 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t c)
+// Writes the UTF-8 of `c` (at most four bytes) at `out` and returns the end. A value that is no
+// code point becomes U+FFFD.
+char* appendUtf8(char* out, char32_t c)
 {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = kReplacementCharacter;
     if (c < 0x80)
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     else if (c < 0x800)
     {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else if (c < 0x10000)
     {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else
     {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 // All bytes, through interrupted and partial writes. Returns 0 or the errno of the failure.
@@ -127,14 +131,21 @@ void CstImpStreamVrml::writeText(const wchar_t* text)
 {
     if (!isFileOpen() || text == nullptr)
         return;
-    for (const wchar_t* c = text; *c != L'\0'; ++c)
+    // Room for the longest encoding first, so that the common ASCII text is copied byte by byte
+    // without a capacity check for each.
+    const std::size_t length = std::wcslen(text);
+    const std::size_t start = m_pending.size();
+    m_pending.resize(start + 4 * length);
+    char* out = m_pending.data() + start;
+    for (const wchar_t* c = text; c != text + length; ++c)
     {
         const auto code = static_cast<char32_t>(*c);
         if (code < 0x80)
-            m_pending += static_cast<char>(code);
+            *out++ = static_cast<char>(code);
         else
-            appendUtf8(m_pending, code);
+            out = appendUtf8(out, code);
     }
+    m_pending.resize(static_cast<std::size_t>(out - m_pending.data()));
     if (m_pending.size() >= kFlushThreshold)
         flushOutput();
 }

@@ -258,15 +258,18 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector
     const int decimalPlaces = settings.decimalPlaces();
     const std::wstring itemIndent = indentText(level + 2, settings.indentType(), settings.indentSize());
 
+    // The item lines go out in chunks of many lines: the bytes are the same, the calls far fewer.
     line(level, L"coord Coordinate {\n");
     line(level + 1, L"point [\n");
+    m_lineText.clear();
     for (const int vertex : points)
     {
-        m_lineText.assign(itemIndent);
+        m_lineText += itemIndent;
         appendPointText(m_lineText, mesh.vertices[vertex], flipYZ, decimalPlaces);
         m_lineText += L'\n';
-        writeText(m_lineText.c_str());
+        writeChunkWhenFull();
     }
+    writeChunk();
     line(level + 1, L"]\n");
     line(level, L"}\n");
 
@@ -274,7 +277,7 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector
     line(level, L"coordIndex [\n");
     for (const CPolygon* face : faces)
     {
-        m_lineText.assign(faceIndent);
+        m_lineText += faceIndent;
         for (const int vertex : face->vertexIndices)
             if (vertex >= 0 && vertex < vertexCount)
             {
@@ -282,21 +285,42 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector
                 m_lineText += L' ';
             }
         m_lineText += L"-1\n";
-        writeText(m_lineText.c_str());
+        writeChunkWhenFull();
     }
+    writeChunk();
     line(level, L"]\n");
+}
+
+void CstImpStreamVrml::writeChunkWhenFull()
+{
+    constexpr std::size_t kChunkCharacters = 16 * 1024;
+    if (m_lineText.size() >= kChunkCharacters)
+        writeChunk();
+}
+
+void CstImpStreamVrml::writeChunk()
+{
+    if (!m_lineText.empty())
+        writeText(m_lineText.c_str());
+    m_lineText.clear();
 }
 
 void CstImpStreamVrml::appendPointText(std::wstring& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
 {
     const double values[3] = {point.x, flipYZ ? point.z : point.y, flipYZ ? -point.y : point.z};
+    char digits[kMaxFixedLength];
     for (int i = 0; i < 3; ++i)
     {
         if (i > 0)
             text += L' ';
-        if (!isWritable(values[i]))
+        const bool writable = isWritable(values[i]);
+        if (!writable)
             ++m_unwritableValues;
-        appendNumber(text, values[i], decimalPlaces);
+        // The number rule of every writer (a value a file cannot hold is 0), without the
+        // temporary text a widening append would make for each of a million numbers.
+        const char* end = formatFixed(writable ? values[i] : 0.0, decimalPlaces, digits, digits + sizeof digits).end;
+        for (const char* c = digits; c != end; ++c)
+            text += static_cast<wchar_t>(*c);
     }
 }
 
