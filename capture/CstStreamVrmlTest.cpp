@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "capture/CstStreamVrml.h"
+#include "host/db/AcDbBlockReference.h"
+#include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/acdbOpen.h"
+#include "host/ed/acedGetRGB.h"
 #include "host/rx/AcRxClass.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/MaterialXData.h"
@@ -167,7 +170,64 @@ TEST_F(CaptureStream, WriteAndTheModelNameReachTheWriterItOwns)
     stream.setWriter(nullptr);
     EXPECT_TRUE(destroyed) << "the writer held is destroyed when replaced";
     EXPECT_FALSE(stream.write(L"out.wrl"));
-    EXPECT_TRUE(stream.stream(face, 1) || true) << "streaming without a writer is safe";
+    stream.stream(face, 1); // without a writer the stream only tessellates
+}
+
+// The whole way from drawing entities to a file: a block reference whose block holds a red face
+// with material data of its own and a green face without, and a face of its own on Walls.
+TEST_F(CaptureStream, NestedEntitiesAddTheirColoursAndDataToTheReferencesMesh)
+{
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* door = new AcDbBlockTableRecord;
+    door->setName(L"Door");
+    AcDbObjectId doorId;
+    ASSERT_EQ(blocks->add(doorId, door), Acad::eOk);
+    blocks->close();
+    auto* red = new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0});
+    red->setColorIndex(1);
+    ASSERT_EQ(door->appendAcDbEntity(red), Acad::eOk);
+    MaterialData shiny;
+    shiny.setShininess(0.9);
+    ASSERT_TRUE(writeMaterialData(red, shiny));
+    red->close();
+    auto* green = new AcDbFace({0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 1, 1});
+    green->setColorIndex(3);
+    ASSERT_EQ(door->appendAcDbEntity(green), Acad::eOk);
+    green->close();
+    door->close();
+
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.currentSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* reference = new AcDbBlockReference(AcGePoint3d(5, 0, 0), doorId);
+    ASSERT_EQ(space->appendAcDbEntity(reference), Acad::eOk);
+    space->close();
+
+    face->setLayer(L"Walls");
+    CstStreamVrml real(&db);
+    real.setModelName(L"Stream test");
+    EXPECT_TRUE(real.stream(face, 1));
+    EXPECT_TRUE(real.stream(reference, 1));
+    reference->close();
+
+    CstImpStreamVrml& out = *real.writer();
+    ASSERT_EQ(out.meshCount(), 2) << "nested entities start no mesh of their own";
+    const CMesh& doorMesh = *out.meshAt(1);
+    ASSERT_EQ(doorMesh.materials.length(), 2) << "one material per colour";
+    MaterialData first, second;
+    ASSERT_TRUE(materialManager()->getAt(doorMesh.materials[0], first));
+    ASSERT_TRUE(materialManager()->getAt(doorMesh.materials[1], second));
+    EXPECT_EQ(first.diffuseColor(), acedGetRGB(1));
+    EXPECT_DOUBLE_EQ(first.shininess(), 0.9) << "the nested entity's own data";
+    EXPECT_EQ(second.diffuseColor(), acedGetRGB(3));
+    EXPECT_DOUBLE_EQ(second.shininess(), MaterialData().shininess()) << "defaults for an entity without data";
+
+    const fs::path file = path("stream.wrl");
+    ASSERT_TRUE(real.write(file.wstring().c_str()));
+    const auto text = lines(readFile(file));
+    EXPECT_GE(findLine(text, "  DEF ACAD_Walls Transform {"), 0);
+    EXPECT_EQ(countLines(text, "      Shape {"), 3);
+    expectValid(file);
 }
 
 TEST(CaptureStreamClass, RegistersUnderItsBaseAndRefusesAStrangerOfItsName)
