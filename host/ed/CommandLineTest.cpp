@@ -18,6 +18,7 @@ class ConsoleCapture : public ::testing::Test
 protected:
     void capture(bool isTerminal)
     {
+        release();
         m_stream = open_memstream(&m_buffer, &m_size);
         ASSERT_NE(m_stream, nullptr);
         AcEdConsole::instance().setStream(m_stream, isTerminal);
@@ -26,9 +27,16 @@ protected:
     {
         acedRestoreStatusBar();
         AcEdConsole::instance().setStream(nullptr, false);
+        release();
+    }
+    void release()
+    {
         if (m_stream)
             std::fclose(m_stream);
         std::free(m_buffer);
+        m_stream = nullptr;
+        m_buffer = nullptr;
+        m_size = 0;
     }
     std::string written()
     {
