@@ -8,7 +8,7 @@
 // does not hold gives the empty text, which the caller shows as it is.
 class CResString
 {
-public:
+  public:
     // The numbers of the table and the role of each.
     enum StringId
     {

@@ -10,7 +10,10 @@ CExportProgress::CExportProgress(int total)
 {
 }
 
-CExportProgress::~CExportProgress() { restore(); }
+CExportProgress::~CExportProgress()
+{
+    restore();
+}
 
 void CExportProgress::restore()
 {

@@ -8,7 +8,7 @@
 // redraws it at most 100 times.
 class CExportProgress
 {
-public:
+  public:
     // `total`: the number of steps that make 100 percent (the ids of the export).
     explicit CExportProgress(int total);
     ~CExportProgress();
@@ -21,7 +21,7 @@ public:
     // Restores the status bar when the meter is shown; afterwards it is not.
     void restore();
 
-private:
+  private:
     int m_total;
     int m_done = 0;
     int m_last = 0;

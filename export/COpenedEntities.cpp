@@ -20,7 +20,10 @@ COpenedEntities::COpenedEntities(const AcArray<AcDbObjectId>& ids)
     }
 }
 
-COpenedEntities::~COpenedEntities() { closeAll(); }
+COpenedEntities::~COpenedEntities()
+{
+    closeAll();
+}
 
 void COpenedEntities::closeAll()
 {

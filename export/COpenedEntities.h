@@ -11,7 +11,7 @@ class AcDbEntity;
 // that opens but is no entity is closed again at once.
 class COpenedEntities
 {
-public:
+  public:
     explicit COpenedEntities(const AcArray<AcDbObjectId>& ids);
     // Closes every entity still held.
     ~COpenedEntities();
@@ -26,6 +26,6 @@ public:
     // Closes every entity held; afterwards every entry is null.
     void closeAll();
 
-private:
+  private:
     std::vector<AcDbEntity*> m_entries;
 };

@@ -56,5 +56,6 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)
             report.withoutFaces[className] += tally.entitiesWithoutFaces;
-    report.problems.insert(report.problems.end(), stream.problems().begin(), stream.problems().end());
+    report.problems.insert(report.problems.end(), stream.problems().begin(),
+                           stream.problems().end());
 }

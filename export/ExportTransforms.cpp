@@ -48,13 +48,15 @@ AcGeMatrix3d centreToOrigin(const std::vector<AcDbEntity*>& entities)
     const AcGePoint3d low = all.minPoint();
     const AcGePoint3d high = all.maxPoint();
     // Halves first: the sum of two large coordinates could overflow.
-    const AcGePoint3d centre(low.x / 2 + high.x / 2, low.y / 2 + high.y / 2, low.z / 2 + high.z / 2);
+    const AcGePoint3d centre(low.x / 2 + high.x / 2, low.y / 2 + high.y / 2,
+                             low.z / 2 + high.z / 2);
     matrix.setCoordSystem(centre, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
     return matrix.invert();
 }
 } // namespace
 
-AcGeMatrix3d exportCoordinateSystem(int transformationType, const std::vector<AcDbEntity*>& entities,
+AcGeMatrix3d exportCoordinateSystem(int transformationType,
+                                    const std::vector<AcDbEntity*>& entities,
                                     AcDbDatabase* database)
 {
     switch (transformationType)

@@ -21,5 +21,6 @@ bool isUnusableScaleFactor(double scaleFactor);
 //   kTransformExtents: a translation moving the centre of the union of the entities' extents to
 //     the origin (entities without extents are left out; the identity when none has any);
 //   kTransformNone and every other value: the identity.
-AcGeMatrix3d exportCoordinateSystem(int transformationType, const std::vector<AcDbEntity*>& entities,
+AcGeMatrix3d exportCoordinateSystem(int transformationType,
+                                    const std::vector<AcDbEntity*>& entities,
                                     AcDbDatabase* database);

@@ -52,7 +52,8 @@ void printUnusableScale(double scaleFactor)
 
 // The scaling, when the setting asks for one, then the coordinate system: the stream applies the
 // matrix pushed last first, so the scaling acts about the new origin.
-void pushTransforms(CstStreamVrml& stream, const COpenedEntities& entities, ConversionReport& report)
+void pushTransforms(CstStreamVrml& stream, const COpenedEntities& entities,
+                    ConversionReport& report)
 {
     const LumoraPreferences* preferences = LumoraPreferences::getInstance();
     AcGeMatrix3d scaling;

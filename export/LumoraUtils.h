@@ -7,7 +7,7 @@
 // export command and by other modules (the class is part of the module's interface).
 class LumoraUtils
 {
-public:
+  public:
     // Exports the objects of `ids` (of the working database), streamed in that order, to the file
     // `fileName` (a full path, created or overwritten), with the settings of the settings service,
     // which must be registered, as must the run-time classes of the capture stream and writer.

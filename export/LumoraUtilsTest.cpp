@@ -57,7 +57,7 @@ struct MeterLog : AcEdStatusBarObserver
 // process, so it spans the suite; each test starts from the settings the placement depends on.
 class ExportTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         m_registry = new RegistryFileTestScope;
@@ -179,7 +179,7 @@ protected:
 
     MeterLog meter;
 
-private:
+  private:
     static inline RegistryFileTestScope* m_registry = nullptr;
     AcDbDatabase m_database;
     std::filesystem::path m_output;
@@ -277,11 +277,12 @@ TEST_F(ExportTest, ObjectsThatAreNoEntitiesAreReportedAndLeftOut)
     const AcDbObjectId last = add(new AcDbFace({0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}));
 
     EXPECT_TRUE(convert({first, layer, erased, last})) << "the others still export";
-    const std::string expected = "Error while converting entity. Entity handle: " +
-                                 wideToUtf8(layer.handle().text()) + "\n" +
-                                 "Error while converting entity. Entity handle: " +
-                                 wideToUtf8(erased.handle().text()) + "\n";
-    EXPECT_EQ(commandLine(), expected);
+    const auto errorLine = [](AcDbObjectId id)
+    {
+        return "Error while converting entity. Entity handle: " + wideToUtf8(id.handle().text()) +
+               "\n";
+    };
+    EXPECT_EQ(commandLine(), errorLine(layer) + errorLine(erased));
     EXPECT_TRUE(contains(writtenPoints(), {1, 1, 5}));
     ASSERT_EQ(acdbOpenAcDbObject(object, layer, AcDb::kForWrite), Acad::eOk)
         << "the layer record was left open";
@@ -350,8 +351,9 @@ TEST_F(ExportTest, ReportAndWriterClass)
     ids.append(bare);
     ids.append(layerZero());
     ConversionReport report;
-    ASSERT_TRUE(LumoraUtils::convertEntities(ids, outputPath().wstring().c_str(),
-                                             {.writerClassName = L"CstImpStreamVrml", .report = &report}));
+    ASSERT_TRUE(
+        LumoraUtils::convertEntities(ids, outputPath().wstring().c_str(),
+                                     {.writerClassName = L"CstImpStreamVrml", .report = &report}));
     EXPECT_EQ(report.entitiesStreamed, 2u);
     EXPECT_EQ(report.idsNotConverted, 1u);
     EXPECT_EQ(report.entitiesWithFaces, 1u);

@@ -16,7 +16,7 @@
 // lines of its own above it.
 class AcEdConsole
 {
-public:
+  public:
     static AcEdConsole& instance();
 
     // Standard error, with its terminal state, unless set otherwise.
@@ -39,7 +39,7 @@ public:
     // Erases the meter line.
     void hideMeter();
 
-private:
+  private:
     AcEdConsole();
 
     void writeBreaks();

@@ -43,8 +43,9 @@ std::optional<AcEdSystemValue> readDwgprefix()
     // names it opens; a drawing without a file lives in the current folder.
     std::error_code error;
     const std::filesystem::path path = drawingPath(*database);
-    std::filesystem::path folder = path.empty() ? std::filesystem::current_path(error)
-                                                : std::filesystem::absolute(path, error).parent_path();
+    std::filesystem::path folder = path.empty()
+                                       ? std::filesystem::current_path(error)
+                                       : std::filesystem::absolute(path, error).parent_path();
     if (error)
         folder = path.parent_path();
     std::wstring text = folder.wstring();
@@ -85,8 +86,14 @@ bool writeTilemode(const AcEdSystemValue& value)
     return true;
 }
 
-std::optional<AcEdSystemValue> readCmdecho() { return AcEdSystemValue(g_cmdecho); }
-std::optional<AcEdSystemValue> readCmddia() { return AcEdSystemValue(g_cmddia); }
+std::optional<AcEdSystemValue> readCmdecho()
+{
+    return AcEdSystemValue(g_cmdecho);
+}
+std::optional<AcEdSystemValue> readCmddia()
+{
+    return AcEdSystemValue(g_cmddia);
+}
 
 bool writeCmdecho(const AcEdSystemValue& value)
 {

@@ -12,7 +12,7 @@ using AcEdSystemValue = std::variant<short, std::wstring>;
 
 class AcEdSystemVariable
 {
-public:
+  public:
     // The variable of that name (case ignored), or null.
     static const AcEdSystemVariable* find(const wchar_t* name);
 

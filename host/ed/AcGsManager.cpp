@@ -7,9 +7,15 @@
 #include "host/ed/AcGsView.h"
 #include "host/ed/acgsGetGsView.h"
 
-AcGsView* AcGsClassFactory::createView() { return new AcGsView; }
+AcGsView* AcGsClassFactory::createView()
+{
+    return new AcGsView;
+}
 
-void AcGsClassFactory::deleteView(AcGsView* view) { delete view; }
+void AcGsClassFactory::deleteView(AcGsView* view)
+{
+    delete view;
+}
 
 void AcGsDevice::add(AcGsView* view)
 {

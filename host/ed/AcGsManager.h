@@ -7,7 +7,7 @@ class AcGsView;
 // Makes and destroys graphics views.
 class AcGsClassFactory
 {
-public:
+  public:
     // A new plan view (see AcGsView), owned by the caller until given to deleteView.
     AcGsView* createView();
     // Destroys a view made by createView; null is ignored.
@@ -18,14 +18,14 @@ public:
 // destroying it.
 class AcGsDevice
 {
-public:
+  public:
     void add(AcGsView* view);
     // False when the device does not hold `view`.
     bool erase(AcGsView* view);
     bool contains(const AcGsView* view) const;
     int numViews() const { return static_cast<int>(m_views.size()); }
 
-private:
+  private:
     std::vector<AcGsView*> m_views;
 };
 
@@ -34,7 +34,7 @@ private:
 // dropped.
 class AcGsManager
 {
-public:
+  public:
     AcGsManager();
     ~AcGsManager();
     AcGsManager(const AcGsManager&) = delete;
@@ -47,7 +47,7 @@ public:
     // none and none is to be made, or the drawing has no such viewport.
     AcGsView* viewportView(int viewportNumber, bool create);
 
-private:
+  private:
     struct ViewportView;
 
     void forgetViewsOfOtherDrawings();

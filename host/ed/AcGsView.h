@@ -7,7 +7,7 @@
 // A new view is a parallel plan view of the origin: position (0, 0, 1), up the Y axis, field 1 x 1.
 class AcGsView
 {
-public:
+  public:
     enum Projection
     {
         kParallel,
@@ -26,10 +26,11 @@ public:
     bool isPerspective() const { return m_projection == kPerspective; }
 
     // Sets the camera; `upVector` is made perpendicular to the line of sight and of unit length.
-    void setView(const AcGePoint3d& position, const AcGePoint3d& target, const AcGeVector3d& upVector,
-                 double fieldWidth, double fieldHeight, Projection projection = kParallel);
+    void setView(const AcGePoint3d& position, const AcGePoint3d& target,
+                 const AcGeVector3d& upVector, double fieldWidth, double fieldHeight,
+                 Projection projection = kParallel);
 
-private:
+  private:
     AcGePoint3d m_position{0.0, 0.0, 1.0};
     AcGePoint3d m_target;
     AcGeVector3d m_up = AcGeVector3d::kYAxis;

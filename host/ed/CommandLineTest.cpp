@@ -15,7 +15,7 @@ namespace
 // Everything the console writes while the fixture lives, as one text.
 class ConsoleCapture : public ::testing::Test
 {
-protected:
+  protected:
     void capture(bool isTerminal)
     {
         release();
@@ -44,7 +44,7 @@ protected:
         return std::string(m_buffer, m_size);
     }
 
-private:
+  private:
     std::FILE* m_stream = nullptr;
     char* m_buffer = nullptr;
     std::size_t m_size = 0;
@@ -82,7 +82,8 @@ TEST_F(ConsoleCapture, WideArgumentsReachTheLineAsUtf8)
     EXPECT_EQ(acutPrintf(L"%s|%c|%hs", L"Stra\u00dfe \u5efa", L'\u00e9', "narrow"), 17);
     EXPECT_EQ(acutPrintf(nullptr), -1);
     AcEdConsole::instance().endLine();
-    EXPECT_EQ(written(), "Stra\xc3\x9f" "e \xe5\xbb\xba|\xc3\xa9|narrow\n");
+    EXPECT_EQ(written(), "Stra\xc3\x9f"
+                         "e \xe5\xbb\xba|\xc3\xa9|narrow\n");
 }
 
 TEST_F(ConsoleCapture, MeterIsDrawnOnATerminalOnlyAndKeepsTheLastLine)
@@ -93,7 +94,7 @@ TEST_F(ConsoleCapture, MeterIsDrawnOnATerminalOnlyAndKeepsTheLastLine)
     acutPrintf(L"\nmessage");
     acedRestoreStatusBar();
     const std::string erase = "\r\x1b[K";
-    EXPECT_EQ(written(), erase + progressMeterLine("Exporting", 0.0) +   //
+    EXPECT_EQ(written(), erase + progressMeterLine("Exporting", 0.0) +     //
                              erase + progressMeterLine("Exporting", 0.5) + //
                              erase + "message\n" + progressMeterLine("Exporting", 0.5) + erase);
 

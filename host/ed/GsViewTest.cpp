@@ -22,7 +22,7 @@ struct Camera
 // A drawing whose "*Active" viewport has the camera; the working drawing while it lives.
 class CameraDrawing
 {
-public:
+  public:
     explicit CameraDrawing(const Camera& camera)
     {
         AcDbViewportTable* table = nullptr;
@@ -38,7 +38,7 @@ public:
     }
     ~CameraDrawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 
-private:
+  private:
     AcDbDatabase m_database;
 };
 
@@ -46,7 +46,8 @@ private:
 {
     if ((actual - expected).length() < 1e-12)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 struct CameraCase

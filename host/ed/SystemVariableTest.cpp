@@ -14,7 +14,7 @@ namespace
 // A drawing that is the working one for the test's duration.
 class WorkingDrawing
 {
-public:
+  public:
     explicit WorkingDrawing(const wchar_t* fileName = nullptr)
     {
         m_database.setFilename(fileName);
@@ -23,7 +23,7 @@ public:
     ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
     AcDbDatabase& database() { return m_database; }
 
-private:
+  private:
     AcDbDatabase m_database;
 };
 

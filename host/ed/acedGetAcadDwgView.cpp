@@ -1,3 +1,6 @@
 #include "host/ed/acedGetAcadDwgView.h"
 
-CView* acedGetAcadDwgView() { return nullptr; }
+CView* acedGetAcadDwgView()
+{
+    return nullptr;
+}

@@ -77,4 +77,7 @@ AcEdStatusBarObserver* acedSetStatusBarObserver(AcEdStatusBarObserver* observer)
     return previous;
 }
 
-void acedSetStatusBarAvailable(bool available) { g_available = available; }
+void acedSetStatusBarAvailable(bool available)
+{
+    g_available = available;
+}

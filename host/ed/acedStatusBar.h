@@ -18,7 +18,7 @@ void acedRestoreStatusBar();
 // own display). The default operations do nothing.
 class AcEdStatusBarObserver
 {
-public:
+  public:
     virtual ~AcEdStatusBarObserver() = default;
     virtual void meterShown(const wchar_t* label, int minPos, int maxPos);
     virtual void meterMoved(int pos);
