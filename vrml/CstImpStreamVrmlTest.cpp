@@ -10,6 +10,7 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/SceneTime.h"
 #include "vrml/WriterTestSupport.h"
 
 using namespace writer_test;
@@ -17,6 +18,10 @@ using namespace writer_test;
 namespace
 {
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesEnvironment);
+
+constexpr COLORREF kRedColor = 0x0000FF;
+constexpr COLORREF kGreenColor = 0x00FF00;
+constexpr COLORREF kBlueColor = 0xFF0000;
 
 // A writer with the given meshes, written to `file`; returns the file's lines.
 class SceneWrite : public WriterTest
@@ -353,6 +358,100 @@ TEST_F(SceneWrite, TextLongerThanTheBufferArrivesWhole)
     const int indices = findLine(file, "        coordIndex [");
     ASSERT_GT(indices, 0);
     EXPECT_EQ(file.at(static_cast<std::size_t>(indices) + 5000), "         14997 14998 14999 -1");
+}
+
+struct DiffuseCase
+{
+    const char* why;
+    COLORREF color;
+    std::string line;
+};
+
+TEST_F(SceneWrite, DiffuseColoursAreFractionsOfTheirBytesAndBlackShowsWhite)
+{
+    const DiffuseCase cases[] = {
+        {.why = "red is the low byte", .color = 0x336699, .line = "         diffuseColor 0.6000 0.4000 0.2000"},
+        {.why = "black would be a silhouette", .color = 0x000000, .line = "         diffuseColor 1.0000 1.0000 1.0000"},
+        {.why = "the top byte is ignored", .color = 0xFF0000FF, .line = "         diffuseColor 1.0000 0.0000 0.0000"},
+    };
+    int round = 0;
+    for (const DiffuseCase& c : cases)
+    {
+        CstImpStreamVrml local;
+        local.adoptMesh(makeMesh(L"E", L"0", {triangle(0, c.color)}));
+        const fs::path file = path("diffuse" + std::to_string(++round) + ".wrl");
+        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
+        EXPECT_GE(findLine(lines(readFile(file)), c.line), 0) << c.why;
+    }
+}
+
+TEST_F(SceneWrite, MaterialNumbersKeepCountingAcrossExports)
+{
+    preferences().setReuseMaterial(true);
+    writeScene({makeMesh(L"A", L"0", {triangle(0, kRedColor)}), makeMesh(L"B", L"0", {triangle(1, kGreenColor)})},
+               "first.wrl");
+    ASSERT_TRUE(written);
+    CstImpStreamVrml second;
+    second.adoptMesh(makeMesh(L"C", L"0", {triangle(2, kGreenColor), triangle(3, kBlueColor)}));
+    ASSERT_TRUE(second.write(path("second.wrl").wstring().c_str()));
+    const std::string text = readFile(path("second.wrl"));
+    EXPECT_EQ(text.find("Material1"), std::string::npos) << "the first export's red is not in the second file";
+    EXPECT_NE(text.find("appearance DEF Material2 Appearance {"), std::string::npos) << "green keeps its number";
+    EXPECT_NE(text.find("appearance DEF Material3 Appearance {"), std::string::npos) << "blue gets the next one";
+}
+
+TEST_F(SceneWrite, AFaceWhoseMaterialTheTableLacksGetsAShapeWithoutAppearance)
+{
+    CMesh* mesh = makeMesh(L"E", L"0", {triangle(0)});
+    mesh->polygons[0]->materialIndex = 99; // a mesh filled by hand
+    mesh->materials[0] = 99;
+    const auto file = writeScene({mesh});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(countLines(file, "      Shape {"), 1);
+    EXPECT_EQ(findLine(file, "         material Material {"), -1);
+    EXPECT_GE(findLine(file, "       geometry IndexedFaceSet {"), 0);
+    expectValid(path("scene.wrl"));
+}
+
+struct ClockCase
+{
+    const char* why;
+    const char* epoch; // null: unset
+    const char* zone;
+    std::wstring date; // empty: now
+};
+
+TEST(SceneClock, TheHeaderDateComesFromTheFixedEpochInTheLocalZone)
+{
+    const ClockCase cases[] = {
+        {.why = "the epoch in UTC", .epoch = "1700000000", .zone = "UTC", .date = L"14/11/2023 22:13:20"},
+        {.why = "the same instant an hour east", .epoch = "1700000000", .zone = "CET-1",
+         .date = L"14/11/2023 23:13:20"},
+        {.why = "zero is an epoch too", .epoch = "0", .zone = "UTC", .date = L"01/01/1970 00:00:00"},
+        {.why = "a text that is no number means now", .epoch = "soon", .zone = "UTC", .date = L""},
+        {.why = "a negative number means now", .epoch = "-5", .zone = "UTC", .date = L""},
+        {.why = "unset means now", .epoch = nullptr, .zone = "UTC", .date = L""},
+    };
+    for (const ClockCase& c : cases)
+    {
+        if (c.epoch != nullptr)
+            ::setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+        else
+            ::unsetenv("SOURCE_DATE_EPOCH");
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        const std::time_t before = std::time(nullptr);
+        const std::time_t moment = sceneTime();
+        if (c.date.empty())
+        {
+            EXPECT_GE(moment, before) << c.why;
+            EXPECT_LE(moment, std::time(nullptr)) << c.why;
+        }
+        else
+            EXPECT_EQ(sceneDateText(moment), c.date) << c.why;
+    }
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
 }
 
 // Runs `body` in a child process whose files may not grow beyond `limitBytes`, and returns the
