@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/db/AcDbClassMembers.h"
+#include "host/db/AcDbFileOrigin.h"
 #include "host/db/AcDbObject.h"
 #include "host/db/AcDbObjectId.h"
 #include "host/ge/AcGePoint3d.h"
@@ -114,6 +115,10 @@ class AcDbDatabase : public AcRxObject
     // Full path of the file the drawing came from; empty for a drawing never read or saved.
     Acad::ErrorStatus getFilename(const wchar_t*& name) const;
     void setFilename(const wchar_t* name) { m_filename = name ? name : L""; }
+    // Host-internal: what the reader kept of the file the drawing came from, for saving changes
+    // back into it; null for a drawing not read from a file. The database owns it.
+    AcDbFileOrigin* fileOrigin() const { return m_fileOrigin.get(); }
+    void setFileOrigin(std::unique_ptr<AcDbFileOrigin> origin) { m_fileOrigin = std::move(origin); }
 
     // Objects added, changed or erased since the journal was last cleared, in the order of their
     // first change.
@@ -172,5 +177,6 @@ class AcDbDatabase : public AcRxObject
     std::wstring m_acadVersion;
     std::wstring m_codePage;
     std::wstring m_filename;
+    std::unique_ptr<AcDbFileOrigin> m_fileOrigin;
     std::int64_t m_serial;
 };

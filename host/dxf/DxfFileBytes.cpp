@@ -82,3 +82,20 @@ bool DxfFileBytes::read(const std::string& path, std::string& error)
     m_size = size;
     return true;
 }
+
+bool DxfFileBytes::assign(std::string_view bytes)
+{
+    std::unique_ptr<char[]> data;
+    try
+    {
+        data = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::memcpy(data.get(), bytes.data(), bytes.size());
+    m_data = std::move(data);
+    m_size = bytes.size();
+    return true;
+}

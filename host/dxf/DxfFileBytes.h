@@ -16,6 +16,10 @@ class DxfFileBytes
     // the file and the reason; the bytes are then empty.
     bool read(const std::string& path, std::string& error);
 
+    // Holds a copy of `bytes` in place of what was read (a drawing given in memory, or the file as
+    // it was written back). False, with the bytes unchanged, when memory runs out.
+    bool assign(std::string_view bytes);
+
     std::string_view bytes() const { return {m_data.get(), m_size}; }
 
   private:

@@ -1,0 +1,418 @@
+#include "host/dxf/DxfDatabaseLoader.h"
+
+#include <optional>
+
+#include "host/db/AcDbBlockReference.h"
+#include "host/db/AcDbBlockTable.h"
+#include "host/db/AcDbCaseFold.h"
+#include "host/db/AcDbLayerTable.h"
+#include "host/db/AcDbRegAppTable.h"
+#include "host/db/AcDbViewTable.h"
+#include "host/db/AcDbViewportTable.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+// Handles beyond this are taken for damage: the seed above them would soon run out of numbers.
+constexpr std::uint64_t kMaxHandle = std::uint64_t{1} << 62;
+
+std::string hex(std::uint64_t value)
+{
+    char digits[17];
+    int n = 0;
+    do
+    {
+        digits[n++] = "0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    return std::string(std::reverse_iterator(digits + n), std::reverse_iterator(digits));
+}
+
+std::string quoted(const std::wstring& name)
+{
+    return "\"" + wideToUtf8(name) + "\"";
+}
+
+const char* tableName(DxfTableKind kind)
+{
+    switch (kind)
+    {
+    case DxfTableKind::kBlockRecord:
+        return "BLOCK_RECORD";
+    case DxfTableKind::kLayer:
+        return "LAYER";
+    case DxfTableKind::kView:
+        return "VIEW";
+    case DxfTableKind::kViewport:
+        return "VPORT";
+    case DxfTableKind::kRegApp:
+        break;
+    }
+    return "APPID";
+}
+
+// Release 12 files saved by later programs name the two spaces' blocks so.
+std::wstring spaceName(const std::wstring& blockName)
+{
+    if (acdbNamesEqual(blockName, L"$MODEL_SPACE"))
+        return L"*Model_Space";
+    if (acdbNamesEqual(blockName, L"$PAPER_SPACE"))
+        return L"*Paper_Space";
+    return blockName;
+}
+} // namespace
+
+DxfDatabaseLoader::DxfDatabaseLoader(DxfReadContext& context, DxfLoadPlan& plan,
+                                     AcDbDatabase& db, DxfDrawingSource* source)
+    : m_context(context), m_plan(plan), m_db(db), m_source(source)
+{
+}
+
+std::wstring DxfDatabaseLoader::folded(std::wstring_view name)
+{
+    std::wstring out(name);
+    for (wchar_t& c : out)
+        c = acdbFoldCase(c);
+    return out;
+}
+
+void DxfDatabaseLoader::load()
+{
+    setHandseed();
+    loadTables();
+    addMissingTables();
+    loadRecords();
+    loadBlocks();
+    // The standard records a drawing needs and the file may lack ("*Model_Space", layer "0").
+    m_db.addMissingDefaults();
+    indexBlocks();
+    loadEntities();
+    checkBlockCycles();
+    applyHeader();
+    m_db.clearChangeJournal();
+    if (m_source != nullptr)
+        m_source->sortRecords();
+}
+
+void DxfDatabaseLoader::setHandseed()
+{
+    const DxfHeaderValues& header = m_plan.header;
+    std::uint64_t seed = m_plan.maxHandle + 1;
+    if (header.handseed >= kMaxHandle)
+        m_context.issues().warning(header.handseedPosition,
+                                   "$HANDSEED " + hex(header.handseed) + " is out of range; " +
+                                       hex(seed) + " used");
+    else if (header.handseed > m_plan.maxHandle)
+        seed = header.handseed;
+    else if (header.handseed != 0)
+        m_context.issues().warning(header.handseedPosition,
+                                   "$HANDSEED " + hex(header.handseed) +
+                                       " is not above the file's largest handle " +
+                                       hex(m_plan.maxHandle) + "; " + hex(seed) + " used");
+    m_db.setHandseed(AcDbHandle(seed));
+}
+
+bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner,
+                                   AcDbObjectId& id)
+{
+    std::uint64_t handle = pending.handle;
+    if (handle >= kMaxHandle)
+    {
+        m_context.issues().warning(pending.position,
+                                   "handle " + hex(handle) + " is out of range; a new one is used");
+        handle = 0;
+    }
+    Acad::ErrorStatus status = m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle),
+                                                   owner);
+    if (status == Acad::eDuplicateKey && handle != 0)
+    {
+        m_context.issues().warning(pending.position, "handle " + hex(handle) +
+                                                         " is used twice; a new one is used");
+        status = m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(), owner);
+    }
+    if (status != Acad::eOk)
+    {
+        m_context.issues().error(pending.position, "the object could not be loaded (status " +
+                                                       std::to_string(static_cast<int>(status)) +
+                                                       ")");
+        pending.object.reset();
+        return false;
+    }
+    pending.object.release();
+    if (m_source != nullptr && pending.recordBegin != kDxfNoRecord)
+        m_source->noteRecord(id, pending.recordBegin);
+    return true;
+}
+
+AcDbObjectId DxfDatabaseLoader::tableOf(DxfTableKind kind) const
+{
+    switch (kind)
+    {
+    case DxfTableKind::kBlockRecord:
+        return m_db.blockTableId();
+    case DxfTableKind::kLayer:
+        return m_db.layerTableId();
+    case DxfTableKind::kView:
+        return m_db.viewTableId();
+    case DxfTableKind::kViewport:
+        return m_db.viewportTableId();
+    case DxfTableKind::kRegApp:
+        break;
+    }
+    return m_db.regAppTableId();
+}
+
+void DxfDatabaseLoader::loadTables()
+{
+    for (DxfPendingTable& table : m_plan.tables)
+    {
+        if (!tableOf(table.kind).isNull())
+        {
+            m_context.issues().warning(table.pending.position,
+                                       std::string("a second ") + tableName(table.kind) +
+                                           " table; its records join the first");
+            continue;
+        }
+        AcDbObjectId id;
+        loadObject(table.pending, AcDbObjectId::kNull, id);
+    }
+    m_plan.tables.clear();
+}
+
+void DxfDatabaseLoader::addMissingTables()
+{
+    const auto add = [this](DxfTableKind kind, AcDbObject* table)
+    {
+        if (!tableOf(kind).isNull())
+        {
+            delete table;
+            return;
+        }
+        AcDbObjectId id;
+        if (m_db.loadAcDbObject(id, table, AcDbHandle(), AcDbObjectId::kNull) != Acad::eOk)
+            delete table;
+    };
+    add(DxfTableKind::kBlockRecord, new AcDbBlockTable);
+    add(DxfTableKind::kLayer, new AcDbLayerTable);
+    add(DxfTableKind::kView, new AcDbViewTable);
+    add(DxfTableKind::kViewport, new AcDbViewportTable);
+    add(DxfTableKind::kRegApp, new AcDbRegAppTable);
+}
+
+void DxfDatabaseLoader::loadRecords()
+{
+    for (DxfPendingRecord& record : m_plan.records)
+    {
+        if (record.kind == DxfTableKind::kBlockRecord)
+            continue;
+        const auto* named = static_cast<const AcDbSymbolTableRecord*>(record.pending.object.get());
+        if (record.kind == DxfTableKind::kLayer && !m_layers.insert(folded(named->name())).second)
+            m_context.issues().warning(record.pending.position, "layer " + quoted(named->name()) +
+                                                                    " is defined twice");
+        AcDbObjectId id;
+        loadObject(record.pending, tableOf(record.kind), id);
+    }
+}
+
+// Each definition finds its record by the handle its group 330 names, else by name; a definition
+// without a record (every release 12 file) gets a new one.
+void DxfDatabaseLoader::loadBlocks()
+{
+    std::unordered_map<std::uint64_t, std::size_t> byHandle;
+    std::unordered_map<std::wstring, std::size_t> byName;
+    std::vector<DxfPendingRecord*> records;
+    for (DxfPendingRecord& record : m_plan.records)
+        if (record.kind == DxfTableKind::kBlockRecord && record.pending.object)
+        {
+            const auto* block = static_cast<const AcDbBlockTableRecord*>(record.pending.object.get());
+            if (record.pending.handle != 0)
+                byHandle.emplace(record.pending.handle, records.size());
+            byName.emplace(folded(block->name()), records.size());
+            records.push_back(&record);
+        }
+    std::vector<DxfPendingRecord> made;
+    made.reserve(m_plan.blocks.size());
+    std::vector<DxfPendingRecord*> recordOfBlock(m_plan.blocks.size(), nullptr);
+    std::vector<bool> defined(records.size(), false);
+    for (std::size_t b = 0; b < m_plan.blocks.size(); ++b)
+    {
+        const DxfPendingBlock& block = m_plan.blocks[b];
+        std::wstring name = spaceName(block.name);
+        std::optional<std::size_t> match;
+        if (const auto found = byHandle.find(block.recordHandle);
+            block.recordHandle != 0 && found != byHandle.end())
+            match = found->second;
+        else if (const auto named = byName.find(folded(name)); named != byName.end())
+            match = named->second;
+        if (match)
+        {
+            DxfPendingRecord* record = records[*match];
+            if (defined[*match])
+                m_context.issues().warning(block.position, "block " + quoted(name) +
+                                                               " is defined twice; merged");
+            defined[*match] = true;
+            static_cast<AcDbBlockTableRecord*>(record->pending.object.get())->setOrigin(block.origin);
+            recordOfBlock[b] = record;
+            continue;
+        }
+        if (name.empty())
+        {
+            name = L"*U" + std::to_wstring(b);
+            m_context.issues().error(block.position, "BLOCK without a name; called " + quoted(name));
+        }
+        auto record = std::make_unique<AcDbBlockTableRecord>();
+        record->setName(name.c_str());
+        record->setOrigin(block.origin);
+        DxfPendingRecord& entry = made.emplace_back();
+        entry.kind = DxfTableKind::kBlockRecord;
+        entry.pending.object = std::move(record);
+        entry.pending.position = block.position;
+        byName.emplace(folded(name), records.size());
+        records.push_back(&entry);
+        defined.push_back(true);
+        recordOfBlock[b] = &entry;
+    }
+    std::unordered_map<const DxfPendingRecord*, AcDbObjectId> ids;
+    for (DxfPendingRecord* record : records)
+    {
+        AcDbObjectId id;
+        if (loadObject(record->pending, m_db.blockTableId(), id))
+            ids[record] = id;
+    }
+    m_blockIds.assign(m_plan.blocks.size(), AcDbObjectId::kNull);
+    for (std::size_t b = 0; b < m_plan.blocks.size(); ++b)
+        if (auto found = ids.find(recordOfBlock[b]); found != ids.end())
+            m_blockIds[b] = found->second;
+    m_plan.records.clear();
+}
+
+void DxfDatabaseLoader::indexBlocks()
+{
+    AcDbBlockTable* table = nullptr;
+    if (m_db.getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return;
+    for (AcDbObjectId id : table->recordIds())
+        if (const auto* record = AcDbSymbolTableRecord::cast(m_db.residentObject(id)))
+            m_blocksByName.emplace(folded(record->name()), id);
+    table->close();
+    if (AcDbLayerTable* layers = nullptr; m_db.getLayerTable(layers, AcDb::kForRead) == Acad::eOk)
+    {
+        for (AcDbObjectId id : layers->recordIds())
+            if (const auto* record = AcDbSymbolTableRecord::cast(m_db.residentObject(id)))
+                m_layers.insert(folded(record->name()));
+        layers->close();
+    }
+}
+
+AcDbObjectId DxfDatabaseLoader::ownerOf(const DxfPendingEntity& entry)
+{
+    if (entry.pending.owner != 0)
+    {
+        AcDbObjectId id;
+        if (m_db.getAcDbObjectId(id, false, AcDbHandle(entry.pending.owner)) == Acad::eOk &&
+            AcDbBlockTableRecord::cast(m_db.residentObject(id)))
+            return id;
+        if (m_strayOwners++ == 0)
+            m_firstStrayOwner = entry.pending.position;
+    }
+    switch (entry.container.index)
+    {
+    case DxfContainer::kModelSpace:
+        return m_db.modelSpaceId();
+    case DxfContainer::kPaperSpace:
+        return m_db.paperSpaceId();
+    default:
+        return m_blockIds[static_cast<std::size_t>(entry.container.index)];
+    }
+}
+
+void DxfDatabaseLoader::checkLayer(const AcDbEntity& entity, DxfPosition where)
+{
+    if (m_lastLayer == entity.layer())
+        return;
+    m_lastLayer = entity.layer();
+    if (m_layers.count(folded(m_lastLayer)) != 0)
+        return;
+    m_layers.insert(folded(m_lastLayer));
+    m_context.issues().warning(where, "layer " + quoted(m_lastLayer) + " is not defined; created");
+    DxfPendingObject layer;
+    auto record = std::make_unique<AcDbLayerTableRecord>();
+    record->setName(m_lastLayer.c_str());
+    layer.object = std::move(record);
+    layer.position = where;
+    AcDbObjectId id;
+    loadObject(layer, m_db.layerTableId(), id);
+}
+
+void DxfDatabaseLoader::resolveInsert(DxfPendingEntity& entry)
+{
+    auto* reference = static_cast<AcDbBlockReference*>(entry.pending.object.get());
+    const std::wstring& name = m_plan.insertNames[static_cast<std::size_t>(entry.insertName)];
+    const auto found = m_blocksByName.find(folded(name));
+    if (found == m_blocksByName.end())
+    {
+        m_context.issues().error(entry.pending.position,
+                                 "INSERT of block " + quoted(name) +
+                                     ", which the drawing does not define; it shows nothing");
+        return;
+    }
+    reference->setBlockTableRecord(found->second);
+}
+
+void DxfDatabaseLoader::loadEntities()
+{
+    for (DxfPendingEntity& entry : m_plan.entities)
+    {
+        if (!entry.pending.object)
+            continue;
+        const AcDbObjectId owner = ownerOf(entry);
+        auto* entity = static_cast<AcDbEntity*>(entry.pending.object.get());
+        checkLayer(*entity, entry.pending.position);
+        if (entry.insertName >= 0)
+            resolveInsert(entry);
+        const AcDbObjectId block =
+            entry.insertName >= 0
+                ? static_cast<const AcDbBlockReference*>(entity)->blockTableRecord()
+                : AcDbObjectId::kNull;
+        AcDbObjectId id;
+        if (loadObject(entry.pending, owner, id) && !block.isNull())
+            m_references.push_back({owner, block, entry.pending.position});
+    }
+    m_plan.entities.clear();
+    m_plan.entities.shrink_to_fit();
+    if (m_strayOwners > 0)
+        m_context.issues().warning(m_firstStrayOwner,
+                                   std::to_string(m_strayOwners) +
+                                       (m_strayOwners == 1 ? " entity names" : " entities name") +
+                                       " an owner that is no block; placed where "
+                                       "they stand in the file");
+}
+
+void DxfDatabaseLoader::checkBlockCycles()
+{
+    for (const DxfBlockCycle& cycle : findDxfBlockCycles(m_db, m_references))
+        m_context.issues().error(cycle.position, "block " + quoted(cycle.block) + " contains itself" +
+                                         (cycle.through.empty()
+                                              ? std::string()
+                                              : " through " + quoted(cycle.through)) +
+                                         ": a cycle of block references");
+}
+
+void DxfDatabaseLoader::applyHeader()
+{
+    const DxfHeaderValues& header = m_plan.header;
+    m_db.setAcadVersion(utf8ToWide(header.acadVersion).c_str());
+    m_db.setDwgCodePage(utf8ToWide(header.codePage).c_str());
+    m_db.setTilemode(header.tilemode);
+    if (header.extMin)
+        m_db.setExtmin(*header.extMin);
+    if (header.extMax)
+        m_db.setExtmax(*header.extMax);
+    if (header.ucsOrigin || header.ucsXAxis || header.ucsYAxis)
+        if (m_db.setUcs(header.ucsOrigin.value_or(AcGePoint3d::kOrigin),
+                        header.ucsXAxis.value_or(AcGeVector3d::kXAxis),
+                        header.ucsYAxis.value_or(AcGeVector3d::kYAxis)) != Acad::eOk)
+            m_context.issues().warning(header.ucsPosition,
+                                       "$UCSXDIR and $UCSYDIR are zero or parallel; the world "
+                                       "coordinate system is used");
+}

@@ -1,0 +1,167 @@
+#include "host/dxf/DxfDrawing.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <climits>
+#include <unistd.h>
+
+#include "host/db/AcDbHostApplicationServices.h"
+#include "host/dxf/DxfAtomicFile.h"
+#include "host/dxf/DxfDatabaseReader.h"
+#include "host/dxf/DxfSplicer.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+std::unique_ptr<AcDbDatabase> g_opened;
+
+std::string fileName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::unique_ptr<AcDbDatabase> readSource(std::unique_ptr<DxfDrawingSource> source,
+                                         DxfIssues& issues)
+{
+    auto db = std::make_unique<AcDbDatabase>(false);
+    if (!DxfDatabaseReader::read(*source, *db, issues))
+        return nullptr;
+    if (!source->path.empty())
+        db->setFilename(utf8ToWide(source->path).c_str());
+    db->setFileOrigin(std::move(source));
+    return db;
+}
+
+// The written file reads as the original did: the same tags up to its EOF group, no new damage.
+bool readsAsWell(std::string_view original, std::string_view written)
+{
+    DxfTagReader before(original);
+    DxfTagReader after(written);
+    DxfTag tag;
+    while (before.next(tag))
+        ;
+    while (after.next(tag))
+        ;
+    return after.format() == before.format() && after.reachedEof() == before.reachedEof() &&
+           after.issues().count() <= before.issues().count();
+}
+} // namespace
+
+Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssues& issues)
+{
+    db = nullptr;
+    issues.clear();
+    if (path == nullptr || *path == L'\0')
+    {
+        issues.error({}, "no drawing file named");
+        return Acad::eInvalidInput;
+    }
+    auto source = std::make_unique<DxfDrawingSource>();
+    source->path = wideToUtf8(path);
+    source->sourceName = fileName(source->path);
+    std::string error;
+    if (!source->file.read(source->path, error))
+    {
+        const bool missing = ::access(source->path.c_str(), F_OK) != 0 && errno == ENOENT;
+        issues.error({}, error);
+        return missing ? Acad::eFileNotFound : Acad::eFilerError;
+    }
+    DxfFileStamp::of(source->path, source->stamp);
+    std::unique_ptr<AcDbDatabase> read = readSource(std::move(source), issues);
+    if (!read)
+        return Acad::eFilerError;
+    db = read.release();
+    return Acad::eOk;
+}
+
+std::unique_ptr<AcDbDatabase> readDxfDrawingFromBytes(std::string_view bytes,
+                                                      std::string_view sourceName,
+                                                      DxfIssues& issues)
+{
+    issues.clear();
+    auto source = std::make_unique<DxfDrawingSource>();
+    source->sourceName = sourceName;
+    if (!source->file.assign(bytes))
+    {
+        issues.error({}, "not enough memory for " + std::to_string(bytes.size()) + " bytes");
+        return nullptr;
+    }
+    return readSource(std::move(source), issues);
+}
+
+Acad::ErrorStatus openDxfDrawing(const wchar_t* path, DxfIssues& issues)
+{
+    AcDbDatabase* db = nullptr;
+    const Acad::ErrorStatus status = readDxfDrawing(path, db, issues);
+    if (status != Acad::eOk)
+        return status;
+    closeDxfDrawing();
+    g_opened.reset(db);
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    return Acad::eOk;
+}
+
+void closeDxfDrawing()
+{
+    g_opened.reset();
+}
+
+Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
+{
+    if (db == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* source = dynamic_cast<DxfDrawingSource*>(db->fileOrigin());
+    if (source == nullptr || source->path.empty())
+    {
+        issues.error({}, "the drawing was not read from a DXF file; there is no file to save into");
+        return Acad::eNotApplicable;
+    }
+    if (source->format != DxfTagReader::kAscii && source->format != DxfTagReader::kBinary)
+        return Acad::eNotApplicable;
+    DxfSplicer splicer(*db, *source);
+    if (!splicer.plan(issues))
+    {
+        issues.error({}, "the changes are not saved into " + source->path);
+        return Acad::eNotImplementedYet;
+    }
+    if (splicer.edits().empty())
+        return Acad::eOk;
+    const std::string bytes = splicer.apply();
+    if (!readsAsWell(source->bytes(), bytes))
+    {
+        issues.error({}, "cannot save " + source->path +
+                             ": the spliced file would not read as the original; it is left as it is");
+        return Acad::eFilerError;
+    }
+    DxfFileStamp written;
+    std::string error;
+    if (!DxfAtomicFile::replace(source->path, bytes, source->bytes(), source->stamp, written,
+                                error))
+    {
+        issues.error({}, error);
+        return Acad::eFilerError;
+    }
+    std::vector<DxfDrawingSource::Shift> shifts;
+    for (const DxfSplicer::Edit& edit : splicer.edits())
+        shifts.push_back({edit.begin, edit.end - edit.begin, edit.bytes.size()});
+    source->shiftRecords(shifts);
+    for (const auto& [id, offset] : splicer.placedRecords())
+        source->noteRecord(id, offset);
+    source->sortRecords();
+    source->stamp = written;
+    if (!source->file.assign(bytes))
+    {
+        // The records were moved for the new bytes: the old ones must not be spliced again.
+        source->format = DxfTagReader::kNotDxf;
+        issues.warning({}, "not enough memory to keep the saved file; it cannot be saved again");
+    }
+    db->clearChangeJournal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db)
+{
+    DxfIssues issues;
+    return saveDxfDrawing(db, issues);
+}
