@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/ExportCommand.h"
 #include "cli/SettingsCommand.h"
 
 namespace
@@ -15,6 +16,7 @@ constexpr const char* kHelp =
     "Exports CAD drawings to VRML 2.0 scene files.\n"
     "\n"
     "Commands:\n"
+    "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
     "  settings    print the export settings stored for the current user\n"
     "\n"
     "Options:\n"
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         std::printf("lumora %s\n", LUMORA_VERSION);
         return 0;
     }
+    if (first == "export")
+        return runExportCommand(argc - 2, argv + 2);
     if (first == "settings")
     {
         if (argc > 2)

@@ -12,7 +12,10 @@ struct ConversionReport
     unsigned long entitiesStreamed = 0;
     // Selected ids without an entity (the error line was printed for each).
     unsigned long idsNotConverted = 0;
-    // Meshes with at least one face: the entity nodes of the file.
+    // Meshes the writer started: one per streamed entity that lies directly in the current space.
+    unsigned long meshes = 0;
+    // Meshes with at least one face: the entity nodes of the file (a stair layout writes only
+    // those on its part layers).
     unsigned long entitiesWithFaces = 0;
     // Shapes (one per material of a mesh), faces, and the points the shapes list.
     unsigned long shapes = 0;

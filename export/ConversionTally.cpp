@@ -49,6 +49,7 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
     {
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
+        report.meshes = static_cast<unsigned long>(writer->meshCount());
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
                 tallyMesh(*mesh, report);

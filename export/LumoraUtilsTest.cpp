@@ -355,6 +355,7 @@ TEST_F(ExportTest, ReportAndWriterClass)
         LumoraUtils::convertEntities(ids, outputPath().wstring().c_str(),
                                      {.writerClassName = L"CstImpStreamVrml", .report = &report}));
     EXPECT_EQ(report.entitiesStreamed, 2u);
+    EXPECT_EQ(report.meshes, 2u);
     EXPECT_EQ(report.idsNotConverted, 1u);
     EXPECT_EQ(report.entitiesWithFaces, 1u);
     EXPECT_EQ(report.shapes, 1u);

@@ -1,0 +1,151 @@
+#include "cli/ExportArguments.h"
+
+#include <string_view>
+
+#include "host/db/AcDbHandle.h"
+#include "host/win/WideText.h"
+
+const char* const kExportUsage =
+    "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--handle H]... [--layer PATTERN]...\n"
+    "                     [--model-name NAME] [--scene stair] [--quiet]\n"
+    "\n"
+    "Exports the entities of the drawing's current space to a VRML 2.0 file, with the settings\n"
+    "stored for the current user.\n"
+    "\n"
+    "  -o, --output OUT.wrl  the file to write (default: the drawing's name with .wrl, in the\n"
+    "                        folder of the last export or else the drawing's folder)\n"
+    "  --handle H            export the object with handle H (hexadecimal); repeatable\n"
+    "  --layer PATTERN       export only entities on layers matching the wildcard pattern\n"
+    "                        (* ? # @ [..] ~ ` and , as the CAD host matches; case ignored)\n"
+    "  --model-name NAME     name the model NAME for this export\n"
+    "  --scene stair         lay the file out as a stair presentation\n"
+    "  -q, --quiet           no progress meter and no summary\n"
+    "\n"
+    "Exit status: 0 exported, 1 the export failed, 2 usage error or unreadable drawing.\n";
+
+namespace
+{
+class ArgumentParser
+{
+  public:
+    ArgumentParser(int argc, const char* const* argv, std::string& error)
+        : m_argc(argc), m_argv(argv), m_error(error)
+    {
+    }
+
+    std::optional<ExportArguments> parse()
+    {
+        ExportArguments arguments;
+        for (m_index = 0; m_index < m_argc; ++m_index)
+            if (!take(arguments, m_argv[m_index]))
+                return std::nullopt;
+        if (arguments.help)
+            return arguments;
+        if (arguments.drawing.empty())
+        {
+            fail("no drawing given", "");
+            return std::nullopt;
+        }
+        return arguments;
+    }
+
+  private:
+    bool take(ExportArguments& arguments, std::string_view argument)
+    {
+        if (argument == "-h" || argument == "--help")
+            arguments.help = true;
+        else if (argument == "-q" || argument == "--quiet")
+            arguments.quiet = true;
+        else if (argument == "-o" || argument == "--output")
+            return value(argument, arguments.output);
+        else if (argument == "--handle")
+            return handle(argument, arguments);
+        else if (argument == "--layer")
+            return pattern(argument, arguments);
+        else if (argument == "--model-name")
+            return modelName(argument, arguments);
+        else if (argument == "--scene")
+            return scene(argument, arguments);
+        else if (!argument.empty() && argument[0] == '-' && argument != "-")
+            return fail("unknown option", argument);
+        else if (!arguments.drawing.empty())
+            return fail("unexpected argument", argument);
+        else
+            arguments.drawing = utf8ToWide(argument);
+        return true;
+    }
+
+    // The value after an option; empty values are refused.
+    bool value(std::string_view option, std::wstring& out)
+    {
+        if (m_index + 1 >= m_argc)
+            return fail("missing value after", option);
+        const std::string_view text = m_argv[++m_index];
+        if (text.empty())
+            return fail("empty value after", option);
+        out = utf8ToWide(text);
+        return true;
+    }
+
+    bool handle(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        AcDbHandle parsed;
+        if (!AcDbHandle::tryParse(text, parsed) || parsed.isNull())
+            return fail("not a handle (1 to 16 hexadecimal digits, not 0):", m_argv[m_index]);
+        arguments.handles.push_back(parsed.text());
+        return true;
+    }
+
+    bool pattern(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        arguments.layers.push_back(text);
+        return true;
+    }
+
+    bool modelName(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        arguments.modelName = text;
+        return true;
+    }
+
+    bool scene(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        if (text != L"stair")
+            return fail("unknown scene (only 'stair' is known):", m_argv[m_index]);
+        arguments.stairScene = true;
+        return true;
+    }
+
+    // Records the usage error; false, for the caller to return.
+    bool fail(std::string_view what, std::string_view argument)
+    {
+        m_error.assign(what);
+        if (!argument.empty())
+            m_error.append(" '").append(argument).append("'");
+        return false;
+    }
+
+    int m_argc;
+    const char* const* m_argv;
+    std::string& m_error;
+    int m_index = 0;
+};
+} // namespace
+
+std::optional<ExportArguments> parseExportArguments(int argc, const char* const* argv,
+                                                    std::string& error)
+{
+    return ArgumentParser(argc, argv, error).parse();
+}

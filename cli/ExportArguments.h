@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of `lumora export`, as given (texts converted from UTF-8).
+struct ExportArguments
+{
+    std::wstring drawing;
+    // Empty: the export command's default target.
+    std::wstring output;
+    // Handles as hexadecimal text, in the order given.
+    std::vector<std::wstring> handles;
+    // Host wildcard patterns of layer names.
+    std::vector<std::wstring> layers;
+    std::optional<std::wstring> modelName;
+    bool stairScene = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses the arguments after "export". On a usage error returns nothing and sets `error` to a
+// one-line description naming the argument.
+std::optional<ExportArguments> parseExportArguments(int argc, const char* const* argv,
+                                                    std::string& error);
+
+// The usage text of `lumora export`.
+extern const char* const kExportUsage;

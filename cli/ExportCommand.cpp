@@ -1,0 +1,203 @@
+#include "cli/ExportCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/CResString.h"
+#include "app/DefaultExportPath.h"
+#include "cli/ExportArguments.h"
+#include "cli/ExportDrawing.h"
+#include "cli/ExportSelection.h"
+#include "cli/ExportSession.h"
+#include "cli/ExportSummary.h"
+#include "export/LumoraUtils.h"
+#include "host/db/AcDbDatabase.h"
+#include "host/db/AcDbHostApplicationServices.h"
+#include "host/ed/AcEdConsole.h"
+#include "host/rx/AcRxDictionary.h"
+#include "host/win/WideText.h"
+#include "prefs/LumoraPreferences.h"
+
+namespace
+{
+constexpr const wchar_t* kStairWriterClass = L"DorvanStreamVrml";
+// Problems of the tessellation are listed up to this many; the rest are counted.
+constexpr std::size_t kProblemLinesShown = 20;
+
+int usageError(const std::string& what)
+{
+    std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
+    return 2;
+}
+
+int failure(const std::string& what)
+{
+    AcEdConsole::instance().endLine();
+    std::fprintf(stderr, "lumora: %s\n", what.c_str());
+    return 1;
+}
+
+// The module's own failure message (caption and text of the string table), then the reason.
+int exportFailure(const std::wstring& target, const std::string& reason)
+{
+    AcEdConsole::instance().endLine();
+    std::fprintf(stderr, "lumora: %s: %s\n",
+                 wideToUtf8(g_resString.load(CResString::kExportFailedCaption)).c_str(),
+                 wideToUtf8(g_resString.load(CResString::kExportFailedText)).c_str());
+    if (!reason.empty())
+        std::fprintf(stderr, "lumora: cannot write '%s': %s\n", wideToUtf8(target).c_str(),
+                     reason.c_str());
+    return 1;
+}
+
+// Why the target cannot be written, found before any work is done; empty when it can. A device
+// or other special file is refused: the file is written beside the target and renamed over it,
+// which would replace the device itself.
+std::string targetProblem(const std::wstring& target)
+{
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::absolute(std::filesystem::path(target), error);
+    if (error)
+        return "the name cannot be resolved";
+    if (std::filesystem::is_directory(path, error))
+        return "it is a folder";
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        return "it is not a regular file";
+    const std::filesystem::path folder = path.parent_path();
+    if (!std::filesystem::exists(folder, error))
+        return "the folder does not exist";
+    if (!std::filesystem::is_directory(folder, error))
+        return "its folder is a file";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder is not writable";
+    return std::string();
+}
+
+// The file to write: -o, or the export command's default target, whose folder the command
+// remembers for the next export.
+std::wstring chooseTarget(const ExportArguments& arguments)
+{
+    if (!arguments.output.empty())
+        return arguments.output;
+    const std::wstring target = defaultExportPath();
+    LumoraPreferences::getInstance()->setLastDir(exportFolderOf(target).c_str());
+    return target;
+}
+
+void printProblems(const ConversionReport& report)
+{
+    for (std::size_t i = 0; i < report.problems.size() && i < kProblemLinesShown; ++i)
+        std::fprintf(stderr, "lumora: %s\n", wideToUtf8(report.problems[i]).c_str());
+    if (report.problems.size() > kProblemLinesShown)
+        std::fprintf(stderr, "lumora: ... and %zu more problems\n",
+                     report.problems.size() - kProblemLinesShown);
+}
+
+std::uintmax_t fileSize(const std::wstring& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    return error ? 0 : size;
+}
+
+// The exit status after the conversion, with its messages.
+int conversionOutcome(bool exported, const ConversionReport& report, const std::wstring& target,
+                      double seconds, bool quiet)
+{
+    AcEdConsole::instance().endLine();
+    printProblems(report);
+    if (!exported)
+    {
+        if (report.writerClassMissing)
+            return failure("the stair scene writer could not be created");
+        if (report.entitiesStreamed == 0)
+            return failure("nothing to export: no selected object is an entity");
+        if (report.meshes == 0)
+            return failure("nothing to export: no selected entity lies in the current space");
+        return exportFailure(target, writeFailureReason(report.writeErrorCode));
+    }
+    if (!quiet)
+        std::fprintf(stderr, "lumora: %s\n",
+                     exportSummaryLine(report, fileSize(target), seconds).c_str());
+    return 0;
+}
+
+int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId>& ids)
+{
+    if (arguments.stairScene && !acrxClassDictionary()->has(kStairWriterClass))
+        return failure(
+            "the stair scene writer (run-time class DorvanStreamVrml) is not registered");
+    if (arguments.modelName)
+    {
+        // Not stored: the model name type starts from the drawing's name in every session.
+        LumoraPreferences* settings = LumoraPreferences::getInstance();
+        settings->setModelNameType(LumoraPreferences::kModelNameCustom);
+        settings->setCustomModelName(arguments.modelName->c_str());
+    }
+    const std::wstring target = chooseTarget(arguments);
+    const std::string problem = targetProblem(target);
+    if (!problem.empty())
+        return exportFailure(target, problem);
+
+    ConversionReport report;
+    const auto started = std::chrono::steady_clock::now();
+    const bool exported = LumoraUtils::convertEntities(
+        ids, target.c_str(),
+        {.writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report});
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
+}
+
+int exportDrawing(const ExportArguments& arguments)
+{
+    ExportSession session;
+    std::string error;
+    if (!session.isReady(error))
+        return failure(error);
+    AcEdConsole::instance().setMeterDrawing(!arguments.quiet);
+
+    std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
+    if (!drawing)
+    {
+        std::fprintf(stderr, "lumora: %s\n", error.c_str());
+        return 2;
+    }
+    AcArray<AcDbObjectId> ids;
+    if (!selectExportIds(*drawing, arguments, ids, error))
+        return usageError(error);
+    if (ids.isEmpty())
+        return failure(
+            arguments.layers.empty()
+                ? "nothing to export: the current space holds no entity"
+                : "nothing to export: no entity of the current space is on those layers");
+    return exportSelection(arguments, ids);
+}
+} // namespace
+
+int runExportCommand(int argc, const char* const* argv)
+{
+    std::string error;
+    const std::optional<ExportArguments> arguments = parseExportArguments(argc, argv, error);
+    if (!arguments)
+        return usageError(error);
+    if (arguments->help)
+    {
+        std::fputs(kExportUsage, stdout);
+        return 0;
+    }
+    try
+    {
+        return exportDrawing(*arguments);
+    }
+    catch (const std::exception& exception)
+    {
+        return failure(std::string("unexpected failure: ") + exception.what());
+    }
+}

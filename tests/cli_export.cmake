@@ -1,0 +1,58 @@
+# `lumora export` on small drawings: selection, targets, names, the remembered folder, the summary.
+include(${FIXTURES}/ExportTestSupport.cmake)
+fresh_work()
+set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
+
+# Everything of model space: two faces and a line without faces.
+run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/all.wrl)
+expect_valid_vrml(${WORK}/all.wrl)
+file(READ ${WORK}/all.wrl vrml)
+expect_in("${vrml}" "DEF house Transform {")
+expect_in("${err}" "exported 2 entities: 2 shapes")
+expect_in("${err}" "1 selected entity without faces: 1 AcDbLine")
+expect_not_in("${err}" "Error while converting")
+
+# --quiet: nothing on standard error when all goes well.
+run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/quiet.wrl --quiet)
+if(NOT "${err}" STREQUAL "")
+  message(FATAL_ERROR "--quiet printed:\n${err}")
+endif()
+
+# --layer narrows to matching layers (wildcards, case ignored); --model-name names the root.
+run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/roof.wrl --layer r?of --model-name "Roof only")
+expect_valid_vrml(${WORK}/roof.wrl)
+file(READ ${WORK}/roof.wrl vrml)
+expect_in("${vrml}" "DEF Roof_only Transform {")
+expect_in("${err}" "exported 1 entity: 1 shape")
+
+# --handle takes any object: the layer record 11 reaches the driver, which names it.
+run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/handles.wrl --handle 21 --handle 11 --handle 20)
+expect_valid_vrml(${WORK}/handles.wrl)
+expect_in("${err}" "Error while converting entity. Entity handle: 11\n")
+expect_in("${err}" "exported 2 entities")
+
+# Without -o: the drawing's folder and name, and the folder is remembered for the next export.
+file(MAKE_DIRECTORY ${WORK}/first ${WORK}/second)
+configure_file(${FIXTURES}/house.dxf ${WORK}/first/plan.old.dxf COPYONLY)
+configure_file(${FIXTURES}/house.dxf ${WORK}/second/shed.dxf COPYONLY)
+run_export(0 ${WORK}/first/plan.old.dxf)
+expect_valid_vrml(${WORK}/first/plan.old.wrl)
+file(READ ${WORK}/registry.reg settings)
+expect_in("${settings}" "\"LastDir\"=\"${WORK}/first\"")
+run_export(0 ${WORK}/second/shed.dxf)
+expect_valid_vrml(${WORK}/first/shed.wrl)
+if(EXISTS ${WORK}/second/shed.wrl)
+  message(FATAL_ERROR "the remembered folder was not used")
+endif()
+# A custom model name is not kept for the next run.
+file(READ ${WORK}/first/shed.wrl vrml)
+expect_in("${vrml}" "DEF shed Transform {")
+
+# The stair layout: only the part layers are written; the checker finds its texture beside it.
+file(COPY ${FIXTURES}/../../vrml/testdata/media DESTINATION ${WORK})
+run_export(0 ${FIXTURES}/stair.dxf --scene stair -o ${WORK}/stair.wrl)
+expect_valid_vrml(${WORK}/stair.wrl)
+file(READ ${WORK}/stair.wrl vrml)
+expect_in("${vrml}" "DEF post1 Transform {")
+expect_in("${vrml}" "DEF string1 Transform {")
+expect_not_in("${vrml}" "NOTES")

@@ -1,0 +1,68 @@
+# `lumora export` on bad input: each case gets a clear message and its exit status, and the
+# stored settings survive.
+include(${FIXTURES}/ExportTestSupport.cmake)
+fresh_work()
+set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
+file(WRITE ${WORK}/registry.reg "Windows Registry Editor Version 5.00\n\n"
+  "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"
+  "\"EntityPrefix\"=\"KEEP\"\n")
+
+# Usage errors: 2.
+run_export(2 ${FIXTURES}/house.dxf --handle FFFF -o ${WORK}/x.wrl)
+expect_in("${err}" "no object of the drawing has the handle 'FFFF'")
+run_export(2 ${FIXTURES}/house.dxf --layer NOPE* -o ${WORK}/x.wrl)
+expect_in("${err}" "no layer of the drawing matches 'NOPE*'")
+run_export(2 ${FIXTURES}/house.dxf --scene spiral)
+expect_in("${err}" "unknown scene")
+run_export(2 ${FIXTURES}/house.dxf -o)
+expect_in("${err}" "missing value after '-o'")
+
+# Drawings that cannot be read: 2, with the file named.
+run_export(2 ${FIXTURES}/letter.dxf -o ${WORK}/x.wrl)
+expect_in("${err}" "letter.dxf, line 1: ")
+run_export(2 ${WORK}/missing.dxf -o ${WORK}/x.wrl)
+expect_in("${err}" "missing.dxf: no such file")
+
+# A damaged drawing is read as far as it goes: each fault named by file and line, and what could
+# be read is exported (here a face cut off before its corners, so the file has no shapes).
+run_export(0 ${FIXTURES}/damaged.dxf -o ${WORK}/damaged.wrl)
+expect_in("${err}" "damaged.dxf, line 83: invalid group code")
+expect_in("${err}" "1 selected entity without faces: 1 AcDbFace")
+expect_valid_vrml(${WORK}/damaged.wrl)
+file(REMOVE ${WORK}/damaged.wrl)
+
+# Nothing to export: 1.
+run_export(1 ${FIXTURES}/empty.dxf -o ${WORK}/x.wrl)
+expect_in("${err}" "nothing to export")
+run_export(1 ${FIXTURES}/house.dxf --handle 11 -o ${WORK}/x.wrl)
+expect_in("${err}" "Error while converting entity. Entity handle: 11")
+expect_in("${err}" "no selected object is an entity")
+
+# Targets that cannot be written: 1, with the module's message and the reason.
+set(failed "VRML Export: The VRML file could not be written completely.")
+run_export(1 ${FIXTURES}/house.dxf -o ${WORK}/no/such/folder/x.wrl)
+expect_in("${err}" "${failed}")
+expect_in("${err}" "the folder does not exist")
+run_export(1 ${FIXTURES}/house.dxf -o ${WORK})
+expect_in("${err}" "${failed}")
+expect_in("${err}" "it is a folder")
+run_export(1 ${FIXTURES}/house.dxf -o /dev/full)
+expect_in("${err}" "${failed}")
+expect_in("${err}" "not a regular file")
+if(EXISTS ${WORK}/x.wrl)
+  message(FATAL_ERROR "a failed export left a file")
+endif()
+
+# A folder that may not be written (meaningless for root, who may write anywhere).
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT uid STREQUAL "0")
+  file(MAKE_DIRECTORY ${WORK}/locked)
+  file(CHMOD ${WORK}/locked PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  run_export(1 ${FIXTURES}/house.dxf -o ${WORK}/locked/x.wrl)
+  expect_in("${err}" "the folder is not writable")
+  file(CHMOD ${WORK}/locked PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endif()
+
+# Every run saved the settings it loaded.
+file(READ ${WORK}/registry.reg settings)
+expect_in("${settings}" "\"EntityPrefix\"=\"KEEP\"")

@@ -1,0 +1,49 @@
+# Helpers of the `lumora export` scripts. Expects LUMORA (the program), WORK (a scratch folder)
+# and optionally CHECKER (the VRML checker; checks are skipped without it).
+
+# Runs `lumora export ARGS...` and fails unless it exits with `expected`; leaves the streams in
+# `out` and `err` of the caller.
+function(run_export expected)
+  execute_process(COMMAND ${LUMORA} export ${ARGN} RESULT_VARIABLE status
+    OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  if(NOT "${status}" STREQUAL "${expected}")
+    message(FATAL_ERROR "lumora export ${ARGN}: exit ${status}, expected ${expected}\n${stderr}")
+  endif()
+  set(out "${stdout}" PARENT_SCOPE)
+  set(err "${stderr}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text expected)
+  string(FIND "${text}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing '${expected}' in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_not_in text unexpected)
+  string(FIND "${text}" "${unexpected}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "unexpected '${unexpected}' in:\n${text}")
+  endif()
+endfunction()
+
+# The file exists and, when the checker is there, passes it strictly.
+function(expect_valid_vrml file)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "no file ${file}")
+  endif()
+  if(CHECKER AND EXISTS ${CHECKER})
+    get_filename_component(folder ${file} DIRECTORY)
+    execute_process(COMMAND ${CHECKER} --strict ${file} WORKING_DIRECTORY ${folder}
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${file}: checker exit ${status}\n${errors}")
+    endif()
+  endif()
+endfunction()
+
+# A fresh scratch folder with its own settings file.
+function(fresh_work)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+endfunction()
