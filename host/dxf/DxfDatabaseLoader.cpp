@@ -304,25 +304,31 @@ void DxfDatabaseLoader::indexBlocks()
     }
 }
 
+// Group 330 names the owner. An entity of the ENTITIES section belongs to a space all the same:
+// an owner there that is no space (a writer's anonymous block standing for model space) gives
+// way to the space that group 67 names.
 AcDbObjectId DxfDatabaseLoader::ownerOf(const DxfPendingEntity& entry)
 {
+    const int container = entry.container.index;
     if (entry.pending.owner != 0)
     {
         AcDbObjectId id;
-        if (m_db.getAcDbObjectId(id, false, AcDbHandle(entry.pending.owner)) == Acad::eOk &&
-            AcDbBlockTableRecord::cast(m_db.residentObject(id)))
+        const AcDbBlockTableRecord* block = nullptr;
+        if (m_db.getAcDbObjectId(id, false, AcDbHandle(entry.pending.owner)) == Acad::eOk)
+            block = AcDbBlockTableRecord::cast(m_db.residentObject(id));
+        if (block != nullptr && (container >= 0 || block->isLayout()))
             return id;
         if (m_strayOwners++ == 0)
             m_firstStrayOwner = entry.pending.position;
     }
-    switch (entry.container.index)
+    switch (container)
     {
     case DxfContainer::kModelSpace:
         return m_db.modelSpaceId();
     case DxfContainer::kPaperSpace:
         return m_db.paperSpaceId();
     default:
-        return m_blockIds[static_cast<std::size_t>(entry.container.index)];
+        return m_blockIds[static_cast<std::size_t>(container)];
     }
 }
 
@@ -384,8 +390,8 @@ void DxfDatabaseLoader::loadEntities()
         m_context.issues().warning(m_firstStrayOwner,
                                    std::to_string(m_strayOwners) +
                                        (m_strayOwners == 1 ? " entity names" : " entities name") +
-                                       " an owner that is no block; placed where "
-                                       "they stand in the file");
+                                       " an owner that is no block (in ENTITIES: no "
+                                       "space); placed where they stand in the file");
 }
 
 void DxfDatabaseLoader::checkBlockCycles()
