@@ -47,6 +47,22 @@ def tables(out):
         tag(out, 6, "CONTINUOUS")
     tag(out, 0, "ENDTAB")
     tag(out, 0, "TABLE")
+    tag(out, 2, "VPORT")
+    tag(out, 70, 1)
+    tag(out, 0, "VPORT")
+    tag(out, 2, "*ACTIVE")
+    tag(out, 70, 0)
+    point2 = lambda base, x, y: (tag(out, base, f"{x:.6f}"), tag(out, base + 10, f"{y:.6f}"))
+    point2(10, 0, 0)            # lower-left corner of the viewport
+    point2(11, 1, 1)            # upper-right corner
+    point2(12, 0, 0)            # view centre
+    point(out, 16, 9, -11, 7)   # view direction from the target (eye = target + direction)
+    point(out, 17, 5, 4, 1)     # view target
+    tag(out, 40, 14.0)          # view height
+    tag(out, 41, 1.5)           # aspect ratio
+    tag(out, 42, 50.0)          # lens length
+    tag(out, 0, "ENDTAB")
+    tag(out, 0, "TABLE")
     tag(out, 2, "VIEW")
     tag(out, 70, 1)
     tag(out, 0, "VIEW")
@@ -55,7 +71,7 @@ def tables(out):
     tag(out, 40, 6.0)           # height
     point(out, 10, 0, 0, 0)     # centre (2D)
     tag(out, 41, 8.0)           # width
-    point(out, 11, -0.6, -1, 0.35)  # view direction from the target
+    point(out, 11, -4, -9, 2.5)  # view direction from the target
     point(out, 12, 5, 4, 1)     # target
     tag(out, 42, 50.0)          # lens length
     tag(out, 0, "ENDTAB")
