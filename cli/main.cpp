@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/ExportCommand.h"
+#include "cli/InfoCommand.h"
 #include "cli/SettingsCommand.h"
 
 namespace
@@ -17,6 +18,7 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
+    "  info        print what a drawing holds and the damage found in it\n"
     "  settings    print the export settings stored for the current user\n"
     "\n"
     "Options:\n"
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     }
     if (first == "export")
         return runExportCommand(argc - 2, argv + 2);
+    if (first == "info")
+        return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
     if (first == "settings")
     {
         if (argc > 2)

@@ -1,5 +1,6 @@
 #include "host/dxf/DxfTagWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -82,28 +83,29 @@ void DxfTagWriter::value(std::string_view bytes)
         m_out += m_lineEnd;
 }
 
+// A value is one line: control characters (a line feed would end it, a zero end a binary
+// string) go out as escapes in every release, as does everything beyond ASCII before 2007.
 std::string DxfTagWriter::encode(std::wstring_view text) const
 {
-    if (m_unicode)
-        return wideToUtf8(text);
     std::string out;
-    for (wchar_t c : text)
+    const auto escape = [&out](std::uint32_t unit)
     {
-        const auto u = static_cast<std::uint32_t>(c);
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "\\U+%04X", unit & 0xFFFF);
+        out += digits;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto u = static_cast<std::uint32_t>(text[i]);
         if (u >= 0x20 && u < 0x7F)
-        {
             out += static_cast<char>(u);
-            continue;
-        }
-        // Beyond the first plane, a pair of surrogates in two escapes.
-        const auto escape = [&out](std::uint32_t unit)
+        else if (u < 0x20 || u == 0x7F)
+            escape(u);
+        else if (m_unicode)
+            out += wideToUtf8(text.substr(i, 1));
+        else if (u > 0xFFFF && u <= 0x10FFFF)
         {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "\\U+%04X", unit & 0xFFFF);
-            out += digits;
-        };
-        if (u > 0xFFFF && u <= 0x10FFFF)
-        {
+            // Beyond the first plane: a pair of surrogates in two escapes.
             escape(0xD800 + ((u - 0x10000) >> 10));
             escape(0xDC00 + ((u - 0x10000) & 0x3FF));
         }
@@ -183,8 +185,8 @@ DxfTagWriter& DxfTagWriter::chunk(int groupCode, const std::vector<unsigned char
     code(groupCode);
     if (m_binary)
     {
-        m_out += static_cast<char>(bytes.size() > 255 ? 255 : bytes.size());
-        m_out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size() > 255 ? 255 : bytes.size());
+        m_out += static_cast<char>(bytes.size());
+        m_out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return *this;
     }
     std::string text;
@@ -195,6 +197,21 @@ DxfTagWriter& DxfTagWriter::chunk(int groupCode, const std::vector<unsigned char
     }
     value(text);
     return *this;
+}
+
+// A group holds at most kMaxChunk bytes; longer data goes out in several groups, as the
+// drawing format has it.
+void DxfTagWriter::chunks(const std::vector<unsigned char>& bytes)
+{
+    std::size_t at = 0;
+    do
+    {
+        const std::size_t size = std::min(kMaxChunk, bytes.size() - at);
+        chunk(AcDb::kDxfXdBinaryChunk,
+              std::vector<unsigned char>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(at + size)));
+        at += size;
+    } while (at < bytes.size());
 }
 
 DxfTagWriter& DxfTagWriter::xdata(const AcDbXDataGroup& group)
@@ -208,7 +225,7 @@ DxfTagWriter& DxfTagWriter::xdata(const AcDbXDataGroup& group)
         else if (itemCode == AcDb::kDxfXdControlString || itemCode == AcDb::kDxfXdHandle)
             text(itemCode, item.text);
         else if (itemCode == AcDb::kDxfXdBinaryChunk)
-            chunk(itemCode, item.binary);
+            chunks(item.binary);
         else if (itemCode >= AcDb::kDxfXdXCoord && itemCode <= AcDb::kDxfXdWorldXDir)
         {
             real(itemCode, item.point[0]);

@@ -25,12 +25,15 @@ class DxfTagWriter
     DxfTagWriter& real(int code, double value);
     DxfTagWriter& integer(int code, std::int64_t value);
     DxfTagWriter& handle(int code, std::uint64_t value);
+    // One binary group of at most kMaxChunk bytes.
     DxfTagWriter& chunk(int code, const std::vector<unsigned char>& bytes);
     // The groups of one application's extended data, starting with its 1001 group.
     DxfTagWriter& xdata(const AcDbXDataGroup& group);
 
     const std::string& bytes() const { return m_out; }
     std::string take() { return std::move(m_out); }
+
+    static constexpr std::size_t kMaxChunk = 127;
 
     // Uppercase hexadecimal without leading zeros, as handles are written.
     static std::string hex(std::uint64_t value);
@@ -39,6 +42,7 @@ class DxfTagWriter
     void code(int code);
     void value(std::string_view bytes);
     void little(std::uint64_t value, int size);
+    void chunks(const std::vector<unsigned char>& bytes);
     std::string encode(std::wstring_view text) const;
 
     bool m_binary = false;
