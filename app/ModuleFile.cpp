@@ -1,23 +1,37 @@
 #include "app/ModuleFile.h"
 
-#include <dlfcn.h>
-
-#include "host/win/WideText.h"
+#include "host/win/DynamicLibrary.h"
 
 HINSTANCE moduleInstanceOf(const void* address)
 {
-    Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr)
+    HMODULE module = nullptr;
+    // The module is this process's for as long as the address is; no use is counted.
+    if (address == nullptr ||
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t*>(address), &module))
         return nullptr;
-    return static_cast<HINSTANCE>(info.dli_fbase);
+    return module;
 }
 
 std::wstring moduleFileName(HINSTANCE module)
 {
-    Dl_info info{};
-    // Only a module's load address names it: an address inside a module is not an instance.
-    if (module == nullptr || dladdr(module, &info) == 0 ||
-        info.dli_fbase != static_cast<void*>(module) || info.dli_fname == nullptr)
+    // The system names the program for null; here null is no module.
+    if (module == nullptr)
         return {};
-    return utf8ToWide(info.dli_fname);
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const auto size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(module, path.data(), size);
+        if (length == 0)
+            return {};
+        if (length < size)
+        {
+            path.resize(length);
+            return path;
+        }
+        // Cut to the buffer: ask again with room for more.
+        path.resize(path.size() * 2);
+    }
 }

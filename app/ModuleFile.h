@@ -3,8 +3,9 @@
 
 #include "host/win/WinTypes.h"
 
-// The loaded module files of this process, as the module's version reader needs them. A module
-// instance is the address at which the module was loaded, as on the host's platform.
+// The loaded module files of this process, as the module's version reader and the compressor's
+// library search need them, asked of the system's module interface (host/win/DynamicLibrary.h).
+// A module instance is the address at which the module was loaded, as on the host's platform.
 
 // The instance of the loaded module (program or shared library) that contains `address`, or null
 // when no module contains it.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <string>
 
 #include "app/ModuleFile.h"
 #include "app/ModuleVersionInfo.h"
+#include "host/win/DynamicLibrary.h"
 #include "host/win/VersionInfo.h"
 
 // This test program carries version information of its own, unlike the C library.
@@ -23,7 +23,11 @@ HINSTANCE lumoraModule()
 }
 HINSTANCE cLibrary()
 {
-    return moduleInstanceOf(dlsym(RTLD_DEFAULT, "strlen"));
+    // The C library stays loaded after this use is released: the program needs it.
+    const HMODULE library = LoadLibraryW(L"libc.so.6");
+    const FARPROC strlenEntry = GetProcAddress(library, "strlen");
+    FreeLibrary(library);
+    return moduleInstanceOf(reinterpret_cast<const void*>(strlenEntry));
 }
 
 struct VersionCase

@@ -1,38 +1,30 @@
 #include "vrml/CTempFile.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <unistd.h>
-
-namespace
-{
-std::string temporaryFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-    if (path.back() != '/')
-        path += '/';
-    return path;
-}
-} // namespace
+#include "host/win/File.h"
+#include "vrml/SystemErrorCode.h"
 
 CTempFile::CTempFile()
 {
-    // mkstemp creates the file exclusively with owner-only rights, so no other user can have put
-    // a file or a link of that name there first, nor read what is written into it.
-    std::string pattern = temporaryFolder() + "tmpXXXXXX";
-    const int file = ::mkstemp(pattern.data());
-    if (file < 0)
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    if (length == 0 || length >= MAX_PATH)
     {
-        m_creationError = errno;
+        m_creationError = length == 0 ? GetLastError() : static_cast<DWORD>(ERROR_BUFFER_OVERFLOW);
         return;
     }
-    ::close(file);
-    m_path = pattern;
+    // The system creates the file exclusively with owner-only rights, so no other user can have
+    // put a file or a link of that name there first, nor read what is written into it.
+    wchar_t name[MAX_PATH];
+    if (GetTempFileNameW(folder, L"tmp", 0, name) == 0)
+    {
+        m_creationError = fileCreationErrorCode(folder);
+        return;
+    }
+    m_path = name;
 }
 
 CTempFile::~CTempFile()
 {
     if (!m_path.empty() && !m_keep)
-        ::unlink(m_path.c_str());
+        DeleteFileW(m_path.c_str());
 }

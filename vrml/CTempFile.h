@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+#include "host/win/WinTypes.h"
+
 // A temporary file that exists as long as the object: a new, empty file with a unique name
-// starting with "tmp" in the user's temporary folder ($TMPDIR, else /tmp), readable and writable
-// by the user alone. The destructor deletes it, unless keep() was called.
+// starting with "tmp" in the user's temporary folder (GetTempPathW: $TMPDIR, else /tmp), created
+// exclusively and readable and writable by the user alone (GetTempFileNameW). The destructor
+// deletes it, unless keep() was called.
 class CTempFile
 {
 public:
@@ -12,15 +15,16 @@ public:
     CTempFile(const CTempFile&) = delete;
     CTempFile& operator=(const CTempFile&) = delete;
 
-    // The file's full path in the platform's encoding; empty when no file could be created.
-    const std::string& path() const { return m_path; }
-    // The errno of the failed creation; 0 when the file exists.
-    int creationError() const { return m_creationError; }
+    // The file's full path; empty when no file could be created.
+    const std::wstring& path() const { return m_path; }
+    // The system error code of the failed creation (vrml/SystemErrorCode.h); ERROR_SUCCESS when
+    // the file exists.
+    DWORD creationError() const { return m_creationError; }
     // The file outlives the object (it holds data that must not be lost).
     void keep() { m_keep = true; }
 
 private:
-    std::string m_path;
-    int m_creationError = 0;
+    std::wstring m_path;
+    DWORD m_creationError = ERROR_SUCCESS;
     bool m_keep = false;
 };

@@ -1,12 +1,11 @@
 #include "vrml/CVrmlTextOutput.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
+#include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/FileContent.h"
 #include "vrml/NumberFormat.h"
-#include "vrml/SystemErrorCode.h"
 
 namespace
 {
@@ -36,24 +35,6 @@ void appendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-// All bytes, through interrupted and partial writes. Returns 0 or the errno of the failure.
-int writeAll(int file, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
 }
 
 bool isAsciiDigit(wchar_t c)
@@ -99,8 +80,8 @@ void CVrmlTextOutput::writeText(const wchar_t* text)
         appendUtf8(m_utf8, static_cast<char32_t>(*c));
     if (m_utf8.empty())
         return;
-    if (const int failure = writeAll(m_file, m_utf8.data(), m_utf8.size()); failure != 0)
-        recordError(errorCodeFromErrno(failure));
+    if (!writeChunk(m_file, m_utf8.data(), m_utf8.size()))
+        recordError(GetLastError());
 }
 
 void CVrmlTextOutput::writeIndent(int level)

@@ -11,9 +11,10 @@
 // CstImpStreamVrml derives from this class; its node writers call line() (or writeIndent() and
 // writeText()), formatNumbers(), makeIdentifier(), escapeQuoted() and colorToRgb().
 //
-// The output file is a file descriptor owned by the derived writer (it opens and closes it and
-// hands it over with setOutputFile); without one, writing is a no-op and not an error. A failed
-// write records hasError() and errorCode() and writing goes on; the writer reports at the end.
+// The output file is a file handle (host/win/File.h) owned by the derived writer (it opens and
+// closes it and hands it over with setOutputFile); without one, writing is a no-op and not an
+// error. A failed write records hasError() and errorCode() (the system's code, GetLastError) and
+// writing goes on; the writer reports at the end.
 //
 // writeIndent() and formatNumbers() read the settings from LumoraPreferences::getInstance() each
 // time they run, so the settings service must be registered while they are used.
@@ -85,15 +86,16 @@ class CVrmlTextOutput : public AcRxObject
     void clearError();
 
   protected:
-    // The file written to, or -1 for none. Not owned: the caller closes it.
-    void setOutputFile(int fileDescriptor) { m_file = fileDescriptor; }
-    int outputFile() const { return m_file; }
-    bool isFileOpen() const { return m_file >= 0; }
+    // The file written to, or INVALID_HANDLE_VALUE (or null) for none. Not owned: the caller
+    // closes it.
+    void setOutputFile(HANDLE file) { m_file = file; }
+    HANDLE outputFile() const { return m_file; }
+    bool isFileOpen() const { return m_file != INVALID_HANDLE_VALUE && m_file != nullptr; }
     // Records a failure of the derived writer (opening, compressing) as writeText records its own.
     void recordError(DWORD code);
 
   private:
-    int m_file = -1;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
     bool m_error = false;
     DWORD m_errorCode = 0;
     std::string m_utf8; // reused for every writeText

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "host/win/File.h"
+#include "host/win/Process.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CVrmlTextOutput.h"
 
@@ -25,7 +24,8 @@ class PreferencesEnvironment : public ::testing::Environment
   public:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("lumora-text-" + std::to_string(::getpid()));
+        m_folder = fs::temp_directory_path() /
+                   ("lumora-text-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(m_folder);
         ::setenv("LUMORA_REGISTRY", (m_folder / "registry.reg").c_str(), 1);
         ASSERT_EQ(LumoraPreferences::registerService(), Acad::eOk);
@@ -60,14 +60,17 @@ class TextFile : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_path = fs::temp_directory_path() / ("lumora-text-" + std::to_string(::getpid()) + ".wrl");
-        m_fd = ::open(m_path.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0644);
-        ASSERT_GE(m_fd, 0);
-        out.setOutputFile(m_fd);
+        m_path = fs::temp_directory_path() /
+                 ("lumora-text-" + std::to_string(GetCurrentProcessId()) + ".wrl");
+        m_file = CreateFileW(m_path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        ASSERT_NE(m_file, INVALID_HANDLE_VALUE);
+        out.setOutputFile(m_file);
     }
     void TearDown() override
     {
-        ::close(m_fd);
+        CloseHandle(m_file);
         fs::remove(m_path);
         preferences().setIndentType(m_indentType);
         preferences().setIndentSize(m_indentSize);
@@ -88,7 +91,7 @@ class TextFile : public ::testing::Test
     LumoraPreferences::IndentType m_indentType = preferences().indentType();
     int m_indentSize = preferences().indentSize();
     fs::path m_path;
-    int m_fd = -1;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
 };
 
 struct IdentifierCase
@@ -293,27 +296,31 @@ TEST(VrmlTextFailures, AFailedWriteIsRecordedAndWritingGoesOn)
     struct FileCase
     {
         const char* why;
-        const char* path;
-        int flags;
+        const wchar_t* path;
+        DWORD access;
         DWORD code;
     };
     const FileCase cases[] = {
-        {.why = "a full disk", .path = "/dev/full", .flags = O_WRONLY, .code = ERROR_DISK_FULL},
+        {.why = "a full disk",
+         .path = L"/dev/full",
+         .access = GENERIC_WRITE,
+         .code = ERROR_DISK_FULL},
         {.why = "a file open for reading only",
-         .path = "/dev/null",
-         .flags = O_RDONLY,
+         .path = L"/dev/null",
+         .access = GENERIC_READ,
          .code = ERROR_INVALID_HANDLE},
     };
     for (const auto& c : cases)
     {
-        const int fd = ::open(c.path, c.flags);
-        if (fd < 0)
+        const HANDLE file =
+            CreateFileW(c.path, c.access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
         {
-            ADD_FAILURE() << c.why << ": cannot open " << c.path;
+            ADD_FAILURE() << c.why << ": cannot open the device";
             continue;
         }
         TextOutput out;
-        out.setOutputFile(fd);
+        out.setOutputFile(file);
         out.writeText(L"first\n");
         EXPECT_TRUE(out.hasError()) << c.why;
         EXPECT_EQ(out.errorCode(), c.code) << c.why;
@@ -322,7 +329,7 @@ TEST(VrmlTextFailures, AFailedWriteIsRecordedAndWritingGoesOn)
         out.clearError();
         EXPECT_FALSE(out.hasError());
         EXPECT_EQ(out.errorCode(), 0u);
-        ::close(fd);
+        CloseHandle(file);
     }
 }
 
@@ -334,9 +341,10 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
         std::wstring captured;
     };
     Capturing out;
-    const int fd = ::open("/dev/null", O_WRONLY);
-    ASSERT_GE(fd, 0);
-    out.setOutputFile(fd);
+    const HANDLE file =
+        CreateFileW(L"/dev/null", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    out.setOutputFile(file);
     const auto saved = preferences().indentType();
     preferences().setIndentType(LumoraPreferences::kIndentTabs);
     const int savedSize = preferences().indentSize();
@@ -345,7 +353,7 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
     EXPECT_EQ(out.captured, L"\t\tShape {\n");
     preferences().setIndentType(saved);
     preferences().setIndentSize(savedSize);
-    ::close(fd);
+    CloseHandle(file);
 }
 
 // The checker of the project, when the shared tools are beside the source tree.

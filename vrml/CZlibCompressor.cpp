@@ -1,38 +1,48 @@
 #include "vrml/CZlibCompressor.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "host/win/File.h"
+#include "host/win/RuntimeError.h"
 #include "host/win/WideText.h"
 #include "vrml/CTempFile.h"
 #include "vrml/FileContent.h"
-#include "vrml/SystemErrorCode.h"
 
 namespace
 {
-// A descriptor closed when it goes out of scope.
+// One of the compressor's own temporary files, open without sharing and closed when it goes out
+// of scope. A link in its place is refused: the file was created for this process alone.
 class OpenedFile
 {
 public:
-    OpenedFile(const std::string& path, int flags) : m_file(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW)) {}
+    OpenedFile(const std::wstring& path, DWORD access)
+        : m_file(CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
+    {
+    }
     ~OpenedFile()
     {
-        if (m_file >= 0)
-            ::close(m_file);
+        if (isOpen())
+            CloseHandle(m_file);
     }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
-    int get() const { return m_file; }
+    HANDLE get() const { return m_file; }
+    bool isOpen() const { return m_file != INVALID_HANDLE_VALUE; }
 
 private:
-    int m_file;
+    HANDLE m_file;
 };
 
-// zlib leaves errno as the failing system call set it; a failure of its own (no memory for the
-// stream, a bad mode) may leave it untouched, hence the fallback.
-DWORD zlibError(DWORD fallback) { return errno != 0 ? errorCodeFromErrno(errno) : fallback; }
+// zlib's gzip functions do their file work through the C run-time and leave its error as the
+// failing call set it; a failure of zlib's own (no memory for the stream, a bad mode) may leave
+// none, hence the fallback. _set_doserrno(0) goes before each call.
+DWORD zlibError(DWORD fallback)
+{
+    unsigned long code = 0;
+    _get_doserrno(&code);
+    return code != 0 ? static_cast<DWORD>(code) : fallback;
+}
 
 bool failWith(DWORD& errorCode, DWORD code)
 {
@@ -40,11 +50,13 @@ bool failWith(DWORD& errorCode, DWORD code)
     return false;
 }
 
-void reportKeptText(const wchar_t* targetName, const std::string& keptPath)
+void reportKeptText(const wchar_t* targetName, const std::wstring& keptPath)
 {
-    const std::string target = targetName != nullptr ? wideToUtf8(targetName) : std::string("the compressed file");
-    std::fprintf(stderr, "Lumora: %s could not be written completely; its plain text is kept in %s\n",
-                 target.c_str(), keptPath.c_str());
+    const std::string target =
+        targetName != nullptr ? wideToUtf8(targetName) : std::string("the compressed file");
+    std::fprintf(stderr,
+                 "Lumora: %s could not be written completely; its plain text is kept in %s\n",
+                 target.c_str(), wideToUtf8(keptPath).c_str());
 }
 } // namespace
 
@@ -73,25 +85,26 @@ void CZlibCompressor::loadFunctions()
     m_loadError = m_ready ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND;
 }
 
-bool CZlibCompressor::compress(int target, bool best, DWORD& errorCode, const wchar_t* targetName) const
+bool CZlibCompressor::compress(HANDLE target, bool best, DWORD& errorCode,
+                               const wchar_t* targetName) const
 {
     if (!m_ready)
         return failWith(errorCode, m_loadError);
     CTempFile gzipFile;
     CTempFile plainFile;
     if (gzipFile.path().empty() || plainFile.path().empty())
-        return failWith(errorCode, errorCodeFromErrno(gzipFile.path().empty() ? gzipFile.creationError()
-                                                                              : plainFile.creationError()));
-    const OpenedFile plainCopy(plainFile.path(), O_RDWR);
-    if (plainCopy.get() < 0)
-        return failWith(errorCode, errorCodeFromErrno(errno));
+        return failWith(errorCode, gzipFile.path().empty() ? gzipFile.creationError()
+                                                           : plainFile.creationError());
+    const OpenedFile plainCopy(plainFile.path(), GENERIC_READ | GENERIC_WRITE);
+    if (!plainCopy.isOpen())
+        return failWith(errorCode, GetLastError());
     if (!compressIntoFile(target, gzipFile.path(), plainCopy.get(), best, errorCode))
         return false;
 
     // Up to here the target has only been read.
-    const OpenedFile gzipData(gzipFile.path(), O_RDONLY);
-    if (gzipData.get() < 0)
-        return failWith(errorCode, errorCodeFromErrno(errno));
+    const OpenedFile gzipData(gzipFile.path(), GENERIC_READ);
+    if (!gzipData.isOpen())
+        return failWith(errorCode, GetLastError());
     switch (replaceFileContent(target, gzipData.get(), plainCopy.get(), errorCode))
     {
     case ReplaceResult::replaced: errorCode = ERROR_SUCCESS; return true;
@@ -105,36 +118,37 @@ bool CZlibCompressor::compress(int target, bool best, DWORD& errorCode, const wc
 }
 
 // Reads the target from its start into the gzip stream on `gzipPath` and into `plainCopy`.
-bool CZlibCompressor::compressIntoFile(int target, const std::string& gzipPath, int plainCopy, bool best,
-                                       DWORD& errorCode) const
+bool CZlibCompressor::compressIntoFile(HANDLE target, const std::wstring& gzipPath,
+                                       HANDLE plainCopy, bool best, DWORD& errorCode) const
 {
-    errno = 0;
-    void* stream = m_gzopen(gzipPath.c_str(), best ? "wb9" : "wb");
+    // zlib takes the path in the C run-time's encoding of file names.
+    _set_doserrno(0);
+    void* stream = m_gzopen(wideToUtf8(gzipPath).c_str(), best ? "wb9" : "wb");
     if (stream == nullptr)
         return failWith(errorCode, zlibError(ERROR_GEN_FAILURE));
     const auto fail = [&](DWORD code) {
         m_gzclose(stream);
         return failWith(errorCode, code);
     };
-    if (::lseek(target, 0, SEEK_SET) < 0)
-        return fail(errorCodeFromErrno(errno));
+    if (SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return fail(GetLastError());
     char buffer[kCopyBufferSize];
     for (;;)
     {
         const long n = readChunk(target, buffer, sizeof buffer);
         if (n < 0)
-            return fail(errorCodeFromErrno(errno));
+            return fail(GetLastError());
         if (n == 0)
             break;
-        errno = 0;
+        _set_doserrno(0);
         if (m_gzwrite(stream, buffer, static_cast<unsigned>(n)) != static_cast<int>(n))
             return fail(zlibError(ERROR_WRITE_FAULT));
-        if (!writeChunk(plainCopy, buffer, static_cast<unsigned long>(n)))
-            return fail(errorCodeFromErrno(errno));
+        if (!writeChunk(plainCopy, buffer, static_cast<std::size_t>(n)))
+            return fail(GetLastError());
     }
     // zlib holds back the end of the data until the stream is closed: a full device often shows
     // only here.
-    errno = 0;
+    _set_doserrno(0);
     if (m_gzclose(stream) != 0)
         return failWith(errorCode, zlibError(ERROR_WRITE_FAULT));
     return true;

@@ -23,8 +23,8 @@ public:
     // The library is loaded and has all three functions.
     bool isReady() const { return m_ready; }
 
-    // Replaces the content of `target` (open for reading and writing, holding the complete plain
-    // text) by its gzip data: zlib's default level, or level 9 when `best`. The data is first
+    // Replaces the content of `target` (a file handle open for reading and writing, holding the
+    // complete plain text) by its gzip data: zlib's default level, or level 9 when `best`. The data is first
     // compressed completely into a temporary file, beside a copy of the plain text, and only
     // then written over the target, so that a failure at any step leaves the target's text as
     // it was (see replaceFileContent). True on success, the target positioned at its end.
@@ -32,7 +32,8 @@ public:
     // or ERROR_PROC_NOT_FOUND when not ready. `targetName` (may be null) names the target in the
     // one message this writes (to the standard error stream): where the plain text was kept when
     // the target could be neither replaced nor restored. No temporary file is left otherwise.
-    bool compress(int target, bool best, DWORD& errorCode, const wchar_t* targetName = nullptr) const;
+    bool compress(HANDLE target, bool best, DWORD& errorCode,
+                  const wchar_t* targetName = nullptr) const;
 
 private:
     using GzOpen = void* (*)(const char* path, const char* mode);
@@ -40,8 +41,8 @@ private:
     using GzWrite = int (*)(void* stream, const void* data, unsigned length);
 
     void loadFunctions();
-    bool compressIntoFile(int target, const std::string& gzipPath, int plainCopy, bool best,
-                          DWORD& errorCode) const;
+    bool compressIntoFile(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy,
+                          bool best, DWORD& errorCode) const;
 
     GzOpen m_gzopen = nullptr;
     GzClose m_gzclose = nullptr;

@@ -174,7 +174,7 @@ public:
     // Failures are recorded. Always empties the list of defined material names.
     void closeFile();
     // Hands the open file to the compressor; false (the code kept for closeFile) when it fails.
-    bool compressFile(int fileDescriptor, bool best);
+    bool compressFile(HANDLE file, bool best);
     // True while a file is open.
     bool isOutputOpen() const { return isFileOpen(); }
 
@@ -250,12 +250,12 @@ private:
     std::vector<std::wstring> m_definedMaterials;
     std::unordered_set<std::wstring> m_definedMaterialSet;
 
-    // The open output: descriptor, the names of the target and of the file being written, the
+    // The open output: its handle, the names of the target and of the file being written, the
     // bytes not yet written, and what happened to this file.
-    int m_fileDescriptor = -1;
+    HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
     std::wstring m_fileName;
-    std::string m_targetPath;
-    std::string m_workPath;
+    std::wstring m_targetPath;
+    std::wstring m_workPath;
     std::string m_pending;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;

@@ -2,18 +2,14 @@
 // rename that puts a finished file into place.
 #include "vrml/CstImpStreamVrml.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cwchar>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "host/win/WideText.h"
+#include "host/win/File.h"
+#include "host/win/Process.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 #include "vrml/SystemErrorCode.h"
 
@@ -53,77 +49,93 @@ char* appendUtf8(char* out, char32_t c)
     return out;
 }
 
-// All bytes, through interrupted and partial writes. Returns 0 or the errno of the failure.
-int writeAll(int file, const char* data, std::size_t size)
+std::wstring folderOf(const std::wstring& path)
 {
-    while (size > 0)
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return L".";
+    return slash == 0 ? L"/" : path.substr(0, slash);
+}
+
+std::wstring nameOf(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// The full path of an existing file with every link resolved; `path` itself when the system
+// cannot tell.
+std::wstring finalPathOf(const std::wstring& path)
+{
+    // A handle for asking only: it needs no right to the file and never blocks.
+    const HANDLE file = CreateFileW(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring resolved(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, resolved.data(),
+                                             static_cast<DWORD>(resolved.size()),
+                                             FILE_NAME_NORMALIZED);
+    if (length >= resolved.size())
     {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        resolved.resize(length);
+        length = GetFinalPathNameByHandleW(file, resolved.data(),
+                                           static_cast<DWORD>(resolved.size()),
+                                           FILE_NAME_NORMALIZED);
     }
-    return 0;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    CloseHandle(file);
+    if (length == 0 || length >= resolved.size())
+        return path;
+    resolved.resize(length);
+    return resolved;
 }
 
 // The file the target name stands for: an existing link is followed, so that the finished file
-// replaces what the link points at and the link stays. Fails (errno set) for a folder and for a
-// file that may not be written, which the writer could otherwise replace through its folder.
-bool resolveTarget(const std::string& path, std::string& target)
+// replaces what the link points at and the link stays. Fails (GetLastError tells why) for a
+// folder and for a file that may not be written, which the writer could otherwise replace
+// through its folder.
+bool resolveTarget(const std::wstring& path, std::wstring& target)
 {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
     {
-        if (errno != ENOENT)
+        const DWORD code = GetLastError();
+        if (code != static_cast<DWORD>(ERROR_FILE_NOT_FOUND) &&
+            code != static_cast<DWORD>(ERROR_PATH_NOT_FOUND))
             return false;
-        target = path; // a new file, or a link to nothing yet: written where the name says
+        // A new file, or a link to nothing yet: written where the name says. A folder that is
+        // missing or is a file shows when the work file is created.
+        target = path;
         return true;
     }
-    if (S_ISDIR(status.st_mode))
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     {
-        errno = EISDIR;
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    if (::access(path.c_str(), W_OK) != 0)
-        return false;
-    char resolved[PATH_MAX];
-    target = ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+    target = finalPathOf(path);
     return true;
 }
 
-// A new file beside `target` that no other writer uses; -1 (errno set) when none can be made.
-int createWorkFile(const std::string& target, std::string& workPath)
+// A new file beside `target` that no other writer uses, open for reading and writing and for
+// others to read; INVALID_HANDLE_VALUE (GetLastError tells why) when none can be made.
+HANDLE createWorkFile(const std::wstring& target, std::wstring& workPath)
 {
     static unsigned long s_counter = 0;
-    const std::string stem = folderOf(target) + "/." + nameOf(target) + ".lumora-" + std::to_string(::getpid()) + "-";
+    const std::wstring stem = folderOf(target) + L"/." + nameOf(target) + L".lumora-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        workPath = stem + std::to_string(++s_counter);
-        const int file = ::open(workPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file >= 0 || errno != EEXIST)
+        workPath = stem + std::to_wstring(++s_counter);
+        const HANDLE file = CreateFileW(workPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE ||
+            GetLastError() != static_cast<DWORD>(ERROR_FILE_EXISTS))
             return file;
     }
-    errno = EEXIST;
-    return -1;
+    return INVALID_HANDLE_VALUE;
 }
 } // namespace
 
@@ -152,12 +164,12 @@ void CstImpStreamVrml::writeText(const wchar_t* text)
 
 void CstImpStreamVrml::flushOutput()
 {
-    if (m_pending.empty() || m_fileDescriptor < 0)
+    if (m_pending.empty() || m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    if (const int failure = writeAll(m_fileDescriptor, m_pending.data(), m_pending.size()); failure != 0)
+    if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
-        recordError(errorCodeFromErrno(failure));
+        recordError(GetLastError());
         m_writeFailed = true;
     }
     else
@@ -173,20 +185,20 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
         recordError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    std::string target;
-    if (!resolveTarget(wideToUtf8(fileName), target))
+    std::wstring target;
+    if (!resolveTarget(fileName, target))
     {
-        recordError(errorCodeFromErrno(errno));
+        recordError(GetLastError());
         return false;
     }
-    std::string workPath;
-    const int file = createWorkFile(target, workPath);
-    if (file < 0)
+    std::wstring workPath;
+    const HANDLE file = createWorkFile(target, workPath);
+    if (file == INVALID_HANDLE_VALUE)
     {
-        recordError(errorCodeFromErrno(errno));
+        recordError(fileCreationErrorCode(folderOf(target)));
         return false;
     }
-    m_fileDescriptor = file;
+    m_outputHandle = file;
     m_fileName = fileName;
     m_targetPath = target;
     m_workPath = workPath;
@@ -197,10 +209,10 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     return true;
 }
 
-bool CstImpStreamVrml::compressFile(int fileDescriptor, bool best)
+bool CstImpStreamVrml::compressFile(HANDLE file, bool best)
 {
     m_compressionError = 0;
-    if (compressOpenFile(fileDescriptor, m_fileName.c_str(), best, m_compressionError))
+    if (compressOpenFile(file, m_fileName.c_str(), best, m_compressionError))
         return true;
     if (m_compressionError == 0)
         m_compressionError = ERROR_GEN_FAILURE;
@@ -209,34 +221,35 @@ bool CstImpStreamVrml::compressFile(int fileDescriptor, bool best)
 
 void CstImpStreamVrml::closeFile()
 {
-    if (m_fileDescriptor >= 0)
+    if (m_outputHandle != INVALID_HANDLE_VALUE)
     {
         flushOutput();
         bool keep = !m_writeFailed;
         const int compression = LumoraPreferences::getInstance()->compression();
         if (keep && compression != LumoraPreferences::kNoCompression &&
-            !compressFile(m_fileDescriptor, compression == LumoraPreferences::kGzipBestCompression))
+            !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);
             // The complete plain text is a readable file still; only a file the compressor left
             // cut short is dropped.
             keep = plainTextIntact();
         }
-        if (keep && ::fsync(m_fileDescriptor) != 0 && errno != EINVAL)
+        if (keep && !FlushFileBuffers(m_outputHandle))
         {
-            recordError(errorCodeFromErrno(errno));
+            recordError(GetLastError());
             keep = false;
         }
-        if (::close(m_fileDescriptor) != 0 && keep)
+        if (!CloseHandle(m_outputHandle) && keep)
         {
-            recordError(errorCodeFromErrno(errno));
+            recordError(GetLastError());
             keep = false;
         }
-        m_fileDescriptor = -1;
-        setOutputFile(-1);
-        if (keep && ::rename(m_workPath.c_str(), m_targetPath.c_str()) != 0)
+        m_outputHandle = INVALID_HANDLE_VALUE;
+        setOutputFile(INVALID_HANDLE_VALUE);
+        if (keep && !MoveFileExW(m_workPath.c_str(), m_targetPath.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         {
-            recordError(errorCodeFromErrno(errno));
+            recordError(GetLastError());
             keep = false;
         }
         if (!keep)
@@ -249,9 +262,11 @@ void CstImpStreamVrml::closeFile()
 
 bool CstImpStreamVrml::plainTextIntact() const
 {
-    struct stat status;
-    return ::fstat(m_fileDescriptor, &status) == 0 &&
-           static_cast<unsigned long long>(status.st_size) == m_bytesWritten;
+    DWORD high = 0;
+    const DWORD low = GetFileSize(m_outputHandle, &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != static_cast<DWORD>(ERROR_SUCCESS))
+        return false;
+    return (static_cast<std::uint64_t>(high) << 32 | low) == m_bytesWritten;
 }
 
-void CstImpStreamVrml::discardFile() { ::unlink(m_workPath.c_str()); }
+void CstImpStreamVrml::discardFile() { DeleteFileW(m_workPath.c_str()); }

@@ -1,61 +1,58 @@
 #include "vrml/FileContent.h"
 
-#include <cerrno>
-#include <unistd.h>
-
-#include "vrml/SystemErrorCode.h"
+#include "host/win/File.h"
 
 namespace
 {
+// The most one WriteFile call is handed, well inside its 32-bit count.
+constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+
 bool fail(DWORD& errorCode)
 {
-    errorCode = errorCodeFromErrno(errno);
+    errorCode = GetLastError();
     return false;
+}
+
+bool rewind(HANDLE file)
+{
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
 // Empties `target` and copies `source` into it. Cutting first (rather than overwriting and
 // cutting at the end) gives the blocks of the old content back to the device before the new
 // content needs them, and works the same when the target was opened for appending.
-bool rewrite(int target, int source, DWORD& errorCode)
+bool rewrite(HANDLE target, HANDLE source, DWORD& errorCode)
 {
-    if (::lseek(target, 0, SEEK_SET) < 0 || ::ftruncate(target, 0) != 0)
+    if (!rewind(target) || !SetEndOfFile(target))
         return fail(errorCode);
     return copyFileContent(source, target, errorCode);
 }
 } // namespace
 
-long readChunk(int file, char* buffer, unsigned long size)
+long readChunk(HANDLE file, char* buffer, unsigned long size)
 {
-    ssize_t n;
-    do
-        n = ::read(file, buffer, size);
-    while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &read, nullptr))
+        return -1;
+    return static_cast<long>(read);
 }
 
-bool writeChunk(int file, const char* data, unsigned long size)
+bool writeChunk(HANDLE file, const char* data, std::size_t size)
 {
     while (size > 0)
     {
-        const ssize_t n = ::write(file, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            // A write that takes nothing without an error is a device that is full.
-            if (n == 0)
-                errno = ENOSPC;
+        const std::size_t piece = size < kLargestWrite ? size : kLargestWrite;
+        if (!WriteFile(file, data, static_cast<DWORD>(piece), nullptr, nullptr))
             return false;
-        }
-        data += n;
-        size -= static_cast<unsigned long>(n);
+        data += piece;
+        size -= piece;
     }
     return true;
 }
 
-bool copyFileContent(int from, int to, DWORD& errorCode)
+bool copyFileContent(HANDLE from, HANDLE to, DWORD& errorCode)
 {
-    if (::lseek(from, 0, SEEK_SET) < 0)
+    if (!rewind(from))
         return fail(errorCode);
     char buffer[kCopyBufferSize];
     for (;;)
@@ -65,12 +62,13 @@ bool copyFileContent(int from, int to, DWORD& errorCode)
             return fail(errorCode);
         if (n == 0)
             return true;
-        if (!writeChunk(to, buffer, static_cast<unsigned long>(n)))
+        if (!writeChunk(to, buffer, static_cast<std::size_t>(n)))
             return fail(errorCode);
     }
 }
 
-ReplaceResult replaceFileContent(int target, int replacement, int backup, DWORD& errorCode)
+ReplaceResult replaceFileContent(HANDLE target, HANDLE replacement, HANDLE backup,
+                                 DWORD& errorCode)
 {
     if (rewrite(target, replacement, errorCode))
         return ReplaceResult::replaced;

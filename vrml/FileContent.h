@@ -1,22 +1,24 @@
 #pragma once
+#include <cstddef>
+
 #include "host/win/WinTypes.h"
 
-// Whole-file copies between open file descriptors, for rewriting a file in place. They pass the
-// data through one buffer of kCopyBufferSize bytes, so a file is never held in memory. Failures
-// give the system error code of the failing call (vrml/SystemErrorCode.h).
+// Whole-file copies between open file handles (host/win/File.h), for rewriting a file in place.
+// They pass the data through one buffer of kCopyBufferSize bytes, so a file is never held in
+// memory. Failures give the system error code of the failing call (GetLastError).
 
 inline constexpr unsigned kCopyBufferSize = 16384;
 
-// Reads up to `size` bytes at the current position, through interrupted calls: the count, 0 at
-// the end of the file, -1 with errno set on failure.
-long readChunk(int file, char* buffer, unsigned long size);
-// Writes all `size` bytes at the current position, through interrupted and partial writes; false
-// with errno set on failure (ENOSPC for a device that takes nothing more).
-bool writeChunk(int file, const char* data, unsigned long size);
+// Reads up to `size` bytes at the current position: the count, 0 at the end of the file, -1 on
+// failure (GetLastError tells why).
+long readChunk(HANDLE file, char* buffer, unsigned long size);
+// Writes all `size` bytes at the current position, in pieces the system takes in one call; false
+// on failure (GetLastError tells why: ERROR_DISK_FULL for a device that takes nothing more).
+bool writeChunk(HANDLE file, const char* data, std::size_t size);
 
 // Writes every byte of `from`, read from its start, to `to` at its current position. `from` must
 // be readable, `to` writable.
-bool copyFileContent(int from, int to, DWORD& errorCode);
+bool copyFileContent(HANDLE from, HANDLE to, DWORD& errorCode);
 
 // The outcome of replaceFileContent.
 enum class ReplaceResult
@@ -29,5 +31,6 @@ enum class ReplaceResult
 // Makes `target` hold exactly the bytes of `replacement`. When that fails part way (a full
 // device, say) the target is rewritten from `backup`, which holds its former content, so that a
 // failure leaves the file as it was. `errorCode` gets the failure of the replacement. All three
-// descriptors are read from their start; `target` ends positioned at its end.
-ReplaceResult replaceFileContent(int target, int replacement, int backup, DWORD& errorCode);
+// files are read from their start; `target` ends positioned at its end.
+ReplaceResult replaceFileContent(HANDLE target, HANDLE replacement, HANDLE backup,
+                                 DWORD& errorCode);

@@ -7,9 +7,9 @@
 // writer's compressFile. The file keeps its name (a .wrl file stays .wrl); only its content
 // changes.
 //
-// `fileDescriptor` is open for reading and writing on the file named `fileName` and holds the
-// complete plain text; it stays open (the caller closes it) and ends positioned at the end of the
-// file. `best` asks for zlib's level 9 (mode "wb9") instead of its default level ("wb").
+// `file` is a file handle (host/win/File.h) open for reading and writing on the file named
+// `fileName` and holds the complete plain text; it stays open (the caller closes it) and ends
+// positioned at the end of the file. `best` asks for zlib's level 9 (mode "wb9") instead of its default level ("wb").
 //
 // zlib is loaded for this call only: "libz.so.1" from the folder of the module's own file first,
 // then the system's. Nothing needs zlib at build time.
@@ -20,7 +20,7 @@
 // device, ...) and the file holds its plain text as before. Only when copying the gzip data back
 // fails and restoring the plain text fails too is the file left incomplete; the plain text is then
 // kept in a file in the temporary folder whose path is printed on the standard error stream.
-bool compressOpenFile(int fileDescriptor, const wchar_t* fileName, bool best, DWORD& errorCode);
+bool compressOpenFile(HANDLE file, const wchar_t* fileName, bool best, DWORD& errorCode);
 
 // The folder searched first for zlib: that of the module's own file (the shared library holding
 // this code). Empty when the system cannot tell.

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,11 +8,11 @@
 #include <random>
 #include <string>
 #include <sys/mount.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 #include "host/win/DynamicLibrary.h"
+#include "host/win/File.h"
 #include "vrml/CZlibCompressor.h"
 #include "vrml/GzipCompressor.h"
 
@@ -129,8 +127,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_file >= 0)
-            ::close(m_file);
+        closeTarget();
         if (m_previousTemporary)
             ::setenv("TMPDIR", m_previousTemporary->c_str(), 1);
         else
@@ -140,11 +137,25 @@ protected:
     }
 
     // Writes the plain text as the writer leaves it and opens the file as the writer holds it.
-    void writeTarget(const std::string& text, int flags = O_RDWR)
+    void writeTarget(const std::string& text, DWORD access = GENERIC_READ | GENERIC_WRITE)
     {
         std::ofstream(m_path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_file = ::open(m_path.c_str(), flags);
-        ASSERT_GE(m_file, 0);
+        m_file = CreateFileW(m_path.wstring().c_str(), access, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(m_file, INVALID_HANDLE_VALUE);
+    }
+    void closeTarget()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    // The target's position.
+    long long position() const
+    {
+        LONG high = 0;
+        const DWORD low = SetFilePointer(m_file, 0, &high, FILE_CURRENT);
+        return static_cast<long long>(static_cast<unsigned long long>(high) << 32 | low);
     }
     std::string target() const { return readFile(m_path); }
     // Files of the temporary folder whose names start with "tmp".
@@ -175,7 +186,7 @@ protected:
     fs::path m_folder;
     fs::path m_temporary;
     fs::path m_path;
-    int m_file = -1;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
     std::optional<std::string> m_previousTemporary;
     std::optional<SmallDevice> m_device;
 };
@@ -214,17 +225,16 @@ TEST_F(GzipTarget, CompressesInPlaceToExactlyTheText)
             EXPECT_EQ(static_cast<unsigned char>(data[8]), best ? 2 : 0);
             EXPECT_EQ(gunzip(data), c.text);
             // The writer closes a file positioned at its end.
-            EXPECT_EQ(::lseek(m_file, 0, SEEK_CUR), static_cast<off_t>(data.size()));
+            EXPECT_EQ(position(), static_cast<long long>(data.size()));
             EXPECT_TRUE(leftovers().empty());
-            ::close(m_file);
-            m_file = -1;
+            closeTarget();
         }
 }
 
-TEST_F(GzipTarget, DescriptorOpenedForAppendingIsReplacedNotExtended)
+TEST_F(GzipTarget, FileOpenedForAppendingIsReplacedNotExtended)
 {
     const std::string text = sceneText(50000);
-    writeTarget(text, O_RDWR | O_APPEND);
+    writeTarget(text, GENERIC_READ | FILE_APPEND_DATA);
     DWORD errorCode = 0;
     ASSERT_TRUE(compressOpenFile(m_file, L"scene.wrl", false, errorCode));
     EXPECT_EQ(gunzip(target()), text);
@@ -264,15 +274,15 @@ TEST_F(GzipTarget, FailureBeforeCopyingBackLeavesThePlainText)
     struct FailureCase
     {
         const char* why;
-        int flags;
+        DWORD access;
         const char* temporaryFolder; // relative to the test's folder; null: the usual one
         DWORD errorCode;
     };
     const FailureCase cases[] = {
-        {.why = "target not readable", .flags = O_WRONLY, .temporaryFolder = nullptr,
+        {.why = "target not readable", .access = GENERIC_WRITE, .temporaryFolder = nullptr,
          .errorCode = static_cast<DWORD>(ERROR_INVALID_HANDLE)},
-        {.why = "temporary folder missing", .flags = O_RDWR, .temporaryFolder = "missing",
-         .errorCode = static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+        {.why = "temporary folder missing", .access = GENERIC_READ | GENERIC_WRITE,
+         .temporaryFolder = "missing", .errorCode = static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
     };
     const std::string text = sceneText(20000);
     for (const FailureCase& c : cases)
@@ -280,14 +290,13 @@ TEST_F(GzipTarget, FailureBeforeCopyingBackLeavesThePlainText)
         SCOPED_TRACE(c.why);
         if (c.temporaryFolder != nullptr)
             ::setenv("TMPDIR", (m_folder / c.temporaryFolder).c_str(), 1);
-        writeTarget(text, c.flags);
+        writeTarget(text, c.access);
         DWORD errorCode = 0;
         EXPECT_FALSE(compressOpenFile(m_file, L"scene.wrl", false, errorCode));
         EXPECT_EQ(errorCode, c.errorCode);
         EXPECT_EQ(target(), text);
         EXPECT_TRUE(leftovers().empty());
-        ::close(m_file);
-        m_file = -1;
+        closeTarget();
         ::setenv("TMPDIR", m_temporary.c_str(), 1);
     }
 }
@@ -319,8 +328,7 @@ TEST_F(GzipTarget, FullTemporaryFolderLeavesThePlainText)
         EXPECT_EQ(errorCode, static_cast<DWORD>(ERROR_DISK_FULL));
         EXPECT_EQ(target(), c.text);
         EXPECT_TRUE(leftovers().empty());
-        ::close(m_file);
-        m_file = -1;
+        closeTarget();
     }
 }
 

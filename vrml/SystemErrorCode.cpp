@@ -1,50 +1,19 @@
 #include "vrml/SystemErrorCode.h"
 
-#include <cerrno>
+#include "host/win/File.h"
 
-namespace
+DWORD fileCreationErrorCode(const std::wstring& folder)
 {
-constexpr DWORD kErrorTooManyOpenFiles = 4;
-constexpr DWORD kErrorGenFailure = 31;
-constexpr DWORD kErrorFileExists = 80;
-constexpr DWORD kErrorFileTooLarge = 223;
-} // namespace
-
-DWORD errorCodeFromErrno(int posixError)
-{
-    switch (posixError)
-    {
-    case 0:
-        return ERROR_SUCCESS;
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return ERROR_PATH_NOT_FOUND;
-    case EMFILE:
-    case ENFILE:
-        return kErrorTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EIO:
-        return ERROR_WRITE_FAULT;
-    case EEXIST:
-        return kErrorFileExists;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case EFBIG:
-        return kErrorFileTooLarge;
-    default:
-        return kErrorGenFailure;
-    }
+    const DWORD code = GetLastError();
+    if (code != static_cast<DWORD>(ERROR_PATH_NOT_FOUND))
+        return code;
+    // The module has always recorded a file whose folder is missing as a file that cannot be
+    // found, and its callers know that code; the system says ERROR_PATH_NOT_FOUND for it, as it
+    // does for a path through a file, which keeps that code.
+    std::wstring path = folder;
+    while (path.size() > 1 && path.back() == L'/')
+        path.pop_back();
+    return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+               ? static_cast<DWORD>(ERROR_FILE_NOT_FOUND)
+               : code;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <string>
+
 #include "host/win/WinTypes.h"
 
-// The host's system error code (the numbers GetLastError reports) for a C library errno value,
-// so that failures of this platform's file calls are recorded as the host records them.
-// 0 gives ERROR_SUCCESS; a value without a closer match gives ERROR_GEN_FAILURE (31).
-DWORD errorCodeFromErrno(int posixError);
+// The system error code the module records when it could not create a new file in `folder` (the
+// scene writer's work file, the compressor's temporary files): the system's last error code
+// (GetLastError), except that a folder that does not exist is recorded as ERROR_FILE_NOT_FOUND.
+// Call it right after the failed creation.
+DWORD fileCreationErrorCode(const std::wstring& folder);

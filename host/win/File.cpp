@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "host/win/SystemError.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -36,65 +37,6 @@ int descriptorOf(HANDLE handle)
     return g_open.count(file) != 0 ? file->descriptor : -1;
 }
 
-bool folderExists(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    struct stat info;
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The system error code for an errno of an operation on `path` (empty when there is none).
-DWORD systemError(int error, const std::string& path = {}, bool writing = false)
-{
-    switch (error)
-    {
-    case ENOENT:
-        return !path.empty() && !folderExists(path) ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case EROFS:
-        return ERROR_WRITE_PROTECT;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case EEXIST:
-        return ERROR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EFBIG:
-        return ERROR_FILE_TOO_LARGE;
-    case ELOOP:
-        return ERROR_CANT_RESOLVE_FILENAME;
-    case EBUSY:
-    case ETXTBSY:
-        return ERROR_SHARING_VIOLATION;
-    case ESPIPE:
-        return ERROR_SEEK_ON_DEVICE;
-    case EXDEV:
-        return ERROR_NOT_SAME_DEVICE;
-    case EIO:
-        return writing ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
-    default:
-        return ERROR_GEN_FAILURE;
-    }
-}
-
 BOOL fail(DWORD code)
 {
     t_lastError = code;
@@ -115,12 +57,26 @@ bool toPath(const wchar_t* wide, std::string& path)
     return true;
 }
 
-int openFlags(DWORD access, DWORD disposition, bool& ok)
+// The open() flags for CreateFileW's access, disposition and flags; `ok` false for a combination
+// this platform cannot give.
+int openFlags(DWORD access, DWORD disposition, DWORD attributes, bool& ok)
 {
     ok = true;
     const bool reading = (access & GENERIC_READ) != 0;
-    const bool writing = (access & GENERIC_WRITE) != 0;
+    const bool appending = (access & FILE_APPEND_DATA) != 0 && (access & GENERIC_WRITE) == 0;
+    const bool writing = (access & GENERIC_WRITE) != 0 || appending;
     int flags = O_CLOEXEC | (reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY);
+    if (appending)
+        flags |= O_APPEND;
+    if (attributes & FILE_FLAG_OPEN_REPARSE_POINT)
+        flags |= O_NOFOLLOW;
+    if (!reading && !writing)
+    {
+        // A handle for asking about the file only: it needs no right to read the file, and
+        // opening it never blocks (a pipe without a writer, say). It cannot make a file.
+        ok = disposition == OPEN_EXISTING;
+        return O_PATH | (flags & (O_CLOEXEC | O_NOFOLLOW));
+    }
     switch (disposition)
     {
     case CREATE_NEW:
@@ -138,6 +94,24 @@ int openFlags(DWORD access, DWORD disposition, bool& ok)
         ok = false;
         return flags;
     }
+}
+
+// Makes a rename in `path`'s folder durable: the folder's entries are written to the device.
+// File systems that cannot synchronise a folder have nothing to lose by it.
+bool syncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return synced;
 }
 
 std::wstring hex4(unsigned value)
@@ -172,8 +146,8 @@ void SetLastError(DWORD code)
     t_lastError = code;
 }
 
-HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD disposition, DWORD,
-                   HANDLE)
+HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD disposition,
+                   DWORD attributes, HANDLE)
 {
     std::string file;
     if (!toPath(path, file))
@@ -182,7 +156,7 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD dispos
         return INVALID_HANDLE_VALUE;
     }
     bool valid = false;
-    const int flags = openFlags(access, disposition, valid);
+    const int flags = openFlags(access, disposition, attributes, valid);
     if (!valid)
     {
         fail(ERROR_INVALID_PARAMETER);
@@ -194,7 +168,7 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD dispos
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
     {
-        fail(systemError(errno, file));
+        fail(systemErrorFromErrno(errno, file));
         return INVALID_HANDLE_VALUE;
     }
     struct stat info;
@@ -229,7 +203,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, void* overla
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(systemError(errno));
+            return fail(systemErrorFromErrno(errno));
         if (n == 0)
             break;
         total += static_cast<DWORD>(n);
@@ -256,7 +230,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, vo
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return fail(n == 0 ? ERROR_WRITE_FAULT : systemError(errno, {}, true));
+            return fail(n == 0 ? ERROR_WRITE_FAULT : systemErrorFromErrno(errno, {}, true));
         total += static_cast<DWORD>(n);
         if (written)
             *written = total;
@@ -297,7 +271,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
         base = ::fstat(descriptor, &info) == 0 ? info.st_size : -1;
     if (base < 0)
     {
-        fail(systemError(errno));
+        fail(systemErrorFromErrno(errno));
         return INVALID_SET_FILE_POINTER;
     }
     if (offset < 0 && base < -offset)
@@ -315,7 +289,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     const off_t position = ::lseek(descriptor, static_cast<off_t>(target), SEEK_SET);
     if (position < 0)
     {
-        fail(systemError(errno));
+        fail(systemErrorFromErrno(errno));
         return INVALID_SET_FILE_POINTER;
     }
     if (distanceHigh)
@@ -331,7 +305,7 @@ BOOL SetEndOfFile(HANDLE file)
         return fail(ERROR_INVALID_HANDLE);
     const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
     if (position < 0 || ::ftruncate(descriptor, position) != 0)
-        return fail(systemError(errno, {}, true));
+        return fail(systemErrorFromErrno(errno, {}, true));
     return succeed();
 }
 
@@ -341,7 +315,7 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh)
     struct stat info;
     if (descriptor < 0 || ::fstat(descriptor, &info) != 0)
     {
-        fail(descriptor < 0 ? ERROR_INVALID_HANDLE : systemError(errno));
+        fail(descriptor < 0 ? ERROR_INVALID_HANDLE : systemErrorFromErrno(errno));
         return INVALID_FILE_SIZE;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
@@ -358,7 +332,7 @@ BOOL FlushFileBuffers(HANDLE file)
         return fail(ERROR_INVALID_HANDLE);
     // Devices and pipes cannot be synchronised; there is nothing buffered to lose for them.
     if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(systemError(errno, {}, true));
+        return fail(systemErrorFromErrno(errno, {}, true));
     return succeed();
 }
 
@@ -375,7 +349,7 @@ BOOL CloseHandle(HANDLE handle)
     const int result = ::close(file->descriptor);
     const int error = errno;
     delete file;
-    return result == 0 ? succeed() : fail(systemError(error, {}, true));
+    return result == 0 ? succeed() : fail(systemErrorFromErrno(error, {}, true));
 }
 
 BOOL DeleteFileW(const wchar_t* path)
@@ -387,7 +361,7 @@ BOOL DeleteFileW(const wchar_t* path)
     if (::lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return fail(ERROR_ACCESS_DENIED);
     if (::unlink(file.c_str()) != 0)
-        return fail(systemError(errno, file));
+        return fail(systemErrorFromErrno(errno, file));
     return succeed();
 }
 
@@ -415,8 +389,59 @@ BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags)
             return fail(ERROR_ALREADY_EXISTS);
     }
     if (result != 0)
-        return fail(systemError(errno, errno == ENOENT ? source : target));
+        return fail(systemErrorFromErrno(errno, errno == ENOENT ? source : target));
+    if ((flags & MOVEFILE_WRITE_THROUGH) && !syncFolderOf(target))
+        return fail(systemErrorFromErrno(errno, {}, true));
     return succeed();
+}
+
+DWORD GetFileAttributesW(const wchar_t* path)
+{
+    std::string file;
+    if (!toPath(path, file))
+    {
+        fail(ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+    {
+        fail(systemErrorFromErrno(errno, file));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    succeed();
+    if (S_ISDIR(info.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    // Rights here belong to users rather than to the file; what counts is whether this process
+    // may write it (a read-only file system included).
+    return ::access(file.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* filePath, DWORD length, DWORD)
+{
+    const int descriptor = descriptorOf(file);
+    if (descriptor < 0)
+    {
+        fail(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    // The system keeps the resolved name of every open descriptor.
+    std::string name(4096, '\0');
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t size = ::readlink(link.c_str(), name.data(), name.size());
+    if (size <= 0 || static_cast<std::size_t>(size) >= name.size() || name[0] != '/')
+    {
+        // No name in the file system (a pipe, a socket) or none this platform tells.
+        fail(size < 0 ? systemErrorFromErrno(errno) : ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    name.resize(static_cast<std::size_t>(size));
+    const std::wstring wide = utf8ToWide(name);
+    succeed();
+    if (filePath == nullptr || length <= wide.size())
+        return static_cast<DWORD>(wide.size() + 1);
+    std::wmemcpy(filePath, wide.c_str(), wide.size() + 1);
+    return static_cast<DWORD>(wide.size());
 }
 
 DWORD GetTempPathW(DWORD length, wchar_t* buffer)
@@ -485,7 +510,7 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
         }
         if (errno != EEXIST)
         {
-            fail(systemError(errno, file, true));
+            fail(systemErrorFromErrno(errno, file, true));
             return 0;
         }
     }

@@ -13,6 +13,8 @@
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+// Without GENERIC_WRITE: every write goes to the end of the file, wherever the position is.
+inline constexpr DWORD FILE_APPEND_DATA = 0x4;
 
 inline constexpr DWORD FILE_SHARE_READ = 0x1;
 inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
@@ -25,8 +27,15 @@ inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
 inline constexpr DWORD TRUNCATE_EXISTING = 5;
 
+// Attributes, as GetFileAttributesW reports them.
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+// A flag of CreateFileW: a link at the path itself is not followed. Here such a link is refused
+// (ERROR_CANT_RESOLVE_FILENAME), so that a file meant to be private is never reached through one.
+inline constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000;
 
 // Origins of SetFilePointer.
 inline constexpr DWORD FILE_BEGIN = 0;
@@ -36,18 +45,37 @@ inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+// MoveFileExW returns only when the renamed entry is on the device.
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+
+// The form of GetFinalPathNameByHandleW's result (the only one here).
+inline constexpr DWORD FILE_NAME_NORMALIZED = 0x0;
 
 // The calling thread's last system error code.
 DWORD GetLastError();
 void SetLastError(DWORD code);
 
-// Opens or creates `path` for GENERIC_READ and/or GENERIC_WRITE access. CREATE_ALWAYS creates or
-// truncates; CREATE_NEW fails with ERROR_FILE_EXISTS when the file exists; OPEN_EXISTING fails when
-// it does not; OPEN_ALWAYS opens or creates; TRUNCATE_EXISTING needs write access. A folder is
-// refused with ERROR_ACCESS_DENIED. Returns INVALID_HANDLE_VALUE on failure. `security`,
-// `flags` and `templateFile` are accepted and ignored. Close the handle with CloseHandle.
+// Opens or creates `path` for GENERIC_READ, GENERIC_WRITE and/or FILE_APPEND_DATA access.
+// CREATE_ALWAYS creates or truncates; CREATE_NEW fails with ERROR_FILE_EXISTS when the file
+// exists; OPEN_EXISTING fails when it does not; OPEN_ALWAYS opens or creates; TRUNCATE_EXISTING
+// needs write access. A new file may be read and written by everyone the process's file mask
+// allows. Access 0 opens an existing file for questions only (GetFileSize,
+// GetFinalPathNameByHandleW): it needs no right to the file's content, never blocks, and reading
+// or writing through it fails; with another disposition it is ERROR_INVALID_PARAMETER. A folder
+// is refused with ERROR_ACCESS_DENIED. Of `flags` only FILE_FLAG_OPEN_REPARSE_POINT counts (the
+// attributes are ignored), and `security` and `templateFile` are ignored. Returns
+// INVALID_HANDLE_VALUE on failure. Close the handle with CloseHandle.
 HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
+// FILE_ATTRIBUTE_DIRECTORY for a folder; for a file FILE_ATTRIBUTE_READONLY when this process
+// may not write it (its rights, a read-only file system), else FILE_ATTRIBUTE_NORMAL. A link is
+// followed. INVALID_FILE_ATTRIBUTES when there is nothing at `path` (ERROR_FILE_NOT_FOUND, or
+// ERROR_PATH_NOT_FOUND when its folder is missing or is a file) or it cannot be examined.
+DWORD GetFileAttributesW(const wchar_t* path);
+// The full path of the open file, with every link resolved. Returns its length (without the
+// terminating zero), or the size needed (with it) when `length` is too small, or 0 on failure
+// (a handle that is not open, a pipe).
+DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* filePath, DWORD length, DWORD flags);
 // Reads up to `length` bytes at the current position; `*read` (may be null) gets the count, 0 at
 // the end of the file (which is success). `overlapped` must be null.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, void* overlapped);
@@ -69,6 +97,8 @@ BOOL CloseHandle(HANDLE handle);
 BOOL DeleteFileW(const wchar_t* path);
 // Renames a file, replacing an existing target only with MOVEFILE_REPLACE_EXISTING (else
 // ERROR_ALREADY_EXISTS); the replacement is atomic. ERROR_NOT_SAME_DEVICE across file systems.
+// With MOVEFILE_WRITE_THROUGH a failure to make the rename durable is reported too (the file has
+// its new name then).
 BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
 
 // The folder for temporary files ($TMPDIR, else "/tmp") with a trailing "/". Returns the length
@@ -77,6 +107,7 @@ BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
 DWORD GetTempPathW(DWORD length, wchar_t* buffer);
 // With `unique` 0: creates a new empty file "<path>/<first three characters of prefix><hex>.tmp"
 // and writes its path into `tempFileName` (MAX_PATH characters); returns the number used, 0 on
-// failure. With another `unique`: only forms that name (nothing is created) and returns `unique`.
+// failure. The file is created exclusively (never a file or link that was there before) and may
+// be read and written by its owner only. With another `unique`: only forms that name (nothing is created) and returns `unique`.
 UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
                       wchar_t* tempFileName);

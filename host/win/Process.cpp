@@ -1,0 +1,8 @@
+#include "host/win/Process.h"
+
+#include <unistd.h>
+
+DWORD GetCurrentProcessId()
+{
+    return static_cast<DWORD>(::getpid());
+}
