@@ -490,6 +490,38 @@ TEST_F(SceneWrite, AFailedWriteReportsAndLeavesTheFormerFileAsItWas)
         << "the partial file is removed";
 }
 
+// The target is examined before anything is written: a link is written through (it stays a link
+// and what it points at gets the file), a path through a file and a file that may not be
+// written are refused with the system's codes and leave nothing behind.
+TEST_F(SceneWrite, ALinkIsWrittenThroughAndATargetThatCannotBeWrittenIsRefused)
+{
+    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
+    fs::create_directories(path("real"));
+    std::ofstream(path("real/scene.wrl")) << "former content\n";
+    fs::create_symlink(path("real/scene.wrl"), path("link.wrl"));
+    ASSERT_TRUE(writer.write(path("link.wrl").wstring().c_str()));
+    EXPECT_TRUE(fs::is_symlink(path("link.wrl"))) << "the link stays";
+    EXPECT_EQ(readFile(path("real/scene.wrl")).rfind("#VRML V2.0 utf8", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 1)
+        << "no work file left beside the file the link points at";
+
+    std::ofstream(path("plain")) << "x";
+    EXPECT_FALSE(writer.write(path("plain/scene.wrl").wstring().c_str()));
+    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) << "a path through a file";
+
+    if (::geteuid() != 0) // the superuser may write any file
+    {
+        std::ofstream(path("locked.wrl")) << "former content\n";
+        fs::permissions(path("locked.wrl"), fs::perms::owner_read);
+        EXPECT_FALSE(writer.write(path("locked.wrl").wstring().c_str()));
+        EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(readFile(path("locked.wrl")), "former content\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()),
+              ::geteuid() != 0 ? 4 : 3)
+        << "no work file left beside the targets";
+}
+
 TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)
 {
     writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
