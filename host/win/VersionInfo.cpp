@@ -2,8 +2,6 @@
 
 #include <cstring>
 #include <cwchar>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,21 +105,32 @@ std::optional<VersionData> readVersionData(const wchar_t* fileName)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::nullopt;
     }
-    // Opened through the file interface first, for its error codes.
-    HANDLE probe =
+    HANDLE file =
         CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     DWORD high = 0;
-    const DWORD low = GetFileSize(probe, &high);
-    CloseHandle(probe);
+    const DWORD low = GetFileSize(file, &high);
     if (high != 0 || low > kMaxFileBytes)
     {
+        CloseHandle(file);
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return std::nullopt;
     }
-    std::ifstream in(wideToUtf8(fileName), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: modules are a few megabytes, and the marker may be anywhere.
+    std::string bytes(low, '\0');
+    DWORD total = 0;
+    BOOL read = TRUE;
+    for (DWORD got = 1; read && got != 0 && total < low; total += got)
+        read = ReadFile(file, bytes.data() + total, low - total, &got, nullptr);
+    const DWORD readError = GetLastError();
+    CloseHandle(file);
+    if (!read)
+    {
+        SetLastError(readError);
+        return std::nullopt;
+    }
+    bytes.resize(total);
     const std::string_view all(bytes);
     const std::string_view marker(LUMORA_VERSION_MARKER);
     for (std::size_t at = all.find(marker); at != std::string_view::npos;
