@@ -97,7 +97,8 @@ int openFlags(DWORD access, DWORD disposition, DWORD attributes, bool& ok)
 }
 
 // Makes a rename in `path`'s folder durable: the folder's entries are written to the device.
-// File systems that cannot synchronise a folder have nothing to lose by it.
+// False (errno set) only when the device reports that it could not; a folder this process may
+// not open, and file systems that cannot synchronise a folder, are left to the system.
 bool syncFolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -106,7 +107,7 @@ bool syncFolderOf(const std::string& path)
                                                           : path.substr(0, slash);
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return false;
+        return true;
     const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
     ::close(descriptor);

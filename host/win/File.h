@@ -97,8 +97,9 @@ BOOL CloseHandle(HANDLE handle);
 BOOL DeleteFileW(const wchar_t* path);
 // Renames a file, replacing an existing target only with MOVEFILE_REPLACE_EXISTING (else
 // ERROR_ALREADY_EXISTS); the replacement is atomic. ERROR_NOT_SAME_DEVICE across file systems.
-// With MOVEFILE_WRITE_THROUGH a failure to make the rename durable is reported too (the file has
-// its new name then).
+// With MOVEFILE_WRITE_THROUGH the folder's entries are written to the device before the call
+// returns, and a device that reports it could not is a failure too (the file has its new name
+// then); a folder the process may not read is left to the system.
 BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
 
 // The folder for temporary files ($TMPDIR, else "/tmp") with a trailing "/". Returns the length
