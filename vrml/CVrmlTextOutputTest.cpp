@@ -341,8 +341,8 @@ TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
         std::wstring captured;
     };
     Capturing out;
-    const HANDLE file =
-        CreateFileW(L"/dev/null", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = CreateFileW(L"/dev/null", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     out.setOutputFile(file);
     const auto saved = preferences().indentType();

@@ -24,10 +24,11 @@ public:
     bool isReady() const { return m_ready; }
 
     // Replaces the content of `target` (a file handle open for reading and writing, holding the
-    // complete plain text) by its gzip data: zlib's default level, or level 9 when `best`. The data is first
-    // compressed completely into a temporary file, beside a copy of the plain text, and only
-    // then written over the target, so that a failure at any step leaves the target's text as
-    // it was (see replaceFileContent). True on success, the target positioned at its end.
+    // complete plain text) by its gzip data: zlib's default level, or level 9 when `best`. The
+    // data is first compressed completely into a temporary file, beside a copy of the plain
+    // text, and only then written over the target, so that a failure at any step leaves the
+    // target's text as it was (see replaceFileContent). True on success, the target positioned
+    // at its end.
     // On false, `errorCode` is the system error code of the first failure: ERROR_MOD_NOT_FOUND
     // or ERROR_PROC_NOT_FOUND when not ready. `targetName` (may be null) names the target in the
     // one message this writes (to the standard error stream): where the plain text was kept when

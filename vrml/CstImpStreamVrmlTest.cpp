@@ -507,7 +507,8 @@ TEST_F(SceneWrite, ALinkIsWrittenThroughAndATargetThatCannotBeWrittenIsRefused)
 
     std::ofstream(path("plain")) << "x";
     EXPECT_FALSE(writer.write(path("plain/scene.wrl").wstring().c_str()));
-    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) << "a path through a file";
+    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND))
+        << "a path through a file";
 
     if (::geteuid() != 0) // the superuser may write any file
     {

@@ -9,7 +9,8 @@
 //
 // `file` is a file handle (host/win/File.h) open for reading and writing on the file named
 // `fileName` and holds the complete plain text; it stays open (the caller closes it) and ends
-// positioned at the end of the file. `best` asks for zlib's level 9 (mode "wb9") instead of its default level ("wb").
+// positioned at the end of the file. `best` asks for zlib's level 9 (mode "wb9") instead of its
+// default level ("wb").
 //
 // zlib is loaded for this call only: "libz.so.1" from the folder of the module's own file first,
 // then the system's. Nothing needs zlib at build time.

@@ -109,6 +109,7 @@ DWORD GetTempPathW(DWORD length, wchar_t* buffer);
 // With `unique` 0: creates a new empty file "<path>/<first three characters of prefix><hex>.tmp"
 // and writes its path into `tempFileName` (MAX_PATH characters); returns the number used, 0 on
 // failure. The file is created exclusively (never a file or link that was there before) and may
-// be read and written by its owner only. With another `unique`: only forms that name (nothing is created) and returns `unique`.
+// be read and written by its owner only. With another `unique`: only forms that name (nothing is
+// created) and returns `unique`.
 UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
                       wchar_t* tempFileName);
