@@ -30,7 +30,11 @@ std::string hex(std::uint64_t value)
 
 std::string quoted(const std::wstring& name)
 {
-    return "\"" + wideToUtf8(name) + "\"";
+    // Appended rather than concatenated: g++ 12 warns about a string added to a literal here.
+    std::string out(1, '"');
+    out += wideToUtf8(name);
+    out += '"';
+    return out;
 }
 
 const char* tableName(DxfTableKind kind)
@@ -312,12 +316,11 @@ AcDbObjectId DxfDatabaseLoader::ownerOf(const DxfPendingEntity& entry)
     const int container = entry.container.index;
     if (entry.pending.owner != 0)
     {
-        AcDbObjectId id;
-        const AcDbBlockTableRecord* block = nullptr;
-        if (m_db.getAcDbObjectId(id, false, AcDbHandle(entry.pending.owner)) == Acad::eOk)
-            block = AcDbBlockTableRecord::cast(m_db.residentObject(id));
-        if (block != nullptr && (container >= 0 || block->isLayout()))
-            return id;
+        // Most entities in a row have the same owner: its answer is kept.
+        if (entry.pending.owner != m_lastOwner.handle || container != m_lastOwner.container)
+            m_lastOwner = {entry.pending.owner, container, resolveOwner(entry.pending.owner, container)};
+        if (!m_lastOwner.id.isNull())
+            return m_lastOwner.id;
         if (m_strayOwners++ == 0)
             m_firstStrayOwner = entry.pending.position;
     }
@@ -332,18 +335,30 @@ AcDbObjectId DxfDatabaseLoader::ownerOf(const DxfPendingEntity& entry)
     }
 }
 
+AcDbObjectId DxfDatabaseLoader::resolveOwner(std::uint64_t handle, int container)
+{
+    AcDbObjectId id;
+    if (m_db.getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    const auto* block = AcDbBlockTableRecord::cast(m_db.residentObject(id));
+    return block != nullptr && (container >= 0 || block->isLayout()) ? id : AcDbObjectId::kNull;
+}
+
 void DxfDatabaseLoader::checkLayer(const AcDbEntity& entity, DxfPosition where)
 {
-    if (m_lastLayer == entity.layer())
+    // Names as the entities spell them are looked up first: folding every name would cost more
+    // than the rest of placing the entity.
+    const std::wstring_view name = entity.layer();
+    if (m_layerSpellings.count(name) != 0)
         return;
-    m_lastLayer = entity.layer();
-    if (m_layers.count(folded(m_lastLayer)) != 0)
+    m_layerSpellings.emplace(name);
+    if (!m_layers.insert(folded(name)).second)
         return;
-    m_layers.insert(folded(m_lastLayer));
-    m_context.issues().warning(where, "layer " + quoted(m_lastLayer) + " is not defined; created");
+    m_context.issues().warning(where, "layer " + quoted(std::wstring(name)) +
+                                          " is not defined; created");
     DxfPendingObject layer;
     auto record = std::make_unique<AcDbLayerTableRecord>();
-    record->setName(m_lastLayer.c_str());
+    record->setName(std::wstring(name).c_str());
     layer.object = std::move(record);
     layer.position = where;
     AcDbObjectId id;
@@ -354,21 +369,27 @@ void DxfDatabaseLoader::resolveInsert(DxfPendingEntity& entry)
 {
     auto* reference = static_cast<AcDbBlockReference*>(entry.pending.object.get());
     const std::wstring& name = m_plan.insertNames[static_cast<std::size_t>(entry.insertName)];
-    const auto found = m_blocksByName.find(folded(name));
-    if (found == m_blocksByName.end())
+    // References of one block tend to come in runs: the last answer is kept.
+    if (name != m_lastInsert.name)
+    {
+        const auto found = m_blocksByName.find(folded(name));
+        m_lastInsert = {name, found == m_blocksByName.end() ? AcDbObjectId::kNull : found->second};
+    }
+    if (m_lastInsert.id.isNull())
     {
         m_context.issues().error(entry.pending.position,
                                  "INSERT of block " + quoted(name) +
                                      ", which the drawing does not define; it shows nothing");
         return;
     }
-    reference->setBlockTableRecord(found->second);
+    reference->setBlockTableRecord(m_lastInsert.id);
 }
 
 void DxfDatabaseLoader::loadEntities()
 {
-    for (DxfPendingEntity& entry : m_plan.entities)
+    for (; !m_plan.entities.empty(); m_plan.entities.pop_front())
     {
+        DxfPendingEntity& entry = m_plan.entities.front();
         if (!entry.pending.object)
             continue;
         const AcDbObjectId owner = ownerOf(entry);
@@ -384,8 +405,6 @@ void DxfDatabaseLoader::loadEntities()
         if (loadObject(entry.pending, owner, id) && !block.isNull())
             m_references.push_back({owner, block, entry.pending.position});
     }
-    m_plan.entities.clear();
-    m_plan.entities.shrink_to_fit();
     if (m_strayOwners > 0)
         m_context.issues().warning(m_firstStrayOwner,
                                    std::to_string(m_strayOwners) +

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +44,7 @@ class DxfDatabaseLoader
     void indexBlocks();
     void loadEntities();
     AcDbObjectId ownerOf(const DxfPendingEntity& entry);
+    AcDbObjectId resolveOwner(std::uint64_t handle, int container);
     void checkLayer(const AcDbEntity& entity, DxfPosition where);
     void resolveInsert(DxfPendingEntity& entry);
     void checkBlockCycles();
@@ -58,8 +60,27 @@ class DxfDatabaseLoader
 
     std::vector<AcDbObjectId> m_blockIds; // per block definition of the plan
     NameMap m_blocksByName;
-    std::unordered_set<std::wstring> m_layers;
-    std::wstring m_lastLayer;
+    std::unordered_set<std::wstring> m_layers; // folded
+    struct SpellingHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view name) const
+        {
+            return std::hash<std::wstring_view>()(name);
+        }
+    };
+    std::unordered_set<std::wstring, SpellingHash, std::equal_to<>> m_layerSpellings;
+    struct InsertAnswer
+    {
+        std::wstring name;
+        AcDbObjectId id;
+    } m_lastInsert;
+    struct OwnerAnswer
+    {
+        std::uint64_t handle = 0;
+        int container = 0;
+        AcDbObjectId id;
+    } m_lastOwner;
     // Block references by the block record that holds them, for the cycle check.
     std::vector<DxfBlockReferenceEdge> m_references;
     std::size_t m_strayOwners = 0;

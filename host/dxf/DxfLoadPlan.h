@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,7 +111,9 @@ struct DxfLoadPlan
     std::vector<DxfPendingTable> tables;
     std::vector<DxfPendingRecord> records;
     std::vector<DxfPendingBlock> blocks;
-    std::vector<DxfPendingEntity> entities;
+    // A deque: it grows without copying what it holds, and the loader frees it as it goes, so
+    // that a large drawing never holds the plan and the loaded objects' bookkeeping twice over.
+    std::deque<DxfPendingEntity> entities;
     std::vector<std::wstring> insertNames;
     std::vector<DxfNamedUcs> ucs;
     // The largest handle any record of the file carries (objects not loaded included).
