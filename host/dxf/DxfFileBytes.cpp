@@ -94,7 +94,8 @@ bool DxfFileBytes::assign(std::string_view bytes)
     {
         return false;
     }
-    std::memcpy(data.get(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(data.get(), bytes.data(), bytes.size());
     m_data = std::move(data);
     m_size = bytes.size();
     return true;
