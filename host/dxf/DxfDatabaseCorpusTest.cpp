@@ -124,7 +124,7 @@ struct CorpusCase
 };
 
 const CorpusCase kCorpusCases[] = {
-    {.why = "AutoCAD showcase, R2018",
+    {.why = "showcase drawing, R2018",
      .file = "acadsharp_sample_r2018",
      .counts = {{L"LINE", 98}, {L"POINT", 40}, {L"MTEXT", 36}, {L"TEXT", 29}, {L"LWPOLYLINE", 23},
                 {L"MULTILEADER", 15}, {L"SOLID", 14}, {L"INSERT", 14}, {L"CIRCLE", 13},
