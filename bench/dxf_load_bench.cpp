@@ -82,11 +82,15 @@ class Writer
     void group(int code, std::string_view value)
     {
         char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-        out.append(3 - std::min<std::size_t>(3, static_cast<std::size_t>(end - digits)), ' ');
-        out.append(digits, end);
+        const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        for (std::ptrdiff_t pad = 3 - (end - digits); pad > 0; --pad)
+            out += ' ';
+        // Character by character: g++ 12 takes appending these short ranges for an overlap.
+        for (const char* c = digits; c != end; ++c)
+            out += *c;
         out += '\n';
-        out += value;
+        for (char c : value)
+            out += c;
         out += '\n';
     }
     void number(int code, double value)
