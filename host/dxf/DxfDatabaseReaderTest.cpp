@@ -206,15 +206,20 @@ TEST(DxfDatabaseReader, NamesDecodeInTheFilesEncoding)
     }
 }
 
-TEST(DxfDatabaseReader, BinaryFilesReadLikeAsciiOnes)
+std::string binaryDrawing()
 {
     DxfTestBinaryWriter w(false);
     w.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015").text(0, "ENDSEC");
-    w.text(0, "SECTION").text(2, "ENTITIES").text(0, "3DFACE").text(5, "2A").text(8, "Faces");
+    w.text(0, "SECTION").text(2, "ENTITIES").text(0, "3DFACE").text(5, "2A").text(8, "0");
     w.real(10, 1).real(20, 2).real(30, 3).real(11, 4).real(21, 5).real(31, 6).real(12, 7);
     w.real(22, 8).real(32, 9).integer(70, 2, 2).text(1001, "PE_URL").text(1000, "http://x.y");
     w.text(0, "ENDSEC").text(0, "EOF");
-    const DxfTestLoad load(w.bytes);
+    return w.bytes;
+}
+
+TEST(DxfDatabaseReader, BinaryFilesReadLikeAsciiOnes)
+{
+    const DxfTestLoad load(binaryDrawing());
     ASSERT_EQ(load.modelSpace().size(), 1u) << load.issues.report();
     const auto* face = AcDbFace::cast(load.modelSpace()[0]);
     ASSERT_TRUE(face);
@@ -259,31 +264,32 @@ std::string everything()
 
 TEST(DxfDatabaseReader, EveryPrefixOfADrawingLoadsOrIsRefused)
 {
-    const std::string drawing = everything();
+    for (const std::string& drawing : {everything(), binaryDrawing()})
     {
-        const DxfTestLoad whole(drawing);
-        ASSERT_TRUE(whole.db);
-        ASSERT_EQ(whole.modelSpace().size(), 5u) << whole.issues.report();
-        EXPECT_TRUE(whole.issues.empty()) << whole.issues.report();
-    }
-    for (std::size_t size = 0; size < drawing.size(); ++size)
-    {
-        // An exact-size heap copy, so that reading one byte too far is caught by ASan.
-        const std::vector<char> prefix(drawing.begin(), drawing.begin() + static_cast<long>(size));
-        DxfIssues issues;
-        const std::unique_ptr<AcDbDatabase> db =
-            readDxfDrawingFromBytes(std::string_view(prefix.data(), prefix.size()), "cut.dxf", issues);
-        if (db != nullptr)
         {
-            EXPECT_FALSE(db->modelSpaceId().isNull());
-            // Only the last line feed may go unnoticed: the EOF group is whole without it.
-            if (size + 1 < drawing.size())
-            {
-                EXPECT_GT(issues.count(), 0u) << size << " bytes: a cut file says so";
-            }
+            const DxfTestLoad whole(drawing);
+            ASSERT_TRUE(whole.db);
+            EXPECT_TRUE(whole.issues.empty()) << whole.issues.report();
         }
-        else
-            EXPECT_TRUE(issues.contains("is not a DXF file")) << size << " bytes";
+        for (std::size_t size = 0; size < drawing.size(); ++size)
+        {
+            // An exact-size heap copy, so that reading one byte too far is caught by ASan.
+            const std::vector<char> prefix(drawing.begin(), drawing.begin() + static_cast<long>(size));
+            DxfIssues issues;
+            const std::unique_ptr<AcDbDatabase> db = readDxfDrawingFromBytes(
+                std::string_view(prefix.data(), prefix.size()), "cut.dxf", issues);
+            if (db != nullptr)
+            {
+                EXPECT_FALSE(db->modelSpaceId().isNull());
+                // Only the last line feed may go unnoticed: the EOF group is whole without it.
+                if (size + 1 < drawing.size())
+                {
+                    EXPECT_GT(issues.count(), 0u) << size << " bytes: a cut file says so";
+                }
+            }
+            else
+                EXPECT_TRUE(issues.contains("is not a DXF file")) << size << " bytes";
+        }
     }
 }
 } // namespace

@@ -16,7 +16,9 @@
 #include "host/db/acdbOpen.h"
 #include "host/db/acdbRegApp.h"
 #include "host/db/acutRb.h"
+#include "host/dxf/DxfFileLayout.h"
 #include "host/dxf/DxfTagWriter.h"
+#include "host/dxf/DxfTestBinaryWriter.h"
 #include "host/dxf/DxfTestDatabase.h"
 #include "host/win/WideText.h"
 
@@ -264,6 +266,121 @@ TEST_F(DxfSplice, AFileWithoutTablesGetsAnAppIdTable)
     std::unique_ptr<AcDbDatabase> reread = open(path, again);
     EXPECT_TRUE(again.empty()) << again.report();
     EXPECT_EQ(storedAmbient(*dxfEntitiesOf(*reread, reread->modelSpaceId())[0]), 0.5);
+}
+
+// Stores one text value under the application.
+Acad::ErrorStatus writeText(AcDbDatabase& db, AcDbObjectId id, const wchar_t* text)
+{
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    acdbRegApp(kApp);
+    resbuf* chain = acutNewRb(AcDb::kDxfRegAppName);
+    acutNewString(kApp, chain->resval.rstring);
+    chain->rbnext = acutNewRb(AcDb::kDxfXdAsciiString);
+    acutNewString(text, chain->rbnext->resval.rstring);
+    AcDbEntity* entity = nullptr;
+    Acad::ErrorStatus status = acdbOpenAcDbEntity(entity, id, AcDb::kForWrite);
+    if (status == Acad::eOk)
+    {
+        status = entity->setXData(chain);
+        entity->close();
+    }
+    acutRelRb(chain);
+    return status;
+}
+
+TEST_F(DxfSplice, TextKeepsEveryCharacterInTheFilesEncoding)
+{
+    const std::wstring text = L"T\u00FCr \u039B \U0001F600\nnext line\t\\ \"";
+    const std::pair<const char*, std::string> drawings[] = {
+        {"release 12: escapes", dxfDrawing(DxfFlavour::kR12, "0\nLINE\n8\n0\n")},
+        {"release 2007: UTF-8",
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nLINE\n5\n2A\n8\n0\n0\nENDSEC\n0\nEOF\n"},
+    };
+    for (const auto& [why, drawing] : drawings)
+    {
+        SCOPED_TRACE(why);
+        const fs::path path = file("text.dxf", drawing);
+        DxfIssues issues;
+        std::unique_ptr<AcDbDatabase> db = open(path, issues);
+        ASSERT_TRUE(db);
+        ASSERT_EQ(writeText(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), text.c_str()),
+                  Acad::eOk);
+        ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
+        DxfIssues again;
+        std::unique_ptr<AcDbDatabase> reread = open(path, again);
+        EXPECT_TRUE(again.empty()) << "the line feed inside the text is escaped:\n" << again.report();
+        const std::vector<AcDbXDataGroup>& groups =
+            dxfEntitiesOf(*reread, reread->modelSpaceId())[0]->xDataGroups().groups();
+        ASSERT_EQ(groups.size(), 1u);
+        ASSERT_EQ(groups[0].items.size(), 1u);
+        EXPECT_EQ(groups[0].items[0].text, text);
+    }
+}
+
+AcDbObjectId recordNamed(AcDbDatabase& db, const wchar_t* name)
+{
+    AcDbObjectId id;
+    if (const auto* apps = AcDbRegAppTable::cast(db.residentObject(db.regAppTableId())))
+        apps->getAt(name, id);
+    return id;
+}
+
+TEST_F(DxfSplice, BinaryFilesAreSplicedInTheirOwnForm)
+{
+    DxfTestBinaryWriter w(false);
+    w.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    w.text(9, "$HANDSEED").text(5, "100").text(0, "ENDSEC");
+    w.text(0, "SECTION").text(2, "TABLES").text(0, "TABLE").text(2, "APPID").text(5, "9");
+    w.text(330, "0").text(100, "AcDbSymbolTable").integer(70, 1, 2);
+    w.text(0, "APPID").text(5, "12").text(330, "9").text(100, "AcDbSymbolTableRecord");
+    w.text(100, "AcDbRegAppTableRecord").text(2, "ACAD").integer(70, 0, 2).text(0, "ENDTAB");
+    w.text(0, "ENDSEC").text(0, "SECTION").text(2, "ENTITIES").text(0, "3DFACE").text(5, "2A");
+    w.text(8, "0").real(10, 1).real(11, 2).real(12, 3).real(22, 1).text(0, "ENDSEC");
+    w.text(0, "EOF");
+    const fs::path path = file("binary.dxf", w.bytes);
+    DxfIssues issues;
+    std::unique_ptr<AcDbDatabase> db = open(path, issues);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(writeMaterial(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), 0.625, 7),
+              Acad::eOk);
+    ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
+    const std::string saved = readText(path);
+    EXPECT_EQ(saved.substr(0, DxfBinaryScanner::kSentinel.size()), DxfBinaryScanner::kSentinel);
+    EXPECT_EQ(readText(path.string() + ".bak"), w.bytes);
+
+    DxfIssues again;
+    std::unique_ptr<AcDbDatabase> reread = open(path, again);
+    EXPECT_TRUE(again.empty()) << again.report();
+    EXPECT_EQ(storedAmbient(*dxfEntitiesOf(*reread, reread->modelSpaceId())[0]), 0.625);
+    EXPECT_FALSE(recordNamed(*reread, kApp).isNull());
+    EXPECT_EQ(DxfFileLayout::scan(saved, {}).handseed, db->handseed().value())
+        << "$HANDSEED is above the handle of the new APPID record";
+}
+
+TEST_F(DxfSplice, AnOpenedDrawingIsTheWorkingOneUntilClosed)
+{
+    const DxfFlavour f = DxfFlavour::kR2000;
+    const fs::path path = file("working.dxf", dxfDrawing(f, dxfEntity(f, "LINE", "  8\n0\n")));
+    DxfIssues issues;
+    ASSERT_EQ(openDxfDrawing(path.wstring().c_str(), issues), Acad::eOk) << issues.report();
+    AcDbDatabase* working = acdbCurDwg();
+    ASSERT_NE(working, nullptr);
+    const wchar_t* name = nullptr;
+    working->getFilename(name);
+    EXPECT_EQ(fs::path(name), path);
+
+    // A drawing that cannot be opened leaves the working one as it was.
+    EXPECT_EQ(openDxfDrawing((m_folder / "missing.dxf").wstring().c_str(), issues),
+              Acad::eFileNotFound);
+    EXPECT_EQ(acdbCurDwg(), working);
+
+    ASSERT_EQ(writeMaterial(*working, dxfEntitiesOf(*working, working->modelSpaceId())[0]->objectId(),
+                            0.5, 1),
+              Acad::eOk);
+    EXPECT_EQ(saveDxfDrawing(working), Acad::eOk);
+    closeDxfDrawing();
+    EXPECT_EQ(acdbCurDwg(), nullptr);
 }
 
 TEST_F(DxfSplice, ChangesThatCannotBeSplicedLeaveTheFileAlone)
