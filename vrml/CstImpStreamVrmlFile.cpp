@@ -94,7 +94,7 @@ std::wstring finalPathOf(const std::wstring& path)
 // The file the target name stands for: an existing link is followed, so that the finished file
 // replaces what the link points at and the link stays. Fails (GetLastError tells why) for a
 // folder and for a file that may not be written, which the writer could otherwise replace
-// through its folder.
+// through its folder, and for a device or pipe, which the rename would replace by a plain file.
 bool resolveTarget(const std::wstring& path, std::wstring& target)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -109,7 +109,7 @@ bool resolveTarget(const std::wstring& path, std::wstring& target)
         target = path;
         return true;
     }
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) != 0)
     {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -521,6 +522,18 @@ TEST_F(SceneWrite, ALinkIsWrittenThroughAndATargetThatCannotBeWrittenIsRefused)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()),
               ::geteuid() != 0 ? 4 : 3)
         << "no work file left beside the targets";
+}
+
+TEST_F(SceneWrite, ADeviceOrPipeTargetIsRefusedNotReplacedByAFile)
+{
+    // Renaming the finished file into place would turn the device node into a plain file.
+    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
+    ASSERT_EQ(::mkfifo(path("pipe.wrl").c_str(), 0600), 0);
+    EXPECT_FALSE(writer.write(path("pipe.wrl").wstring().c_str()));
+    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(fs::is_fifo(path("pipe.wrl")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "no work file left beside the target";
 }
 
 TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)

@@ -413,6 +413,8 @@ DWORD GetFileAttributesW(const wchar_t* path)
     succeed();
     if (S_ISDIR(info.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;
+    if (!S_ISREG(info.st_mode))
+        return FILE_ATTRIBUTE_DEVICE;
     // Rights here belong to users rather than to the file; what counts is whether this process
     // may write it (a read-only file system included).
     return ::access(file.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;

@@ -30,6 +30,7 @@ inline constexpr DWORD TRUNCATE_EXISTING = 5;
 // Attributes, as GetFileAttributesW reports them.
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
@@ -67,9 +68,10 @@ void SetLastError(DWORD code);
 // INVALID_HANDLE_VALUE on failure. Close the handle with CloseHandle.
 HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
-// FILE_ATTRIBUTE_DIRECTORY for a folder; for a file FILE_ATTRIBUTE_READONLY when this process
-// may not write it (its rights, a read-only file system), else FILE_ATTRIBUTE_NORMAL. A link is
-// followed. INVALID_FILE_ATTRIBUTES when there is nothing at `path` (ERROR_FILE_NOT_FOUND, or
+// FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_DEVICE for anything that is neither a
+// folder nor a regular file (a device, a pipe, a socket); for a file FILE_ATTRIBUTE_READONLY when
+// this process may not write it (its rights, a read-only file system), else
+// FILE_ATTRIBUTE_NORMAL. A link is followed. INVALID_FILE_ATTRIBUTES when there is nothing at `path` (ERROR_FILE_NOT_FOUND, or
 // ERROR_PATH_NOT_FOUND when its folder is missing or is a file) or it cannot be examined.
 DWORD GetFileAttributesW(const wchar_t* path);
 // The full path of the open file, with every link resolved. Returns its length (without the
