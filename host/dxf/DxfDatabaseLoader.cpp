@@ -1,7 +1,5 @@
 #include "host/dxf/DxfDatabaseLoader.h"
 
-#include <optional>
-
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbCaseFold.h"
@@ -9,6 +7,7 @@
 #include "host/db/AcDbRegAppTable.h"
 #include "host/db/AcDbViewTable.h"
 #include "host/db/AcDbViewportTable.h"
+#include "host/dxf/DxfTagWriter.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -18,14 +17,16 @@ constexpr std::uint64_t kMaxHandle = std::uint64_t{1} << 62;
 
 std::string hex(std::uint64_t value)
 {
-    char digits[17];
-    int n = 0;
-    do
-    {
-        digits[n++] = "0123456789ABCDEF"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    return std::string(std::reverse_iterator(digits + n), std::reverse_iterator(digits));
+    return DxfTagWriter::hex(value);
+}
+
+// Names compare without regard to case: maps of names are keyed by the folded name.
+std::wstring foldedName(std::wstring_view name)
+{
+    std::wstring out(name);
+    for (wchar_t& c : out)
+        c = acdbFoldCase(c);
+    return out;
 }
 
 std::string quoted(const std::wstring& name)
@@ -64,20 +65,69 @@ std::wstring spaceName(const std::wstring& blockName)
         return L"*Paper_Space";
     return blockName;
 }
+
+// The block table records to load: those of the file's BLOCK_RECORD table and those made for
+// definitions that lack one, found by handle or by name (without regard to case).
+class BlockRecords
+{
+  public:
+    BlockRecords(std::vector<DxfPendingRecord>& fileRecords, std::size_t definitions)
+    {
+        m_made.reserve(definitions);
+        for (DxfPendingRecord& record : fileRecords)
+            if (record.kind == DxfTableKind::kBlockRecord && record.pending.object)
+                add(record);
+    }
+
+    DxfPendingRecord* find(std::uint64_t handle, const std::wstring& name) const
+    {
+        if (const auto found = m_byHandle.find(handle); handle != 0 && found != m_byHandle.end())
+            return found->second;
+        const auto named = m_byName.find(foldedName(name));
+        return named == m_byName.end() ? nullptr : named->second;
+    }
+
+    // False when a definition claimed the record before.
+    bool claim(DxfPendingRecord* record) { return m_claimed.insert(record).second; }
+
+    DxfPendingRecord& make(const std::wstring& name, DxfPosition where)
+    {
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(name.c_str());
+        DxfPendingRecord& record = m_made.emplace_back();
+        record.kind = DxfTableKind::kBlockRecord;
+        record.pending.object = std::move(block);
+        record.pending.position = where;
+        add(record);
+        claim(&record);
+        return record;
+    }
+
+    const std::vector<DxfPendingRecord*>& all() const { return m_all; }
+
+  private:
+    void add(DxfPendingRecord& record)
+    {
+        const auto* block = static_cast<const AcDbBlockTableRecord*>(record.pending.object.get());
+        if (record.pending.handle != 0)
+            m_byHandle.emplace(record.pending.handle, &record);
+        m_byName.emplace(foldedName(block->name()), &record);
+        m_all.push_back(&record);
+    }
+
+    // Reserved for one per definition, so that records made stay where they are.
+    std::vector<DxfPendingRecord> m_made;
+    std::vector<DxfPendingRecord*> m_all;
+    std::unordered_map<std::uint64_t, DxfPendingRecord*> m_byHandle;
+    std::unordered_map<std::wstring, DxfPendingRecord*> m_byName;
+    std::unordered_set<const DxfPendingRecord*> m_claimed;
+};
 } // namespace
 
 DxfDatabaseLoader::DxfDatabaseLoader(DxfReadContext& context, DxfLoadPlan& plan,
                                      AcDbDatabase& db, DxfDrawingSource* source)
     : m_context(context), m_plan(plan), m_db(db), m_source(source)
 {
-}
-
-std::wstring DxfDatabaseLoader::folded(std::wstring_view name)
-{
-    std::wstring out(name);
-    for (wchar_t& c : out)
-        c = acdbFoldCase(c);
-    return out;
 }
 
 void DxfDatabaseLoader::load()
@@ -210,7 +260,7 @@ void DxfDatabaseLoader::loadRecords()
         if (record.kind == DxfTableKind::kBlockRecord)
             continue;
         const auto* named = static_cast<const AcDbSymbolTableRecord*>(record.pending.object.get());
-        if (record.kind == DxfTableKind::kLayer && !m_layers.insert(folded(named->name())).second)
+        if (record.kind == DxfTableKind::kLayer && !m_layers.insert(foldedName(named->name())).second)
             m_context.issues().warning(record.pending.position, "layer " + quoted(named->name()) +
                                                                     " is defined twice");
         AcDbObjectId id;
@@ -222,71 +272,42 @@ void DxfDatabaseLoader::loadRecords()
 // without a record (every release 12 file) gets a new one.
 void DxfDatabaseLoader::loadBlocks()
 {
-    std::unordered_map<std::uint64_t, std::size_t> byHandle;
-    std::unordered_map<std::wstring, std::size_t> byName;
-    std::vector<DxfPendingRecord*> records;
-    for (DxfPendingRecord& record : m_plan.records)
-        if (record.kind == DxfTableKind::kBlockRecord && record.pending.object)
-        {
-            const auto* block = static_cast<const AcDbBlockTableRecord*>(record.pending.object.get());
-            if (record.pending.handle != 0)
-                byHandle.emplace(record.pending.handle, records.size());
-            byName.emplace(folded(block->name()), records.size());
-            records.push_back(&record);
-        }
-    std::vector<DxfPendingRecord> made;
-    made.reserve(m_plan.blocks.size());
-    std::vector<DxfPendingRecord*> recordOfBlock(m_plan.blocks.size(), nullptr);
-    std::vector<bool> defined(records.size(), false);
+    BlockRecords records(m_plan.records, m_plan.blocks.size());
+    std::vector<DxfPendingRecord*> recordOfBlock;
     for (std::size_t b = 0; b < m_plan.blocks.size(); ++b)
     {
         const DxfPendingBlock& block = m_plan.blocks[b];
         std::wstring name = spaceName(block.name);
-        std::optional<std::size_t> match;
-        if (const auto found = byHandle.find(block.recordHandle);
-            block.recordHandle != 0 && found != byHandle.end())
-            match = found->second;
-        else if (const auto named = byName.find(folded(name)); named != byName.end())
-            match = named->second;
-        if (match)
+        DxfPendingRecord* record = records.find(block.recordHandle, name);
+        if (record != nullptr && !records.claim(record))
+            m_context.issues().warning(block.position,
+                                       "block " + quoted(name) + " is defined twice; merged");
+        if (record == nullptr)
         {
-            DxfPendingRecord* record = records[*match];
-            if (defined[*match])
-                m_context.issues().warning(block.position, "block " + quoted(name) +
-                                                               " is defined twice; merged");
-            defined[*match] = true;
-            static_cast<AcDbBlockTableRecord*>(record->pending.object.get())->setOrigin(block.origin);
-            recordOfBlock[b] = record;
-            continue;
+            if (name.empty())
+            {
+                name = L"*U" + std::to_wstring(b);
+                m_context.issues().error(block.position,
+                                         "BLOCK without a name; called " + quoted(name));
+            }
+            record = &records.make(name, block.position);
         }
-        if (name.empty())
-        {
-            name = L"*U" + std::to_wstring(b);
-            m_context.issues().error(block.position, "BLOCK without a name; called " + quoted(name));
-        }
-        auto record = std::make_unique<AcDbBlockTableRecord>();
-        record->setName(name.c_str());
-        record->setOrigin(block.origin);
-        DxfPendingRecord& entry = made.emplace_back();
-        entry.kind = DxfTableKind::kBlockRecord;
-        entry.pending.object = std::move(record);
-        entry.pending.position = block.position;
-        byName.emplace(folded(name), records.size());
-        records.push_back(&entry);
-        defined.push_back(true);
-        recordOfBlock[b] = &entry;
+        static_cast<AcDbBlockTableRecord*>(record->pending.object.get())->setOrigin(block.origin);
+        recordOfBlock.push_back(record);
     }
     std::unordered_map<const DxfPendingRecord*, AcDbObjectId> ids;
-    for (DxfPendingRecord* record : records)
+    for (DxfPendingRecord* record : records.all())
     {
         AcDbObjectId id;
         if (loadObject(record->pending, m_db.blockTableId(), id))
             ids[record] = id;
     }
-    m_blockIds.assign(m_plan.blocks.size(), AcDbObjectId::kNull);
-    for (std::size_t b = 0; b < m_plan.blocks.size(); ++b)
-        if (auto found = ids.find(recordOfBlock[b]); found != ids.end())
-            m_blockIds[b] = found->second;
+    m_blockIds.clear();
+    for (const DxfPendingRecord* record : recordOfBlock)
+    {
+        const auto found = ids.find(record);
+        m_blockIds.push_back(found == ids.end() ? AcDbObjectId::kNull : found->second);
+    }
     m_plan.records.clear();
 }
 
@@ -297,13 +318,13 @@ void DxfDatabaseLoader::indexBlocks()
         return;
     for (AcDbObjectId id : table->recordIds())
         if (const auto* record = AcDbSymbolTableRecord::cast(m_db.residentObject(id)))
-            m_blocksByName.emplace(folded(record->name()), id);
+            m_blocksByName.emplace(foldedName(record->name()), id);
     table->close();
     if (AcDbLayerTable* layers = nullptr; m_db.getLayerTable(layers, AcDb::kForRead) == Acad::eOk)
     {
         for (AcDbObjectId id : layers->recordIds())
             if (const auto* record = AcDbSymbolTableRecord::cast(m_db.residentObject(id)))
-                m_layers.insert(folded(record->name()));
+                m_layers.insert(foldedName(record->name()));
         layers->close();
     }
 }
@@ -352,7 +373,7 @@ void DxfDatabaseLoader::checkLayer(const AcDbEntity& entity, DxfPosition where)
     if (m_layerSpellings.count(name) != 0)
         return;
     m_layerSpellings.emplace(name);
-    if (!m_layers.insert(folded(name)).second)
+    if (!m_layers.insert(foldedName(name)).second)
         return;
     m_context.issues().warning(where, "layer " + quoted(std::wstring(name)) +
                                           " is not defined; created");
@@ -372,7 +393,7 @@ void DxfDatabaseLoader::resolveInsert(DxfPendingEntity& entry)
     // References of one block tend to come in runs: the last answer is kept.
     if (name != m_lastInsert.name)
     {
-        const auto found = m_blocksByName.find(folded(name));
+        const auto found = m_blocksByName.find(foldedName(name));
         m_lastInsert = {name, found == m_blocksByName.end() ? AcDbObjectId::kNull : found->second};
     }
     if (m_lastInsert.id.isNull())

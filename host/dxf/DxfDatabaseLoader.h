@@ -51,7 +51,6 @@ class DxfDatabaseLoader
     void applyHeader();
     bool loadObject(DxfPendingObject& pending, AcDbObjectId owner, AcDbObjectId& id);
     AcDbObjectId tableOf(DxfTableKind kind) const;
-    static std::wstring folded(std::wstring_view name);
 
     DxfReadContext& m_context;
     DxfLoadPlan& m_plan;

@@ -1,5 +1,6 @@
 #include "host/dxf/DxfTableReader.h"
 
+#include <numbers>
 #include <optional>
 
 #include "host/db/AcDbBlockTable.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 std::optional<DxfTableKind> kindOf(std::string_view type)
 {
