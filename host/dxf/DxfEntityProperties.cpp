@@ -69,7 +69,7 @@ DxfRecordIdentity readDxfEntityProperties(const DxfRecord& record, DxfReadContex
         case 8:
             if (!layerRead)
             {
-                const std::wstring layer = context.name(tag);
+                const std::wstring& layer = context.scratchName(tag);
                 if (layer.empty())
                     context.warning(tag, "empty layer name; layer \"0\" used");
                 else

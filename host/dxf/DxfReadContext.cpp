@@ -40,6 +40,16 @@ std::wstring DxfReadContext::text(const DxfTag& tag) const
     return text(tag.value);
 }
 
+const std::wstring& DxfReadContext::scratchName(const DxfTag& tag)
+{
+    const std::string_view raw = tag.trimmed();
+    if (isPlainAscii(raw))
+        m_scratch.assign(raw.begin(), raw.end());
+    else
+        m_scratch = m_decoder->decode(raw);
+    return m_scratch;
+}
+
 double DxfReadContext::real(const DxfTag& tag)
 {
     const DxfParsed<double> parsed = tag.toDouble();

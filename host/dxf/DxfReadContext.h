@@ -35,6 +35,9 @@ class DxfReadContext
     // A name (of a layer, block, application): the text without padding blanks, which some
     // writers add to every value and no name may carry.
     std::wstring name(const DxfTag& tag) const { return text(tag.trimmed()); }
+    // The name in a buffer of the context's, valid until the next call: for names that are copied
+    // on at once (an entity's layer), without a string made per entity.
+    const std::wstring& scratchName(const DxfTag& tag);
     // Text from raw bytes in the drawing's encoding, escapes resolved.
     std::wstring text(std::string_view raw) const;
     double real(const DxfTag& tag);
@@ -50,4 +53,5 @@ class DxfReadContext
   private:
     DxfIssues& m_issues;
     std::unique_ptr<DxfTextDecoder> m_decoder;
+    std::wstring m_scratch;
 };
