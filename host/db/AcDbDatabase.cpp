@@ -170,6 +170,10 @@ Acad::ErrorStatus AcDbDatabase::linkLoaded(AcDbObject* object, AcDbObjectId owne
 
 void AcDbDatabase::noteTable(AcDbObject* object)
 {
+    // Most objects are no table: one cast settles it for them, where five would walk their
+    // class hierarchy five times (a drawing reader loads millions).
+    if (!AcDbSymbolTable::cast(object))
+        return;
     const AcDbObjectId id = object->objectId();
     const auto claim = [&](AcDbObjectId& slot)
     {
