@@ -1,5 +1,6 @@
 #include "capture/CMesh.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "host/rx/acrxAbort.h"
@@ -28,6 +29,7 @@ void CMesh::addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& m
     // The count and each point are taken before the vertex list grows, which keeps a call with
     // the mesh's own vertex list as `points` well defined.
     const int count = points.length();
+    reserveVertices(count);
     auto polygon = std::make_unique<CPolygon>();
     polygon->vertexIndices.setLogicalLength(count);
     for (int i = 0; i < count; ++i)
@@ -49,11 +51,31 @@ int CMesh::materialIndexOf(const MaterialData& material)
     return index != -1 ? index : table->add(material);
 }
 
+void CMesh::reserveVertices(int corners)
+{
+    // Room for every corner of the face at once: a mesh of one face (most entities) holds exactly
+    // its points instead of a list grown step by step, and larger meshes still double.
+    const int needed = vertices.length() + corners;
+    if (needed > vertices.physicalLength())
+        vertices.setPhysicalLength(std::max(needed, 2 * vertices.physicalLength()));
+}
+
 void CMesh::registerMaterial(int materialIndex)
 {
+    // Most meshes use one or two materials: a scan of the list answers without a set.
+    constexpr int kScanLimit = 16;
+    if (materials.length() < kScanLimit)
+    {
+        m_listedMaterials.reset();
+        if (!materials.contains(materialIndex))
+            materials.append(materialIndex);
+        return;
+    }
     // The set mirrors the list; a list changed from outside is taken over before it is trusted.
-    if (m_listedMaterials.size() != static_cast<std::size_t>(materials.length()))
-        m_listedMaterials = std::unordered_set<int>(materials.begin(), materials.end());
-    if (m_listedMaterials.insert(materialIndex).second)
+    if (m_listedMaterials == nullptr ||
+        m_listedMaterials->size() != static_cast<std::size_t>(materials.length()))
+        m_listedMaterials =
+            std::make_unique<std::unordered_set<int>>(materials.begin(), materials.end());
+    if (m_listedMaterials->insert(materialIndex).second)
         materials.append(materialIndex);
 }

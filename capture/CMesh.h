@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -43,9 +44,11 @@ class CMesh
     std::wstring layer;
 
   private:
+    void reserveVertices(int corners);
     int materialIndexOf(const MaterialData& material);
     void registerMaterial(int materialIndex);
 
     CVertexIndex m_vertexIndex;
-    std::unordered_set<int> m_listedMaterials; // the contents of `materials`, for membership
+    // The contents of `materials` for membership, once the list is too long to scan; null before.
+    std::unique_ptr<std::unordered_set<int>> m_listedMaterials;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "host/ge/AcGeTol.h"
 
@@ -47,6 +49,60 @@ std::uint64_t hashOf(const std::int64_t cell[3], unsigned coarseAxes)
 }
 } // namespace
 
+// The hash of grid cells, for lists too long to scan.
+class CVertexIndex::Grid
+{
+  public:
+    int findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point);
+
+  private:
+    struct Key
+    {
+        std::int64_t cell[3];
+        unsigned coarseAxes; // bit a set: cell[a] holds the coordinate's bits, not a grid cell
+        bool operator==(const Key& other) const = default;
+    };
+    struct Slot
+    {
+        Key key;
+        int head = -1; // first vertex of the cell, -1 for an empty slot
+        int tail = -1;
+    };
+    // The keys one axis of a query visits: the cells first..last, or one coordinate's bits.
+    struct AxisCells
+    {
+        std::int64_t first;
+        std::int64_t last;
+        bool coarse;
+    };
+
+    void rebuild(double tolerance);
+    void catchUp(const AcArray<AcGePoint3d>& vertices);
+    void insert(const AcGePoint3d& point, int index);
+    int findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point) const;
+    int scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
+                 const AcGePoint3d& point) const;
+
+    std::int64_t cellOf(double x) const;
+    bool axisKey(double x, std::int64_t& value) const;
+    AxisCells axisCells(double x) const;
+    Key keyOf(const AcGePoint3d& point) const;
+    std::size_t slotOf(const Key& key) const;
+    void grow();
+
+    double m_tolerance = 0.0;
+    bool m_built = false;
+    bool m_linear = false;       // a tolerance for which no grid works: plain scan
+    double m_reach = 0.0;        // the largest coordinate difference that can still compare equal
+    double m_cellSize = 0.0;     // a power of two
+    double m_cellsPerUnit = 0.0; // its inverse
+    double m_fineLimit = 0.0;    // coordinates at least this large are keyed by their own value
+    int m_indexed = 0;           // vertices [0, m_indexed) are in the table
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    std::vector<int> m_next; // per vertex: the next vertex of its cell, -1 at the end
+};
+
 // Why the grid finds every point the scan would: two points compare equal only when each
 // coordinate difference, as computed, is at most the tolerance (the computed distance is never
 // below a computed coordinate difference). A query therefore visits, on each axis, the cells of
@@ -58,7 +114,7 @@ std::uint64_t hashOf(const std::int64_t cell[3], unsigned coarseAxes)
 // numbers stay exact, and huge coordinates spread over the table instead of piling up in one
 // clamped cell.
 
-void CVertexIndex::rebuild(double tolerance)
+void CVertexIndex::Grid::rebuild(double tolerance)
 {
     m_tolerance = tolerance;
     m_built = true;
@@ -79,7 +135,7 @@ void CVertexIndex::rebuild(double tolerance)
     m_next.clear();
 }
 
-void CVertexIndex::catchUp(const AcArray<AcGePoint3d>& vertices)
+void CVertexIndex::Grid::catchUp(const AcArray<AcGePoint3d>& vertices)
 {
     if (vertices.length() < m_indexed)
         rebuild(m_tolerance);
@@ -89,7 +145,7 @@ void CVertexIndex::catchUp(const AcArray<AcGePoint3d>& vertices)
     m_indexed = vertices.length();
 }
 
-std::int64_t CVertexIndex::cellOf(double x) const
+std::int64_t CVertexIndex::Grid::cellOf(double x) const
 {
     // |x| stays below the fine limit plus a few reaches, so the cell number is below 2^52 + 1:
     // exact as a double and as an integer. Truncation, then one step down, is floor.
@@ -98,7 +154,7 @@ std::int64_t CVertexIndex::cellOf(double x) const
     return q < static_cast<double>(cell) ? cell - 1 : cell;
 }
 
-bool CVertexIndex::axisKey(double x, std::int64_t& value) const
+bool CVertexIndex::Grid::axisKey(double x, std::int64_t& value) const
 {
     if (std::fabs(x) < m_fineLimit)
     {
@@ -109,7 +165,7 @@ bool CVertexIndex::axisKey(double x, std::int64_t& value) const
     return true;
 }
 
-CVertexIndex::Key CVertexIndex::keyOf(const AcGePoint3d& point) const
+CVertexIndex::Grid::Key CVertexIndex::Grid::keyOf(const AcGePoint3d& point) const
 {
     Key key{};
     const double coordinates[3] = {point.x, point.y, point.z};
@@ -119,7 +175,7 @@ CVertexIndex::Key CVertexIndex::keyOf(const AcGePoint3d& point) const
     return key;
 }
 
-CVertexIndex::AxisCells CVertexIndex::axisCells(double x) const
+CVertexIndex::Grid::AxisCells CVertexIndex::Grid::axisCells(double x) const
 {
     double smaller = 0, larger = 0;
     spacings(x, smaller, larger);
@@ -133,7 +189,7 @@ CVertexIndex::AxisCells CVertexIndex::axisCells(double x) const
     return {cellOf(x - margin), cellOf(x + margin), false};
 }
 
-std::size_t CVertexIndex::slotOf(const Key& key) const
+std::size_t CVertexIndex::Grid::slotOf(const Key& key) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(hashOf(key.cell, key.coarseAxes)) & mask;
@@ -142,7 +198,7 @@ std::size_t CVertexIndex::slotOf(const Key& key) const
     return slot;
 }
 
-void CVertexIndex::grow()
+void CVertexIndex::Grid::grow()
 {
     std::vector<Slot> old = std::move(m_slots);
     m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
@@ -151,7 +207,7 @@ void CVertexIndex::grow()
             m_slots[slotOf(s.key)] = s;
 }
 
-void CVertexIndex::insert(const AcGePoint3d& point, int index)
+void CVertexIndex::Grid::insert(const AcGePoint3d& point, int index)
 {
     m_next.resize(static_cast<std::size_t>(index) + 1, -1);
     if (!isFinite(point))
@@ -171,7 +227,7 @@ void CVertexIndex::insert(const AcGePoint3d& point, int index)
     slot.tail = index;
 }
 
-int CVertexIndex::scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
+int CVertexIndex::Grid::scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
                            const AcGePoint3d& point) const
 {
     if (m_slots.empty())
@@ -192,7 +248,7 @@ int CVertexIndex::findLinear(const AcArray<AcGePoint3d>& vertices, const AcGePoi
     return -1;
 }
 
-int CVertexIndex::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point) const
+int CVertexIndex::Grid::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point) const
 {
     if (!isFinite(point))
         return -1;
@@ -214,7 +270,7 @@ int CVertexIndex::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoi
     return lowest;
 }
 
-int CVertexIndex::findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point)
+int CVertexIndex::Grid::findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point)
 {
     const double tolerance = AcGeContext::gTol.equalPoint();
     if (!m_built ||
@@ -229,4 +285,24 @@ int CVertexIndex::findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d
         insert(point, index);
     m_indexed = index + 1;
     return index;
+}
+
+CVertexIndex::CVertexIndex() = default;
+CVertexIndex::CVertexIndex(CVertexIndex&&) noexcept = default;
+CVertexIndex& CVertexIndex::operator=(CVertexIndex&&) noexcept = default;
+CVertexIndex::~CVertexIndex() = default;
+
+int CVertexIndex::findOrAppend(AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point)
+{
+    if (vertices.length() < kScanLimit)
+    {
+        // A grid built for a list that has since been cut back short is dropped: it would have
+        // to be rebuilt anyway, and the scan needs no memory.
+        m_grid.reset();
+        const int found = findLinear(vertices, point);
+        return found != -1 ? found : vertices.append(point);
+    }
+    if (m_grid == nullptr)
+        m_grid = std::make_unique<Grid>();
+    return m_grid->findOrAppend(vertices, point);
 }

@@ -20,6 +20,8 @@ public:
 
     int length() const { return static_cast<int>(m_items.size()); }
     int logicalLength() const { return length(); }
+    // The number of elements the array holds room for.
+    int physicalLength() const { return static_cast<int>(m_items.capacity()); }
     bool isEmpty() const { return m_items.empty(); }
     void setLogicalLength(int n) { m_items.resize(n > 0 ? static_cast<size_t>(n) : 0); }
     void setPhysicalLength(int n)
