@@ -1,6 +1,8 @@
 #include "vrml/CVrmlTextOutput.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 #include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
@@ -47,24 +49,28 @@ bool isAsciiLetter(wchar_t c)
 }
 
 // The words of the VRML grammar, which no DEF name may be.
-constexpr std::wstring_view kKeywords[] = {
-    L"DEF", L"EXTERNPROTO", L"FALSE", L"IS",      L"NULL",     L"PROTO",        L"ROUTE",
-    L"TO",  L"TRUE",        L"USE",   L"eventIn", L"eventOut", L"exposedField", L"field"};
+constexpr std::string_view kKeywords[] = {
+    "DEF", "EXTERNPROTO", "FALSE", "IS",      "NULL",     "PROTO",        "ROUTE",
+    "TO",  "TRUE",        "USE",   "eventIn", "eventOut", "exposedField", "field"};
 
-bool isKeyword(std::wstring_view word)
-{
-    return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
-}
-
-void appendIdentifierUnit(std::wstring& out, unsigned unit)
+void appendIdentifierUnit(std::string& out, unsigned unit)
 {
     const wchar_t c = static_cast<wchar_t>(unit);
     if (isAsciiDigit(c) || isAsciiLetter(c) || c == L'-' || c == L'_')
-        out += c;
+        out += static_cast<char>(c);
     else if (c == L' ' || c == L',' || c == L'.' || c == L';')
-        out += L'_';
+        out += '_';
     else
-        out += std::to_wstring(unit & 0xFF);
+    {
+        char digits[4];
+        char* end = std::to_chars(digits, digits + sizeof digits, unit & 0xFF).ptr;
+        out.append(digits, end);
+    }
+}
+
+bool isKeyword(std::string_view word)
+{
+    return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
 }
 } // namespace
 
@@ -145,10 +151,16 @@ std::wstring CVrmlTextOutput::formatNumberList(const double* values, int count, 
 
 void CVrmlTextOutput::makeIdentifier(std::wstring& text)
 {
+    std::string cleaned;
+    appendIdentifier(cleaned, text);
+    text.assign(cleaned.begin(), cleaned.end()); // ASCII only: widening each byte is the conversion
+}
+
+void CVrmlTextOutput::appendIdentifier(std::string& out, std::wstring_view text)
+{
     if (text.empty())
         return;
-    std::wstring cleaned;
-    cleaned.reserve(text.size());
+    const std::size_t start = out.size();
     // Characters are judged by their UTF-16 units, as the host's wide text holds them, so that a
     // name outside the basic plane cleans to the same identifier on every platform.
     for (const wchar_t c : text)
@@ -156,17 +168,17 @@ void CVrmlTextOutput::makeIdentifier(std::wstring& text)
         const auto code = static_cast<std::uint32_t>(c);
         if (code >= 0x10000 && code <= 0x10FFFF)
         {
-            appendIdentifierUnit(cleaned, 0xD800 + ((code - 0x10000) >> 10));
-            appendIdentifierUnit(cleaned, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            appendIdentifierUnit(out, 0xD800 + ((code - 0x10000) >> 10));
+            appendIdentifierUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
         }
         else
-            appendIdentifierUnit(cleaned, code);
+            appendIdentifierUnit(out, code);
     }
     // A DEF name may not begin with a digit, "+" or "-", nor be a keyword.
-    const wchar_t first = cleaned.front();
-    if (isAsciiDigit(first) || first == L'-' || first == L'+' || isKeyword(cleaned))
-        cleaned.insert(cleaned.begin(), L'A');
-    text = std::move(cleaned);
+    const char first = out[start];
+    if ((first >= '0' && first <= '9') || first == '-' || first == '+' ||
+        isKeyword(std::string_view(out).substr(start)))
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), 'A');
 }
 
 std::wstring CVrmlTextOutput::escapeQuoted(std::wstring_view text)

@@ -65,6 +65,9 @@ class CVrmlTextOutput : public AcRxObject
     // of its low eight bits (of each UTF-16 unit). A result that begins with a digit, "-" or "+",
     // or that is one of the VRML keywords, gets an "A" in front. An empty text stays empty.
     static void makeIdentifier(std::wstring& text);
+    // The same identifier appended to `out` (it is ASCII, so also UTF-8); nothing for an empty
+    // text.
+    static void appendIdentifier(std::string& out, std::wstring_view text);
 
     // `text` made safe inside a VRML string in double quotes: `"` becomes `\"` and `\` becomes
     // `\\`; every other character stays.

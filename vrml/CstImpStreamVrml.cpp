@@ -104,10 +104,11 @@ void CstImpStreamVrml::adoptMesh(CMesh* mesh)
 
 void CstImpStreamVrml::closeGroup()
 {
+    takeIndentSettings();
     m_depth -= 1;
-    line(m_depth, L"]\n");
+    put(m_depth, "]\n");
     m_depth -= 1;
-    line(m_depth, L"}\n");
+    put(m_depth, "}\n");
 }
 
 void CstImpStreamVrml::pushMaterial(const MaterialData& material) { m_materialStack.append(material); }

@@ -1,7 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "host/db/resbuf.h"
@@ -125,8 +126,9 @@ public:
     // Nothing in this class.
     virtual void writeStandardViewpoints();
     // Buffers the text's UTF-8 for the open file (nothing without one). Failures of the deferred
-    // writes are recorded as writeText records them, by the flush that meets them.
-    void writeText(const wchar_t* text) override;
+    // writes are recorded as writeText records them, by the flush that meets them. Final: the
+    // writer's own node text goes into the same buffer without passing through it.
+    void writeText(const wchar_t* text) final;
     // One Viewpoint node named `name` (cleaned) at depth(); `description` may be null.
     virtual void writeViewpoint(const Viewpoint& viewpoint, const wchar_t* name, const wchar_t* description);
     // One viewpoint per view of the drawing's view table.
@@ -210,7 +212,7 @@ protected:
     // "coordIndex [" with each face's positions in that point list. Linear in the corners.
     void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces, int level);
     // The names written by writeAppearance in the current file, in order.
-    const std::vector<std::wstring>& definedMaterials() const { return m_definedMaterials; }
+    const std::vector<std::wstring>& definedMaterials() const;
     // A DEF name of another node equal to a material's name takes that name from the material,
     // so that a later shape defines the appearance again instead of using the other node.
     void noteNodeName(const std::wstring& name);
@@ -225,20 +227,46 @@ protected:
     void writeSubstitutionNote();
 
 private:
+    // The texts of one material's fields as writeAppearance writes them, kept for the next shape
+    // with the same material and number format.
+    struct AppearanceText
+    {
+        MaterialData material;
+        int decimalPlaces = 0;
+        double tolerance = 0.0;
+        std::string ambientIntensity, diffuseColor, emissiveColor, shininess, specularColor,
+            transparency;
+        unsigned long unwritableValues = 0;
+    };
+
     void writeRootAndLayers();
     void openLayerNode(const std::wstring& layer, int level);
     void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces, int level);
-    void sortMeshesByLayer();
+    std::vector<int> sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
-    void defineMaterialName(const std::wstring& name);
-    bool isMaterialDefined(const std::wstring& name) const;
-    void appendPointText(std::wstring& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
-    void writeChunkWhenFull();
-    void writeChunk();
+    const AppearanceText& appearanceText(const MaterialData& material);
+    void defineMaterialName(int number);
+    bool isMaterialDefined(int number) const;
+    void forgetMaterialName(int number);
+    void noteNodeName(std::string_view name);
+    void appendNumberText(std::string& text, double value);
+    void appendUnitNumberText(std::string& text, double value);
+    void appendPointText(std::string& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
     void flushOutput();
     void discardFile();
     bool plainTextIntact() const;
+
+    // The writer's own node text, ASCII or UTF-8 already, straight into the output buffer at the
+    // indentation of the settings last taken: the bytes line() would write for it. Nothing
+    // without an open file.
+    void put(int level, std::string_view text);
+    void put(int level, std::string_view first, std::string_view second, std::string_view third);
+    // Reads indentType and indentSize for put(); each writing operation that uses put() takes
+    // them when it begins.
+    void takeIndentSettings();
+
+    static constexpr std::size_t kFlushThreshold = 64 * 1024; // bytes handed to the system at once
 
     std::unordered_map<const CMesh*, AnchorInfo> m_anchors;
     AcArray<CMesh*> m_meshes{0, 8};
@@ -247,8 +275,11 @@ private:
     AcDbDatabase* m_database = nullptr;
     int m_depth = 0;
     std::wstring m_modelName;
-    std::vector<std::wstring> m_definedMaterials;
-    std::unordered_set<std::wstring> m_definedMaterialSet;
+    // The numbers N of the names MaterialN written in the current file, in order, and per number
+    // whether it is among them; the names themselves are made only when asked for.
+    std::vector<int> m_definedMaterials;
+    std::vector<bool> m_isMaterialDefined;
+    mutable std::vector<std::wstring> m_definedMaterialNames;
 
     // The open output: its handle, the names of the target and of the file being written, the
     // bytes not yet written, and what happened to this file.
@@ -262,6 +293,12 @@ private:
     DWORD m_compressionError = 0;
 
     unsigned long m_unwritableValues = 0;
+    char m_indentCharacter = ' ';
+    std::size_t m_indentWidth = 0;   // characters per level; 0 for none
     std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
-    std::wstring m_lineText;          // point and face lines waiting for one writeText
+    std::vector<int> m_shapePoints;   // the mesh vertices of the current shape, in order
+    std::vector<const CPolygon*> m_shapeFaces;
+    std::string m_identifier;         // the DEF name being written
+    std::vector<AppearanceText> m_appearanceTexts;
+    std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

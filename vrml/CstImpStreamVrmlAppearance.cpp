@@ -2,30 +2,65 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "host/ge/AcGeTol.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/MaterialManager.h"
+#include "vrml/NumberFormat.h"
 
 namespace
 {
-std::wstring colorTriple(COLORREF color)
+// The text of a colour: its three fractions in the number format.
+void appendColorTriple(std::string& text, COLORREF color, int decimalPlaces)
 {
-    double r = 0.0, g = 0.0, b = 0.0;
-    CVrmlTextOutput::colorToRgb(static_cast<int>(color), r, g, b);
-    return CVrmlTextOutput::formatNumbers(3, r, g, b);
+    double rgb[3] = {0.0, 0.0, 0.0};
+    CVrmlTextOutput::colorToRgb(static_cast<int>(color), rgb[0], rgb[1], rgb[2]);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i > 0)
+            text += ' ';
+        char digits[kMaxFixedLength];
+        text.append(digits, formatFixed(rgb[i], decimalPlaces, digits, digits + sizeof digits).end);
+    }
 }
 
 // A black diffuse colour would draw the shape as a silhouette; such shapes are shown white.
-std::wstring diffuseTriple(COLORREF color)
+void appendDiffuseTriple(std::string& text, COLORREF color, int decimalPlaces, double tolerance)
 {
     double r = 0.0, g = 0.0, b = 0.0;
     CVrmlTextOutput::colorToRgb(static_cast<int>(color), r, g, b);
-    const double tolerance = AcGeContext::gTol.equalPoint();
     if (std::fabs(r) <= tolerance && std::fabs(g) <= tolerance && std::fabs(b) <= tolerance)
-        return CVrmlTextOutput::formatNumbers(3, 1.0, 1.0, 1.0);
-    return CVrmlTextOutput::formatNumbers(3, r, g, b);
+        appendColorTriple(text, 0xFFFFFF, decimalPlaces);
+    else
+        appendColorTriple(text, color, decimalPlaces);
+}
+
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The canonical number N of a name MaterialN (as writeAppearance makes them), or 0.
+int materialNumberOf(std::wstring_view name)
+{
+    constexpr std::wstring_view kPrefix = L"Material";
+    if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix ||
+        name.size() > kPrefix.size() + 10 || name[kPrefix.size()] == L'0')
+        return 0;
+    long long number = 0;
+    for (const wchar_t c : name.substr(kPrefix.size()))
+    {
+        if (c < L'0' || c > L'9')
+            return 0;
+        number = number * 10 + (c - L'0');
+    }
+    return number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : 0;
 }
 } // namespace
 
@@ -35,43 +70,112 @@ void CstImpStreamVrml::writeAppearance(const MaterialData& material)
     const int index = table != nullptr ? table->find(material) : -1;
     if (index == -1)
         return;
-    const std::wstring name = L"Material" + std::to_wstring(index + 1);
+    takeIndentSettings();
+    const int number = index + 1;
+    char nameText[24] = "Material";
+    const std::string_view name(nameText,
+                                std::to_chars(nameText + 8, nameText + sizeof nameText, number).ptr);
     const int d = m_depth;
     const bool reuse = LumoraPreferences::getInstance()->reuseMaterial();
-    if (reuse && isMaterialDefined(name))
+    if (reuse && isMaterialDefined(number))
     {
-        line(d + 1, L"appearance USE " + name + L"\n");
+        put(d + 1, "appearance USE ", name, "\n");
         return;
     }
-    line(d + 1, reuse ? L"appearance DEF " + name + L" Appearance {\n" : std::wstring(L"appearance Appearance {\n"));
-    line(d + 2, L"material Material {\n");
-    line(d + 3, L"ambientIntensity " + unitNumberText(material.ambientIntensity()) + L"\n");
-    line(d + 3, L"diffuseColor " + diffuseTriple(material.diffuseColor()) + L"\n");
-    line(d + 3, L"emissiveColor " + colorTriple(material.emissiveColor()) + L"\n");
-    line(d + 3, L"shininess " + unitNumberText(material.shininess()) + L"\n");
-    line(d + 3, L"specularColor " + colorTriple(material.specularColor()) + L"\n");
-    line(d + 3, L"transparency " + unitNumberText(material.transparency()) + L"\n");
-    line(d + 2, L"}\n");
-    line(d + 1, L"}\n");
-    defineMaterialName(name);
+    if (reuse)
+        put(d + 1, "appearance DEF ", name, " Appearance {\n");
+    else
+        put(d + 1, "appearance Appearance {\n");
+    const AppearanceText& fields = appearanceText(material);
+    m_unwritableValues += fields.unwritableValues;
+    put(d + 2, "material Material {\n");
+    put(d + 3, "ambientIntensity ", fields.ambientIntensity, "\n");
+    put(d + 3, "diffuseColor ", fields.diffuseColor, "\n");
+    put(d + 3, "emissiveColor ", fields.emissiveColor, "\n");
+    put(d + 3, "shininess ", fields.shininess, "\n");
+    put(d + 3, "specularColor ", fields.specularColor, "\n");
+    put(d + 3, "transparency ", fields.transparency, "\n");
+    put(d + 2, "}\n");
+    put(d + 1, "}\n");
+    defineMaterialName(number);
 }
 
-void CstImpStreamVrml::defineMaterialName(const std::wstring& name)
+const CstImpStreamVrml::AppearanceText& CstImpStreamVrml::appearanceText(const MaterialData& material)
 {
-    m_definedMaterials.push_back(name);
-    m_definedMaterialSet.insert(name);
+    // A drawing has few materials and a million shapes: the texts of the last few are kept.
+    constexpr std::size_t kKept = 16;
+    const int decimalPlaces = currentDecimalPlaces();
+    const double tolerance = AcGeContext::gTol.equalPoint();
+    for (const AppearanceText& kept : m_appearanceTexts)
+        if (kept.material.isIdenticalTo(material) && kept.decimalPlaces == decimalPlaces &&
+            sameBits(kept.tolerance, tolerance))
+            return kept;
+
+    AppearanceText made;
+    made.material = material;
+    made.decimalPlaces = decimalPlaces;
+    made.tolerance = tolerance;
+    const unsigned long before = m_unwritableValues;
+    appendUnitNumberText(made.ambientIntensity, material.ambientIntensity());
+    appendDiffuseTriple(made.diffuseColor, material.diffuseColor(), decimalPlaces, tolerance);
+    appendColorTriple(made.emissiveColor, material.emissiveColor(), decimalPlaces);
+    appendUnitNumberText(made.shininess, material.shininess());
+    appendColorTriple(made.specularColor, material.specularColor(), decimalPlaces);
+    appendUnitNumberText(made.transparency, material.transparency());
+    made.unwritableValues = m_unwritableValues - before;
+    m_unwritableValues = before; // counted by each use
+    if (m_appearanceTexts.size() < kKept)
+    {
+        m_appearanceTexts.push_back(std::move(made));
+        return m_appearanceTexts.back();
+    }
+    AppearanceText& replaced = m_appearanceTexts[m_nextAppearanceText];
+    m_nextAppearanceText = (m_nextAppearanceText + 1) % kKept;
+    replaced = std::move(made);
+    return replaced;
 }
 
-bool CstImpStreamVrml::isMaterialDefined(const std::wstring& name) const
+const std::vector<std::wstring>& CstImpStreamVrml::definedMaterials() const
 {
-    return m_definedMaterialSet.count(name) != 0;
+    m_definedMaterialNames.clear();
+    for (const int number : m_definedMaterials)
+        m_definedMaterialNames.push_back(L"Material" + std::to_wstring(number));
+    return m_definedMaterialNames;
+}
+
+void CstImpStreamVrml::defineMaterialName(int number)
+{
+    m_definedMaterials.push_back(number);
+    if (static_cast<std::size_t>(number) >= m_isMaterialDefined.size())
+        m_isMaterialDefined.resize(static_cast<std::size_t>(number) + 1, false);
+    m_isMaterialDefined[static_cast<std::size_t>(number)] = true;
+}
+
+bool CstImpStreamVrml::isMaterialDefined(int number) const
+{
+    return number >= 0 && static_cast<std::size_t>(number) < m_isMaterialDefined.size() &&
+           m_isMaterialDefined[static_cast<std::size_t>(number)];
+}
+
+void CstImpStreamVrml::forgetMaterialName(int number)
+{
+    if (!isMaterialDefined(number))
+        return;
+    m_isMaterialDefined[static_cast<std::size_t>(number)] = false;
+    m_definedMaterials.erase(std::remove(m_definedMaterials.begin(), m_definedMaterials.end(), number),
+                             m_definedMaterials.end());
 }
 
 void CstImpStreamVrml::noteNodeName(const std::wstring& name)
 {
     // A USE names the node most recently defined under that name: after a Transform called
     // Material3, "appearance USE Material3" would put a Transform where an Appearance belongs.
-    if (m_definedMaterialSet.erase(name) != 0)
-        m_definedMaterials.erase(std::remove(m_definedMaterials.begin(), m_definedMaterials.end(), name),
-                                 m_definedMaterials.end());
+    if (const int number = materialNumberOf(name); number != 0)
+        forgetMaterialName(number);
+}
+
+void CstImpStreamVrml::noteNodeName(std::string_view name)
+{
+    if (name.size() > 8 && name.substr(0, 8) == "Material")
+        noteNodeName(std::wstring(name.begin(), name.end()));
 }

@@ -15,9 +15,6 @@
 
 namespace
 {
-// Text is handed to the system in pieces of about this size rather than line by line.
-constexpr std::size_t kFlushThreshold = 64 * 1024;
-
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Writes the UTF-8 of `c` (at most four bytes) at `out` and returns the end. A value that is no
@@ -257,7 +254,7 @@ void CstImpStreamVrml::closeFile()
         m_pending.clear();
     }
     m_definedMaterials.clear();
-    m_definedMaterialSet.clear();
+    m_isMaterialDefined.clear();
 }
 
 bool CstImpStreamVrml::plainTextIntact() const

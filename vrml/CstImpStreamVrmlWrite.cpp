@@ -38,12 +38,22 @@ std::wstring identifierOr(std::wstring text, const wchar_t* whenEmpty)
     return text.empty() ? std::wstring(whenEmpty) : text;
 }
 
-void appendInteger(std::wstring& text, int value)
+// The DEF name of an entity whose name cleans to nothing.
+constexpr std::string_view kEmptyEntityNameText = "Entity";
+
+void appendInteger(std::string& text, int value)
 {
     char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c)
-        text += static_cast<wchar_t>(*c);
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The number text of the writer's primitives (a value a file cannot hold is 0), appended.
+void appendFixed(std::string& text, double value, int decimalPlaces)
+{
+    char digits[kMaxFixedLength];
+    text.append(digits, formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, digits,
+                                    digits + sizeof digits)
+                            .end);
 }
 
 // An address in this module, to find the module's own file.
@@ -66,6 +76,41 @@ const ModuleVersionInfo& moduleVersion()
     return version;
 }
 } // namespace
+
+void CstImpStreamVrml::takeIndentSettings()
+{
+    const LumoraPreferences& settings = preferences();
+    const int type = settings.indentType();
+    const int size = settings.indentSize();
+    m_indentCharacter = type == LumoraPreferences::kIndentTabs ? '\t' : ' ';
+    // The indentation of indentText(): nothing for another type or a size of 0 or less.
+    const bool indented = type == LumoraPreferences::kIndentSpaces || type == LumoraPreferences::kIndentTabs;
+    m_indentWidth = indented && size > 0 ? static_cast<std::size_t>(std::min(size, kMaxIndentSize)) : 0;
+}
+
+void CstImpStreamVrml::put(int level, std::string_view text)
+{
+    if (!isFileOpen())
+        return;
+    if (level > 0)
+        m_pending.append(static_cast<std::size_t>(level) * m_indentWidth, m_indentCharacter);
+    m_pending.append(text);
+    if (m_pending.size() >= kFlushThreshold)
+        flushOutput();
+}
+
+void CstImpStreamVrml::put(int level, std::string_view first, std::string_view second, std::string_view third)
+{
+    if (!isFileOpen())
+        return;
+    if (level > 0)
+        m_pending.append(static_cast<std::size_t>(level) * m_indentWidth, m_indentCharacter);
+    m_pending.append(first);
+    m_pending.append(second);
+    m_pending.append(third);
+    if (m_pending.size() >= kFlushThreshold)
+        flushOutput();
+}
 
 bool CstImpStreamVrml::write(const wchar_t* fileName)
 {
@@ -110,21 +155,22 @@ void CstImpStreamVrml::writeRootAndLayers()
     line(m_depth, L"children [\n");
     m_depth += 1;
 
-    sortMeshesByLayer();
+    const std::vector<int> layerRanks = sortMeshesByLayer();
     // A layer node opens for the first mesh with faces whatever its layer is called, so that a
     // mesh on a layer without a name sits in a layer node like every other.
     bool layerOpen = false;
-    std::wstring currentKey;
-    for (CMesh* mesh : m_meshes)
+    int currentRank = 0;
+    for (int i = 0; i < m_meshes.length(); ++i)
     {
+        CMesh* mesh = m_meshes[i];
         if (mesh->polygons.isEmpty())
             continue;
-        const std::wstring key = layerKey(mesh->layer);
-        if (!layerOpen || key != currentKey)
+        const int rank = layerRanks[static_cast<std::size_t>(i)];
+        if (!layerOpen || rank != currentRank)
         {
             if (layerOpen)
                 closeGroup();
-            currentKey = key;
+            currentRank = rank;
             openLayerNode(mesh->layer, m_depth);
             layerOpen = true;
         }
@@ -135,17 +181,57 @@ void CstImpStreamVrml::writeRootAndLayers()
     closeGroup();
 }
 
-void CstImpStreamVrml::sortMeshesByLayer()
+std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
 {
-    std::vector<std::pair<std::wstring, CMesh*>> keyed;
-    keyed.reserve(static_cast<std::size_t>(m_meshes.length()));
-    for (CMesh* mesh : m_meshes)
-        keyed.emplace_back(layerKey(mesh->layer), mesh);
-    // Stable: meshes of one layer keep the order of their entities, in every write.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A drawing has few layers and many entities: each distinct layer name is folded once, the
+    // distinct keys are sorted, and the meshes are dealt out to their keys in their own order.
+    // That is the order of a stable sort by key, so meshes of one layer keep the order of their
+    // entities in every write. Returns, per mesh in the new order, the rank of its key.
+    std::unordered_map<std::wstring_view, int> keyOfName; // into the meshes' own layer texts
+    std::unordered_map<std::wstring, int> keyOfFolded;
+    std::vector<std::wstring> keys;
+    std::vector<int> keyOfMesh(static_cast<std::size_t>(m_meshes.length()));
     for (int i = 0; i < m_meshes.length(); ++i)
-        m_meshes[i] = keyed[static_cast<std::size_t>(i)].second;
+    {
+        const std::wstring& layer = m_meshes[i]->layer;
+        auto named = keyOfName.find(layer);
+        if (named == keyOfName.end())
+        {
+            std::wstring folded = layerKey(layer);
+            const auto [entry, added] = keyOfFolded.emplace(folded, static_cast<int>(keys.size()));
+            if (added)
+                keys.push_back(std::move(folded));
+            named = keyOfName.emplace(layer, entry->second).first;
+        }
+        keyOfMesh[static_cast<std::size_t>(i)] = named->second;
+    }
+    std::vector<int> byKey(keys.size());
+    for (std::size_t k = 0; k < byKey.size(); ++k)
+        byKey[k] = static_cast<int>(k);
+    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b)
+              { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+    std::vector<int> rankOfKey(keys.size());
+    for (std::size_t r = 0; r < byKey.size(); ++r)
+        rankOfKey[static_cast<std::size_t>(byKey[r])] = static_cast<int>(r);
+
+    // Counting sort by rank.
+    std::vector<int> start(keys.size() + 1, 0);
+    for (const int key : keyOfMesh)
+        ++start[static_cast<std::size_t>(rankOfKey[static_cast<std::size_t>(key)]) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    std::vector<CMesh*> sorted(keyOfMesh.size());
+    std::vector<int> ranks(keyOfMesh.size());
+    for (int i = 0; i < m_meshes.length(); ++i)
+    {
+        const int rank = rankOfKey[static_cast<std::size_t>(keyOfMesh[static_cast<std::size_t>(i)])];
+        const auto place = static_cast<std::size_t>(start[static_cast<std::size_t>(rank)]++);
+        sorted[place] = m_meshes[i];
+        ranks[place] = rank;
+    }
+    for (int i = 0; i < m_meshes.length(); ++i)
+        m_meshes[i] = sorted[static_cast<std::size_t>(i)];
+    return ranks;
 }
 
 void CstImpStreamVrml::openLayerNode(const std::wstring& layer, int level)
@@ -165,6 +251,7 @@ void CstImpStreamVrml::writeMesh(CMesh* mesh)
 {
     if (mesh == nullptr || mesh->polygons.isEmpty())
         return;
+    takeIndentSettings();
     const int d = m_depth;
     const AnchorInfo* anchor = preferences().includeHyperlinkInfo() ? anchorOf(mesh) : nullptr;
     if (anchor != nullptr)
@@ -180,16 +267,32 @@ void CstImpStreamVrml::writeMesh(CMesh* mesh)
     }
     const int e = m_depth;
 
-    const std::wstring name = identifierOr(mesh->name, kEmptyEntityName);
-    noteNodeName(name);
-    line(e, L"DEF " + name + L" Transform {\n");
+    m_identifier.clear();
+    appendIdentifier(m_identifier, mesh->name);
+    if (m_identifier.empty())
+        m_identifier = kEmptyEntityNameText;
+    noteNodeName(m_identifier);
+    put(e, "DEF ", m_identifier, " Transform {\n");
     m_depth = e + 1;
-    line(e + 1, L"children [\n");
+    put(e + 1, "children [\n");
     m_depth = e + 2;
 
-    const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(*mesh);
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        writeShape(*mesh, mesh->materials[static_cast<int>(i)], faces[i], e + 2);
+    if (mesh->materials.length() == 1)
+    {
+        // One shape holding every face: the common case needs no grouping.
+        const int materialIndex = mesh->materials[0];
+        m_shapeFaces.clear();
+        for (const CPolygon* polygon : mesh->polygons)
+            if (polygon->materialIndex == materialIndex)
+                m_shapeFaces.push_back(polygon);
+        writeShape(*mesh, materialIndex, m_shapeFaces, e + 2);
+    }
+    else
+    {
+        const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(*mesh);
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            writeShape(*mesh, mesh->materials[static_cast<int>(i)], faces[i], e + 2);
+    }
 
     closeGroup();
     if (anchor != nullptr)
@@ -208,22 +311,26 @@ void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex, const st
     if (const MaterialManager* table = materialManager())
         table->getAt(materialIndex, material);
 
-    line(level, L"Shape {\n");
+    put(level, "Shape {\n");
     writeAppearance(material);
     m_depth = level + 1;
-    line(level + 1, L"geometry IndexedFaceSet {\n");
+    put(level + 1, "geometry IndexedFaceSet {\n");
     m_depth = level + 2;
     writeFaceSetGeometry(mesh, faces, level + 2);
 
     // A negative angle is no crease angle a VRML file may hold; like 0 it gives a faceted look.
     const double creaseAngle = preferences().creaseAngle();
     if (creaseAngle > AcGeContext::gTol.equalPoint())
-        line(level + 2, L"creaseAngle " + numberText(creaseAngle) + L"\n");
-    line(level + 2, L"solid FALSE\n");
+    {
+        std::string angle;
+        appendNumberText(angle, creaseAngle);
+        put(level + 2, "creaseAngle ", angle, "\n");
+    }
+    put(level + 2, "solid FALSE\n");
     m_depth = level + 1;
-    line(level + 1, L"}\n");
+    put(level + 1, "}\n");
     m_depth = level;
-    line(level, L"}\n");
+    put(level, "}\n");
 }
 
 std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(const CMesh& mesh)
@@ -240,88 +347,82 @@ std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(cons
 
 void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces, int level)
 {
+    takeIndentSettings();
     // The shape's own point list: the mesh vertices its faces use, in order of first use. A corner
     // outside the mesh's vertex list (a mesh filled by hand) is left out rather than read.
     const int vertexCount = mesh.vertices.length();
     m_pointPosition.assign(static_cast<std::size_t>(vertexCount), -1);
-    std::vector<int> points;
+    m_shapePoints.clear();
     for (const CPolygon* face : faces)
         for (const int vertex : face->vertexIndices)
             if (vertex >= 0 && vertex < vertexCount && m_pointPosition[static_cast<std::size_t>(vertex)] < 0)
             {
-                m_pointPosition[static_cast<std::size_t>(vertex)] = static_cast<int>(points.size());
-                points.push_back(vertex);
+                m_pointPosition[static_cast<std::size_t>(vertex)] = static_cast<int>(m_shapePoints.size());
+                m_shapePoints.push_back(vertex);
             }
 
     const LumoraPreferences& settings = preferences();
     const bool flipYZ = settings.flipYZ();
     const int decimalPlaces = settings.decimalPlaces();
-    const std::wstring itemIndent = indentText(level + 2, settings.indentType(), settings.indentSize());
 
-    // The item lines go out in chunks of many lines: the bytes are the same, the calls far fewer.
-    line(level, L"coord Coordinate {\n");
-    line(level + 1, L"point [\n");
-    m_lineText.clear();
-    for (const int vertex : points)
+    put(level, "coord Coordinate {\n");
+    put(level + 1, "point [\n");
+    std::string text;
+    for (const int vertex : m_shapePoints)
     {
-        m_lineText += itemIndent;
-        appendPointText(m_lineText, mesh.vertices[vertex], flipYZ, decimalPlaces);
-        m_lineText += L'\n';
-        writeChunkWhenFull();
+        text.clear();
+        appendPointText(text, mesh.vertices[vertex], flipYZ, decimalPlaces);
+        text += '\n';
+        put(level + 2, text);
     }
-    writeChunk();
-    line(level + 1, L"]\n");
-    line(level, L"}\n");
+    put(level + 1, "]\n");
+    put(level, "}\n");
 
-    const std::wstring faceIndent = indentText(level + 1, settings.indentType(), settings.indentSize());
-    line(level, L"coordIndex [\n");
+    put(level, "coordIndex [\n");
     for (const CPolygon* face : faces)
     {
-        m_lineText += faceIndent;
+        text.clear();
         for (const int vertex : face->vertexIndices)
             if (vertex >= 0 && vertex < vertexCount)
             {
-                appendInteger(m_lineText, m_pointPosition[static_cast<std::size_t>(vertex)]);
-                m_lineText += L' ';
+                appendInteger(text, m_pointPosition[static_cast<std::size_t>(vertex)]);
+                text += ' ';
             }
-        m_lineText += L"-1\n";
-        writeChunkWhenFull();
+        text += "-1\n";
+        put(level + 1, text);
     }
-    writeChunk();
-    line(level, L"]\n");
+    put(level, "]\n");
 }
 
-void CstImpStreamVrml::writeChunkWhenFull()
-{
-    constexpr std::size_t kChunkCharacters = 16 * 1024;
-    if (m_lineText.size() >= kChunkCharacters)
-        writeChunk();
-}
-
-void CstImpStreamVrml::writeChunk()
-{
-    if (!m_lineText.empty())
-        writeText(m_lineText.c_str());
-    m_lineText.clear();
-}
-
-void CstImpStreamVrml::appendPointText(std::wstring& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
+void CstImpStreamVrml::appendPointText(std::string& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
 {
     const double values[3] = {point.x, flipYZ ? point.z : point.y, flipYZ ? -point.y : point.z};
     char digits[kMaxFixedLength];
     for (int i = 0; i < 3; ++i)
     {
         if (i > 0)
-            text += L' ';
+            text += ' ';
+        // The number rule of every writer: a value a file cannot hold is written as 0.
         const bool writable = isWritable(values[i]);
         if (!writable)
             ++m_unwritableValues;
-        // The number rule of every writer (a value a file cannot hold is 0), without the
-        // temporary text a widening append would make for each of a million numbers.
-        const char* end = formatFixed(writable ? values[i] : 0.0, decimalPlaces, digits, digits + sizeof digits).end;
-        for (const char* c = digits; c != end; ++c)
-            text += static_cast<wchar_t>(*c);
+        text.append(digits, formatFixed(writable ? values[i] : 0.0, decimalPlaces, digits, digits + sizeof digits).end);
     }
+}
+
+void CstImpStreamVrml::appendNumberText(std::string& text, double value)
+{
+    if (!isWritable(value))
+        ++m_unwritableValues;
+    appendFixed(text, value, currentDecimalPlaces());
+}
+
+void CstImpStreamVrml::appendUnitNumberText(std::string& text, double value)
+{
+    if (!isWritable(value))
+        appendNumberText(text, value);
+    else
+        appendFixed(text, std::clamp(value, 0.0, 1.0), currentDecimalPlaces());
 }
 
 std::wstring CstImpStreamVrml::numberText(double value)
