@@ -10,6 +10,7 @@
 
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/FileLimitTestSupport.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/SceneTime.h"
 #include "vrml/WriterTestSupport.h"
@@ -453,23 +454,6 @@ TEST(SceneClock, TheHeaderDateComesFromTheFixedEpochInTheLocalZone)
     }
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-}
-
-// Runs `body` in a child process whose files may not grow beyond `limitBytes`, and returns the
-// child's exit status.
-template <typename Body> int inChildWithFileLimit(rlim_t limitBytes, Body body)
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
-        const rlimit limit{limitBytes, limitBytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST_F(SceneWrite, AFailedWriteReportsAndLeavesTheFormerFileAsItWas)

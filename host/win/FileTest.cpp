@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/win/File.h"
+#include "host/win/FileLimitTestSupport.h"
 
 namespace
 {
@@ -368,22 +369,6 @@ TEST_F(FileTest, TemporaryFilesAreTheOwnersAlone)
     ASSERT_EQ(::lstat(std::filesystem::path(name).c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "even with no file mask";
-}
-
-// Runs `body` in a child process whose files may not grow beyond `limitBytes`; its exit status.
-template <typename Body> int inChildWithFileLimit(rlim_t limitBytes, Body body)
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
-        const rlimit limit{limitBytes, limitBytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST_F(FileTest, AFileThatMayGrowNoFurtherIsTooLarge)
