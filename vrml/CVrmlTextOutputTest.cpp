@@ -12,34 +12,14 @@
 #include "host/win/File.h"
 #include "host/win/Process.h"
 #include "prefs/LumoraPreferences.h"
+#include "prefs/PreferencesTestEnvironment.h"
 #include "vrml/CVrmlTextOutput.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-// The settings service, registered for the whole program on a registry file of its own.
-class PreferencesEnvironment : public ::testing::Environment
-{
-  public:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() /
-                   ("lumora-text-" + std::to_string(GetCurrentProcessId()));
-        fs::create_directories(m_folder);
-        ::setenv("LUMORA_REGISTRY", (m_folder / "registry.reg").c_str(), 1);
-        ASSERT_EQ(LumoraPreferences::registerService(), Acad::eOk);
-    }
-    void TearDown() override
-    {
-        LumoraPreferences::unregisterService();
-        fs::remove_all(m_folder);
-    }
-
-  private:
-    fs::path m_folder;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesEnvironment);
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesTestEnvironment);
 
 LumoraPreferences& preferences()
 {

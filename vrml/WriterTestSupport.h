@@ -19,6 +19,7 @@
 #include "capture/CMesh.h"
 #include "host/ge/AcGePoint3d.h"
 #include "prefs/LumoraPreferences.h"
+#include "prefs/PreferencesTestEnvironment.h"
 #include "vrml/MaterialData.h"
 #include "vrml/MaterialManager.h"
 
@@ -26,26 +27,8 @@ namespace writer_test
 {
 namespace fs = std::filesystem;
 
-// The settings service, registered for the whole program on a registry file of its own.
-class PreferencesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("lumora-writer-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-        ::setenv("LUMORA_REGISTRY", (m_folder / "registry.reg").c_str(), 1);
-        ASSERT_EQ(LumoraPreferences::registerService(), Acad::eOk);
-    }
-    void TearDown() override
-    {
-        LumoraPreferences::unregisterService();
-        fs::remove_all(m_folder);
-    }
-
-private:
-    fs::path m_folder;
-};
+// The settings service on a registry file of its own, for the whole program.
+using PreferencesEnvironment = PreferencesTestEnvironment;
 
 inline LumoraPreferences& preferences() { return *LumoraPreferences::getInstance(); }
 
