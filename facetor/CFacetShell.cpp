@@ -1,5 +1,19 @@
 #include "facetor/CFacetShell.h"
 
+#include <algorithm>
+
+namespace
+{
+// Room for `extra` more items, growing as push_back would: a shell of one face is allocated once,
+// one of many faces still doubles.
+template <typename T> void reserveMore(std::vector<T>& items, std::size_t extra)
+{
+    const std::size_t needed = items.size() + extra;
+    if (needed > items.capacity())
+        items.reserve(std::max(needed, 2 * items.capacity()));
+}
+} // namespace
+
 Adesk::Int32 CFacetShell::addPoint(const AcGePoint3d& point)
 {
     m_points.push_back(point);
@@ -8,21 +22,29 @@ Adesk::Int32 CFacetShell::addPoint(const AcGePoint3d& point)
 
 bool CFacetShell::addFace(std::span<const Adesk::Int32> corners)
 {
-    std::vector<Adesk::Int32> kept;
-    kept.reserve(corners.size());
+    // The corners are collapsed in place at the end of the face list, behind a count filled in
+    // last, and cut off again when the face is refused: no list of their own per face.
+    const std::size_t start = m_faceList.size();
+    m_faceList.push_back(0);
     for (Adesk::Int32 index : corners)
     {
         if (index < 0 || static_cast<std::size_t>(index) >= m_points.size())
+        {
+            m_faceList.resize(start);
             return false;
-        if (kept.empty() || kept.back() != index)
-            kept.push_back(index);
+        }
+        if (m_faceList.size() == start + 1 || m_faceList.back() != index)
+            m_faceList.push_back(index);
     }
-    while (kept.size() > 1 && kept.back() == kept.front())
-        kept.pop_back();
-    if (kept.size() < 3)
+    while (m_faceList.size() > start + 2 && m_faceList.back() == m_faceList[start + 1])
+        m_faceList.pop_back();
+    const std::size_t kept = m_faceList.size() - start - 1;
+    if (kept < 3)
+    {
+        m_faceList.resize(start);
         return false;
-    m_faceList.push_back(static_cast<Adesk::Int32>(kept.size()));
-    m_faceList.insert(m_faceList.end(), kept.begin(), kept.end());
+    }
+    m_faceList[start] = static_cast<Adesk::Int32>(kept);
     ++m_faceCount;
     return true;
 }
@@ -41,12 +63,25 @@ std::vector<AcGePoint3d> CFacetShell::distinctOutline(std::span<const AcGePoint3
 
 bool CFacetShell::addPolygon(std::span<const AcGePoint3d> corners)
 {
-    const std::vector<AcGePoint3d> outline = distinctOutline(corners);
-    if (outline.size() < 3)
+    // The outline of distinctOutline, made straight in the point list: its points are distinct
+    // and new, so the face over them keeps every one.
+    const std::size_t first = m_points.size();
+    reserveMore(m_points, corners.size());
+    for (const AcGePoint3d& corner : corners)
+        if (m_points.size() == first || !m_points.back().isEqualTo(corner))
+            m_points.push_back(corner);
+    while (m_points.size() > first + 1 && m_points.back().isEqualTo(m_points[first]))
+        m_points.pop_back();
+    const std::size_t count = m_points.size() - first;
+    if (count < 3)
+    {
+        m_points.resize(first);
         return false;
-    std::vector<Adesk::Int32> indices;
-    indices.reserve(outline.size());
-    for (const AcGePoint3d& corner : outline)
-        indices.push_back(addPoint(corner));
-    return addFace(indices);
+    }
+    reserveMore(m_faceList, 1 + count);
+    m_faceList.push_back(static_cast<Adesk::Int32>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        m_faceList.push_back(static_cast<Adesk::Int32>(first + i));
+    ++m_faceCount;
+    return true;
 }

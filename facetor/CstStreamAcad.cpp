@@ -50,7 +50,6 @@ bool CstStreamAcad::stream(AcDbEntity* entity, int mode)
         {
             stream.m_streaming = false;
             stream.m_levels.clear();
-            stream.m_layerCache.clear();
             stream.m_color = kForegroundColor;
         }
     } rest{*this};
@@ -67,7 +66,7 @@ bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
 {
     if (entity->visibility() == AcDb::kInvisible)
         return true;
-    const std::wstring layer = effectiveLayer(entity);
+    const std::wstring_view layer = effectiveLayer(entity);
     const LayerLook look = lookUpLayer(entity, layer);
     // Inside a block the host shows nothing of an entity on a layer that is off or frozen; an
     // entity given directly was chosen by the caller and is streamed whatever its layer.
@@ -103,7 +102,7 @@ int CstStreamAcad::resolveColor(Adesk::UInt16 colorIndex, int layerColor) const
     return colorIndex < 256 ? colorIndex : kForegroundColor;
 }
 
-std::wstring CstStreamAcad::effectiveLayer(const AcDbEntity* entity) const
+std::wstring_view CstStreamAcad::effectiveLayer(const AcDbEntity* entity) const
 {
     // Inside a block, layer "0" stands for the layer of the reference that shows the block.
     if (!m_levels.empty() && onLayerZero(entity))
@@ -112,17 +111,33 @@ std::wstring CstStreamAcad::effectiveLayer(const AcDbEntity* entity) const
 }
 
 CstStreamAcad::LayerLook CstStreamAcad::lookUpLayer(const AcDbEntity* entity,
-                                                    const std::wstring& layerName) const
+                                                    std::wstring_view layerName) const
 {
-    const auto cached = m_layerCache.find(layerName);
-    if (cached != m_layerCache.end())
-        return cached->second;
     // The host opens tables through non-const members even for reading; nothing is changed here.
     AcDbDatabase* db =
         entity->database() ? entity->database() : const_cast<AcDbDatabase*>(m_database);
-    const LayerLook look = readLayer(db, layerName);
-    m_layerCache.emplace(layerName, look);
-    return look;
+    LayerCache& cache = m_layerCache;
+    const std::int64_t serial = db ? db->serial() : 0;
+    const std::uint64_t changes = db ? db->changeCount() : 0;
+    if (cache.database != db || cache.serial != serial || cache.changes != changes)
+    {
+        cache.looks.clear();
+        cache.last = nullptr;
+        cache.database = db;
+        cache.serial = serial;
+        cache.changes = changes;
+    }
+    if (cache.last != nullptr && cache.last->first == layerName)
+        return cache.last->second;
+    auto found = cache.looks.find(layerName);
+    if (found == cache.looks.end())
+    {
+        std::wstring name(layerName);
+        const LayerLook look = readLayer(db, name);
+        found = cache.looks.emplace(std::move(name), look).first;
+    }
+    cache.last = &*found;
+    return found->second;
 }
 
 CstStreamAcad::LayerLook CstStreamAcad::readLayer(AcDbDatabase* db, const std::wstring& layerName)
@@ -146,7 +161,15 @@ CstStreamAcad::LayerLook CstStreamAcad::readLayer(AcDbDatabase* db, const std::w
 void CstStreamAcad::tally(const AcDbEntity* entity)
 {
     const AcRxClass* kind = entity->isA();
-    ClassTally& counts = m_tally[kind ? kind->name() : L"AcDbEntity"];
+    const wchar_t* name = kind ? kind->name() : L"AcDbEntity";
+    // The name is compared as well: a class object may have been replaced by another at the same
+    // address since.
+    if (m_lastTally == nullptr || kind != m_lastTallyClass || m_lastTally->first != name)
+    {
+        m_lastTally = &*m_tally.try_emplace(name).first;
+        m_lastTallyClass = kind;
+    }
+    ClassTally& counts = m_lastTally->second;
     ++counts.entities;
     if (m_lastFaces == 0)
         ++counts.entitiesWithoutFaces;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/db/AcDbObjectId.h"
@@ -136,14 +138,15 @@ class CstStreamAcad : public AcRxObject
     };
 
     bool streamEntity(AcDbEntity* entity, int mode);
-    bool streamBlockReference(AcDbBlockReference* reference, int color, const std::wstring& layer,
+    bool streamBlockReference(AcDbBlockReference* reference, int color, std::wstring_view layer,
                               int mode);
     bool streamBlockCopy(const std::vector<AcDbObjectId>& entityIds, const BlockLevel& level,
                          int mode);
     bool budgetLeft(const AcDbEntity* reference);
     int resolveColor(Adesk::UInt16 colorIndex, int layerColor) const;
-    std::wstring effectiveLayer(const AcDbEntity* entity) const;
-    LayerLook lookUpLayer(const AcDbEntity* entity, const std::wstring& layerName) const;
+    // Valid while the entity and the current block level live.
+    std::wstring_view effectiveLayer(const AcDbEntity* entity) const;
+    LayerLook lookUpLayer(const AcDbEntity* entity, std::wstring_view layerName) const;
     static LayerLook readLayer(AcDbDatabase* db, const std::wstring& layerName);
     void tally(const AcDbEntity* entity);
 
@@ -157,8 +160,33 @@ class CstStreamAcad : public AcRxObject
     bool m_budgetReported = false;
     unsigned long m_lastFaces = 0;
     unsigned long m_lastSkipped = 0;
-    // Layers looked up during the current top-level call; they cannot change during one.
-    mutable std::map<std::wstring, LayerLook> m_layerCache;
+    // Layers looked up in one database, kept while nothing in it changes (its change count and
+    // serial number stay): a drawing of a million entities on twenty layers reads twenty records.
+    struct LayerCache
+    {
+        const AcDbDatabase* database = nullptr;
+        std::int64_t serial = 0;
+        std::uint64_t changes = 0;
+        std::map<std::wstring, LayerLook, std::less<>> looks;
+        const std::pair<const std::wstring, LayerLook>* last = nullptr; // the latest answer
+    };
+    mutable LayerCache m_layerCache;
+    // Buffers the sink reuses from shell to shell, so that handing over a face allocates nothing;
+    // a shell handed over while another is (from inside a callback) uses buffers of its own.
+    struct ShellScratch
+    {
+        std::vector<AcGePoint3d> placed;
+        std::vector<char> finite;
+        std::vector<Adesk::Int32> renumbered;
+        std::vector<AcGePoint3d> points;
+        std::vector<Adesk::Int32> faceList;
+        bool inUse = false;
+    };
+    ShellScratch m_shellScratch;
     std::map<std::wstring, ClassTally> m_tally;
+    // The tally entry of the class counted last, and that class: entities come in long runs of
+    // one kind.
+    const AcRxClass* m_lastTallyClass = nullptr;
+    std::pair<const std::wstring, ClassTally>* m_lastTally = nullptr;
     std::vector<std::wstring> m_problems;
 };

@@ -60,8 +60,10 @@ struct OpenObject
 } // namespace
 
 bool CstStreamAcad::streamBlockReference(AcDbBlockReference* reference, int color,
-                                         const std::wstring& layer, int mode)
+                                         std::wstring_view layerName, int mode)
 {
+    // A copy: the view may point into the block level list, which the copies below grow.
+    const std::wstring layer(layerName);
     const AcDbObjectId blockId = reference->blockTableRecord();
     std::wstring name;
     std::vector<AcDbObjectId> ids;

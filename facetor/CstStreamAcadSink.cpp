@@ -26,7 +26,7 @@ CstStreamAcad::Sink::Sink(CstStreamAcad& stream, const AcDbEntity& entity, int e
 
 void CstStreamAcad::Sink::placeAll(const std::vector<AcGePoint3d>& points,
                                    std::vector<AcGePoint3d>& placed,
-                                   std::vector<bool>& finite) const
+                                   std::vector<char>& finite) const
 {
     placed.resize(points.size());
     finite.resize(points.size());
@@ -39,14 +39,25 @@ void CstStreamAcad::Sink::placeAll(const std::vector<AcGePoint3d>& points,
 
 void CstStreamAcad::Sink::addShell(const CFacetShell& shell, std::optional<Adesk::UInt16> ownColor)
 {
-    std::vector<AcGePoint3d> placed;
-    std::vector<bool> finite;
+    ShellScratch own;
+    ShellScratch& scratch = m_stream.m_shellScratch.inUse ? own : m_stream.m_shellScratch;
+    struct Borrowed
+    {
+        ShellScratch& scratch;
+        ~Borrowed() { scratch.inUse = false; }
+    } borrowed{scratch};
+    scratch.inUse = true;
+    std::vector<AcGePoint3d>& placed = scratch.placed;
+    std::vector<char>& finite = scratch.finite;
     placeAll(shell.points(), placed, finite);
     // Only the points that kept faces use are handed over, renumbered in order of first use: a
     // non-finite point must not get out even when no face refers to it any more.
-    std::vector<Adesk::Int32> renumbered(placed.size(), -1);
-    std::vector<AcGePoint3d> points;
-    std::vector<Adesk::Int32> faceList;
+    std::vector<Adesk::Int32>& renumbered = scratch.renumbered;
+    renumbered.assign(placed.size(), -1);
+    std::vector<AcGePoint3d>& points = scratch.points;
+    std::vector<Adesk::Int32>& faceList = scratch.faceList;
+    points.clear();
+    faceList.clear();
     unsigned long faces = 0;
     const std::vector<Adesk::Int32>& source = shell.faceList();
     for (std::size_t position = 0; position < source.size();
@@ -86,14 +97,14 @@ void CstStreamAcad::Sink::addGrid(const CFacetGrid& grid)
     if (grid.faceCount() == 0)
         return;
     std::vector<AcGePoint3d> placed;
-    std::vector<bool> finite;
+    std::vector<char> finite;
     placeAll(grid.points(), placed, finite);
     const Adesk::UInt32 rows = grid.rows(), columns = grid.columns();
     const auto at = [columns](Adesk::UInt32 r, Adesk::UInt32 c)
     { return static_cast<Adesk::Int32>(r * columns + c); };
     bool allFinite = true;
-    for (bool f : finite)
-        allFinite = allFinite && f;
+    for (const char f : finite)
+        allFinite = allFinite && f != 0;
     if (!allFinite)
     {
         // Handed over as a shell of the grid's usable faces, so that the others can be left out.

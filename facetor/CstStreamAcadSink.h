@@ -25,7 +25,7 @@ class CstStreamAcad::Sink : public CFacetSink
 
   private:
     void placeAll(const std::vector<AcGePoint3d>& points, std::vector<AcGePoint3d>& placed,
-                  std::vector<bool>& finite) const;
+                  std::vector<char>& finite) const;
     void handOverShell(const std::vector<AcGePoint3d>& points,
                        const std::vector<Adesk::Int32>& faceList, unsigned long faces, int color);
     void beginPiece(int color);

@@ -300,5 +300,6 @@ private:
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
+    AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

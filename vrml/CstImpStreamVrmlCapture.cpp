@@ -3,6 +3,8 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <cstdlib>
+#include <cwchar>
+#include <string_view>
 
 #include "capture/CMesh.h"
 #include "host/db/AcDbBlockReference.h"
@@ -19,11 +21,9 @@
 
 namespace
 {
-void appendPart(std::wstring& name, const wchar_t* part)
+std::wstring_view textOf(const wchar_t* text)
 {
-    name += L'_';
-    if (part != nullptr)
-        name += part;
+    return text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
 
 // The name of the block a block reference shows; false when the entity is none or the block
@@ -48,24 +48,40 @@ bool blockName(AcDbEntity* entity, std::wstring& name)
 std::wstring CstImpStreamVrml::sceneName(AcDbEntity* entity)
 {
     const LumoraPreferences& settings = *LumoraPreferences::getInstance();
-    std::wstring name = settings.entityPrefix();
+    const wchar_t* prefix = settings.entityPrefix();
     if (entity == nullptr)
-        return name;
-    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameLayer)
-        appendPart(name, entity->layer());
-    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameClass)
+        return prefix;
+    // The parts first, then the name in one piece: a million entities each get a name that
+    // takes exactly the memory it needs.
+    const int flags = settings.entityNameFlags();
+    std::wstring_view parts[4];
+    int count = 0;
+    if (flags & LumoraPreferences::kEntityNameLayer)
+        parts[count++] = textOf(entity->layer());
+    if (flags & LumoraPreferences::kEntityNameClass)
     {
         const AcRxClass* entityClass = entity->isA();
-        appendPart(name, entityClass != nullptr ? entityClass->name() : nullptr);
+        parts[count++] = textOf(entityClass != nullptr ? entityClass->name() : nullptr);
     }
-    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameBlock)
-        if (std::wstring block; blockName(entity, block))
-            appendPart(name, block.c_str());
-    if (settings.entityNameFlags() & LumoraPreferences::kEntityNameHandle)
+    std::wstring block;
+    if ((flags & LumoraPreferences::kEntityNameBlock) && blockName(entity, block))
+        parts[count++] = block;
+    wchar_t handle[AcDbHandle::kStrSiz];
+    if (flags & LumoraPreferences::kEntityNameHandle)
     {
-        wchar_t handle[AcDbHandle::kStrSiz];
         entity->handle().getIntoAsciiBuffer(handle);
-        appendPart(name, handle);
+        parts[count++] = handle;
+    }
+    std::wstring name;
+    std::size_t length = std::wcslen(prefix);
+    for (int i = 0; i < count; ++i)
+        length += 1 + parts[i].size();
+    name.reserve(length);
+    name += prefix;
+    for (int i = 0; i < count; ++i)
+    {
+        name += L'_';
+        name += parts[i];
     }
     return name;
 }
@@ -78,7 +94,7 @@ void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/)
     if (database == nullptr || entity->ownerId() != database->currentSpaceId())
         return;
     auto* mesh = new CMesh;
-    mesh->setName(sceneName(entity).c_str());
+    mesh->name = sceneName(entity);
     mesh->setLayer(entity->layer());
     m_meshes.append(mesh);
     if (AnchorInfo info; readHyperlink(entity, info))
@@ -129,7 +145,7 @@ void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const 
     const MaterialData material = faceMaterial();
     // 64-bit positions: rows x columns may exceed what 32 bits hold.
     const auto at = [&](std::uint64_t r, std::uint64_t c) { return vertices[r * columns + c]; };
-    AcArray<AcGePoint3d> corners(4, 8);
+    AcArray<AcGePoint3d>& corners = m_corners;
     for (std::uint64_t r = 0; r + 1 < rows; ++r)
         for (std::uint64_t c = 0; c + 1 < columns; ++c)
         {
@@ -150,7 +166,7 @@ void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* ve
         return;
     const MaterialData material = faceMaterial();
     const std::int64_t size = faceListSize;
-    AcArray<AcGePoint3d> corners(0, 8);
+    AcArray<AcGePoint3d>& corners = m_corners;
     std::int64_t position = 0;
     while (position < size)
     {

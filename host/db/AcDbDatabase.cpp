@@ -86,6 +86,7 @@ Acad::ErrorStatus AcDbDatabase::takeObject(AcDbStub* stub, AcDbObject* object)
 {
     if (stub->object != nullptr)
         return Acad::eDuplicateKey;
+    ++m_changeCount;
     stub->object = object;
     object->m_stub = stub;
     if (stub->handle >= m_handseed)
@@ -301,6 +302,7 @@ Acad::ErrorStatus AcDbDatabase::getFilename(const wchar_t*& name) const
 
 void AcDbDatabase::journal(AcDbStub* stub)
 {
+    ++m_changeCount;
     if (stub->journaled)
         return;
     stub->journaled = true;

@@ -134,6 +134,10 @@ class AcDbDatabase : public AcRxObject
     // Host-internal: the database with the given serial, or null (entity names).
     static AcDbDatabase* fromSerial(std::int64_t serial);
     std::int64_t serial() const { return m_serial; }
+    // Host-internal: grows with every object added to or loaded into the database and every
+    // change an object of it notes (it never falls); while it stays, nothing in the database
+    // changed, so that answers read from it may be kept.
+    std::uint64_t changeCount() const { return m_changeCount; }
 
   private:
     friend class AcDbObject;
@@ -179,4 +183,5 @@ class AcDbDatabase : public AcRxObject
     std::wstring m_filename;
     std::unique_ptr<AcDbFileOrigin> m_fileOrigin;
     std::int64_t m_serial;
+    std::uint64_t m_changeCount = 0;
 };
