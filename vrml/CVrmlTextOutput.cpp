@@ -5,40 +5,13 @@
 #include <cstdint>
 
 #include "host/win/File.h"
+#include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/FileContent.h"
 #include "vrml/NumberFormat.h"
 
 namespace
 {
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = kReplacementCharacter;
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool isAsciiDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
@@ -82,8 +55,7 @@ void CVrmlTextOutput::writeText(const wchar_t* text)
     if (!isFileOpen() || text == nullptr)
         return;
     m_utf8.clear();
-    for (const wchar_t* c = text; *c != L'\0'; ++c)
-        appendUtf8(m_utf8, static_cast<char32_t>(*c));
+    appendWideToUtf8(m_utf8, text);
     if (m_utf8.empty())
         return;
     if (!writeChunk(m_file, m_utf8.data(), m_utf8.size()))

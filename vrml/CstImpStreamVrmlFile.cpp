@@ -3,11 +3,11 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <cstdint>
-#include <cwchar>
 #include <string>
 
 #include "host/win/File.h"
 #include "host/win/Process.h"
+#include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
@@ -15,37 +15,6 @@
 
 namespace
 {
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// Writes the UTF-8 of `c` (at most four bytes) at `out` and returns the end. A value that is no
-// code point becomes U+FFFD.
-char* appendUtf8(char* out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = kReplacementCharacter;
-    if (c < 0x80)
-        *out++ = static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::wstring folderOf(const std::wstring& path)
 {
     const std::size_t slash = path.rfind(L'/');
@@ -140,21 +109,7 @@ void CstImpStreamVrml::writeText(const wchar_t* text)
 {
     if (!isFileOpen() || text == nullptr)
         return;
-    // Room for the longest encoding first, so that the common ASCII text is copied byte by byte
-    // without a capacity check for each.
-    const std::size_t length = std::wcslen(text);
-    const std::size_t start = m_pending.size();
-    m_pending.resize(start + 4 * length);
-    char* out = m_pending.data() + start;
-    for (const wchar_t* c = text; c != text + length; ++c)
-    {
-        const auto code = static_cast<char32_t>(*c);
-        if (code < 0x80)
-            *out++ = static_cast<char>(code);
-        else
-            out = appendUtf8(out, code);
-    }
-    m_pending.resize(static_cast<std::size_t>(out - m_pending.data()));
+    appendWideToUtf8(m_pending, text);
     if (m_pending.size() >= kFlushThreshold)
         flushOutput();
 }

@@ -6,30 +6,32 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-void appendUtf8(std::string& out, char32_t c)
+// Writes the UTF-8 of `c` (at most four bytes) at `out` and returns the end.
+char* encodeUtf8(char32_t c, char* out)
 {
     if (c > 0x10FFFF || isSurrogate(c))
         c = kReplacement;
     if (c < 0x80)
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     else if (c < 0x800)
     {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else if (c < 0x10000)
     {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else
     {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 // Decodes one sequence starting at `i`, advancing `i` past it. Overlong forms, surrogates and
@@ -84,8 +86,34 @@ std::string wideToUtf8(std::wstring_view wide)
     std::string out;
     out.reserve(wide.size());
     for (wchar_t c : wide)
-        appendUtf8(out, static_cast<char32_t>(c));
+    {
+        char bytes[kMaxUtf8BytesPerWide];
+        out.append(bytes, encodeUtf8(static_cast<char32_t>(c), bytes));
+    }
     return out;
+}
+
+char* encodeWideToUtf8(std::wstring_view wide, char* out)
+{
+    // Most text is ASCII: one byte each, without the branches of the longer forms.
+    for (wchar_t w : wide)
+    {
+        const auto c = static_cast<char32_t>(w);
+        if (c < 0x80)
+            *out++ = static_cast<char>(c);
+        else
+            out = encodeUtf8(c, out);
+    }
+    return out;
+}
+
+void appendWideToUtf8(std::string& out, std::wstring_view wide)
+{
+    // Room for the longest encoding first, so that no character needs a capacity check.
+    const std::size_t start = out.size();
+    out.resize(start + kMaxUtf8BytesPerWide * wide.size());
+    char* end = encodeWideToUtf8(wide, out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::u16string wideToUtf16(std::wstring_view wide)

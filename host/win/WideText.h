@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,15 @@
 
 std::wstring utf8ToWide(std::string_view utf8);
 std::string wideToUtf8(std::wstring_view wide);
+
+// The allocation-free forms of wideToUtf8, for writers that keep a buffer of their own.
+// The most bytes one wide character becomes in UTF-8.
+inline constexpr std::size_t kMaxUtf8BytesPerWide = 4;
+// Writes the UTF-8 of `wide` at `out`, which has room for kMaxUtf8BytesPerWide bytes per
+// character, and returns the end of what it wrote.
+char* encodeWideToUtf8(std::wstring_view wide, char* out);
+// Appends the UTF-8 of `wide` to `out`; allocates only when `out` has to grow.
+void appendWideToUtf8(std::string& out, std::wstring_view wide);
 
 // UTF-16 code units, as the Windows registry and file formats count text.
 std::u16string wideToUtf16(std::wstring_view wide);

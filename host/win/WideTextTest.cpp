@@ -25,6 +25,9 @@ TEST(WideText, Utf8RoundTrips)
         EXPECT_EQ(utf8ToWide(c.utf8), c.wide) << c.why;
         EXPECT_EQ(wideToUtf8(c.wide), c.utf8) << c.why;
         EXPECT_EQ(utf16ToWide(wideToUtf16(c.wide)), c.wide) << c.why;
+        std::string appended = "x";
+        appendWideToUtf8(appended, c.wide);
+        EXPECT_EQ(appended, "x" + c.utf8) << c.why << ": appended after what the buffer holds";
     }
 }
 
@@ -37,6 +40,9 @@ TEST(WideText, MalformedInputBecomesReplacementCharacters)
     EXPECT_EQ(utf16ToWide(u"\xD800x"), L"\uFFFDx") << "lone high surrogate";
     EXPECT_EQ(wideToUtf16(L"\U0001F600"), u"\xD83D\xDE00");
     EXPECT_EQ(wideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+    std::string appended;
+    appendWideToUtf8(appended, std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'});
+    EXPECT_EQ(appended, "a\xEF\xBF\xBD" "b") << "lone surrogate, appending form";
 }
 
 TEST(WideText, HostFormatsTreatStringsAsWide)
