@@ -1,12 +1,14 @@
 #include "vrml/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -40,13 +42,30 @@ constexpr char kDigitPairs[] =
 
 int digitCount(u64 n)
 {
-    int count = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++count;
-    }
-    return count;
+    // The bit length gives the count or one less (log10(2) is about 1233 / 4096); one look at the
+    // power of ten decides, where a loop of divisions would cost one per digit.
+    constexpr u64 kLimits[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL,
+                               1000000000000000000ULL,
+                               10000000000000000000ULL};
+    const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12; // 0 to 19
+    return n < 10 ? 1 : estimate + (n >= kLimits[estimate] ? 1 : 0);
 }
 
 // Writes exactly `count` digits of n (leading zeros included) ending at `end`.
@@ -111,16 +130,19 @@ bool scaledMagnitude(double value, int places, u64& scaled)
     return true;
 }
 
-char* writeScaled(bool negative, u64 scaled, int places, char* first, char* last)
+// The text of a scaled magnitude with `Places` decimals. A template per count of decimals: the
+// divisions by the unit become multiplications, where a division by a unit read from a table
+// costs more than the rest of the number.
+template <int Places> char* writeScaled(bool negative, u64 scaled, char* first, char* last)
 {
-    const u64 unit = kPowersOfTen[places];
+    constexpr u64 unit = kPowersOfTen[Places];
     const u64 integerPart = scaled / unit;
     const u64 fraction = scaled % unit;
     const bool minus = negative && scaled != 0;
     const int integerDigits = digitCount(integerPart);
     const std::size_t length = static_cast<std::size_t>(minus) +
                                static_cast<std::size_t>(integerDigits) +
-                               (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
+                               (Places > 0 ? 1 + static_cast<std::size_t>(Places) : 0);
     if (static_cast<std::size_t>(last - first) < length)
         return nullptr;
     char* out = first;
@@ -128,14 +150,21 @@ char* writeScaled(bool negative, u64 scaled, int places, char* first, char* last
         *out++ = '-';
     writeDigitsBackwards(integerPart, integerDigits, out + integerDigits);
     out += integerDigits;
-    if (places > 0)
+    if constexpr (Places > 0)
     {
         *out++ = '.';
-        writeDigitsBackwards(fraction, places, out + places);
-        out += places;
+        writeDigitsBackwards(fraction, Places, out + Places);
+        out += Places;
     }
     return out;
 }
+
+template <std::size_t... P>
+constexpr auto scaledWriters(std::index_sequence<P...>)
+{
+    return std::array<char* (*)(bool, u64, char*, char*), sizeof...(P)>{&writeScaled<P>...};
+}
+constexpr auto kScaledWriters = scaledWriters(std::make_index_sequence<kMaxDecimalPlaces + 1>());
 
 // Large magnitudes: the library's exact conversion, with a minus in front of an all-zero text
 // removed (it cannot occur at these magnitudes, but the rule is kept in one place).
@@ -172,6 +201,8 @@ FixedText formatFixed(double value, int decimalPlaces, char* first, char* last)
     const int places = clampDecimalPlaces(decimalPlaces);
     u64 scaled = 0;
     if (scaledMagnitude(value, places, scaled))
-        return {writeScaled(std::signbit(value), scaled, places, first, last), substituted};
+        return {kScaledWriters[static_cast<std::size_t>(places)](std::signbit(value), scaled, first,
+                                                                 last),
+                substituted};
     return {writeGeneral(value, places, first, last), substituted};
 }
