@@ -12,6 +12,7 @@
 #include "export/LumoraUtils.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AcDbLayerTable.h"
@@ -102,16 +103,7 @@ class ExportTest : public ::testing::Test
 
     LumoraPreferences& settings() { return *LumoraPreferences::getInstance(); }
 
-    AcDbObjectId add(AcDbEntity* entity)
-    {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, m_database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-        entity->close();
-        space->close();
-        return id;
-    }
+    AcDbObjectId add(AcDbEntity* entity) { return appendToBlock(m_database.modelSpaceId(), entity); }
 
     // A face whose extents are the box from (0, 0, 0) to (10, 20, 30).
     AcDbObjectId addBoxFace()

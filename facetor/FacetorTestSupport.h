@@ -9,6 +9,7 @@
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/acdbOpen.h"
 
@@ -151,29 +152,12 @@ class TestDrawing
     }
     AcDbObjectId addBlock(const wchar_t* name, const AcGePoint3d& origin = AcGePoint3d::kOrigin)
     {
-        AcDbBlockTable* blocks = nullptr;
-        EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(name);
-        block->setOrigin(origin);
-        AcDbObjectId id;
-        EXPECT_EQ(blocks->add(id, block), Acad::eOk);
-        block->close();
-        blocks->close();
-        return id;
+        return addBlockRecord(db, name, origin);
     }
     // Appends `entity` to the block (model space by default) and closes it.
     AcDbObjectId put(AcDbEntity* entity, AcDbObjectId blockId = AcDbObjectId())
     {
-        AcDbBlockTableRecord* block = nullptr;
-        EXPECT_EQ(
-            acdbOpenObject(block, blockId.isNull() ? db.modelSpaceId() : blockId, AcDb::kForWrite),
-            Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
-        entity->close();
-        block->close();
-        return id;
+        return appendToBlock(blockId.isNull() ? db.modelSpaceId() : blockId, entity);
     }
     // Opens the entity for read, streams it with mode 1 as the export does, and closes it.
     bool stream(CstStreamAcad& stream, AcDbObjectId id)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/db/AcDbBlockReference.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbFace.h"
@@ -55,16 +56,7 @@ protected:
         WriterTest::TearDown();
     }
 
-    AcDbObjectId append(AcDbEntity* entity)
-    {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db.currentSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-        entity->close();
-        space->close();
-        return id;
-    }
+    AcDbObjectId append(AcDbEntity* entity) { return appendToBlock(db.currentSpaceId(), entity); }
     // Opened for read for the rest of the test.
     AcDbEntity* open(AcDbObjectId id)
     {

@@ -8,6 +8,7 @@
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbLine.h"
 #include "host/db/AcDbMInsertBlock.h"
@@ -128,25 +129,9 @@ class BlockExtentsTest : public ::testing::Test
   protected:
     AcDbObjectId addBlock(const wchar_t* name, const AcGePoint3d& origin)
     {
-        AcDbBlockTable* blocks = nullptr;
-        EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(name);
-        block->setOrigin(origin);
-        AcDbObjectId id;
-        EXPECT_EQ(blocks->add(id, block), Acad::eOk);
-        block->close();
-        blocks->close();
-        return id;
+        return addBlockRecord(db, name, origin);
     }
-    void put(AcDbObjectId blockId, AcDbEntity* entity)
-    {
-        AcDbBlockTableRecord* block = nullptr;
-        ASSERT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
-        entity->close();
-        block->close();
-    }
+    void put(AcDbObjectId blockId, AcDbEntity* entity) { appendToBlock(blockId, entity); }
     AcDbExtents extentsOf(AcDbObjectId id)
     {
         AcDbEntity* entity = nullptr;
@@ -158,13 +143,7 @@ class BlockExtentsTest : public ::testing::Test
     }
     AcDbObjectId insert(AcDbObjectId into, AcDbBlockReference* reference)
     {
-        AcDbBlockTableRecord* block = nullptr;
-        EXPECT_EQ(acdbOpenObject(block, into, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(block->appendAcDbEntity(id, reference), Acad::eOk);
-        reference->close();
-        block->close();
-        return id;
+        return appendToBlock(into, reference);
     }
 
     AcDbDatabase db;

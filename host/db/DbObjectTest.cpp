@@ -6,6 +6,7 @@
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbEntityHyperlinkPE.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -104,16 +105,7 @@ class DrawingTest : public ::testing::Test
         db.clearChangeJournal();
     }
 
-    AcDbObjectId append(AcDbEntity* entity)
-    {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db.currentSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-        entity->close();
-        space->close();
-        return id;
-    }
+    AcDbObjectId append(AcDbEntity* entity) { return appendToBlock(db.currentSpaceId(), entity); }
 
     AcDbDatabase db;
     AcDbObjectId doorId;
