@@ -6,12 +6,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <zlib.h>
 
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/win/FileLimitTestSupport.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/GzipTestSupport.h"
 #include "vrml/SceneTime.h"
 #include "vrml/WriterTestSupport.h"
 
@@ -532,14 +532,7 @@ TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
         EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
-        gzFile in = gzopen(path("packed.wrl").c_str(), "rb");
-        ASSERT_NE(in, nullptr);
-        std::string text;
-        char buffer[4096];
-        for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        gzclose(in);
-        EXPECT_EQ(text, readFile(path("plain.wrl")));
+        EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
     }
     else
     {

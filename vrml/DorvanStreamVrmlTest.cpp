@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <limits>
 #include <sys/wait.h>
-#include <zlib.h>
 
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/acrxAbort.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
+#include "vrml/GzipTestSupport.h"
 #include "vrml/WriterTestSupport.h"
 
 using namespace writer_test;
@@ -269,14 +269,7 @@ TEST_F(StairTest, CompressionAppliesToTheStairFileToo)
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
-    gzFile in = gzopen(path("packed.wrl").c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    std::string text;
-    char buffer[4096];
-    for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    gzclose(in);
-    EXPECT_EQ(text, readFile(path("plain.wrl")));
+    EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
 }
 
 TEST_F(StairTest, AnotherApplicationCreatesTheWriterByItsClassName)

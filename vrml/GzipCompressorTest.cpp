@@ -9,12 +9,12 @@
 #include <string>
 #include <sys/mount.h>
 #include <vector>
-#include <zlib.h>
 
 #include "host/win/DynamicLibrary.h"
 #include "host/win/File.h"
 #include "vrml/CZlibCompressor.h"
 #include "vrml/GzipCompressor.h"
+#include "vrml/GzipTestSupport.h"
 
 namespace
 {
@@ -24,30 +24,6 @@ std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The text of one complete gzip member that fills `data` exactly; nothing for anything else
-// (plain text, a cut member, trailing bytes).
-std::optional<std::string> gunzip(const std::string& data)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    std::string text;
-    char buffer[65536];
-    int result = Z_OK;
-    while (result == Z_OK)
-    {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        result = inflate(&stream, Z_NO_FLUSH);
-        text.append(buffer, sizeof buffer - stream.avail_out);
-    }
-    const bool complete = result == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return complete ? std::optional<std::string>(text) : std::nullopt;
 }
 
 // Bytes that no compressor can shorten, so that their gzip data is longer than they are.
