@@ -44,6 +44,26 @@ void forEachSegment(const Vertices& vertices, bool closed, Segment segment)
     for (std::size_t i = 0; i < count; ++i)
         segment(vertices[i], vertices[(i + 1) % n]);
 }
+
+// The box of a polyline of bulged segments in the plane of `d.normal` at `d.elevation`, swept by
+// its thickness: a lone vertex is a point, each segment a line or an arc by the bulge of the
+// vertex it starts at. `planar` gives a vertex's position in that plane (its x and y).
+template <typename Data, typename Planar>
+Acad::ErrorStatus bulgePolylineExtents(const Data& d, Planar planar, AcDbExtents& extents)
+{
+    AcDbExtents box;
+    if (d.vertices.size() == 1)
+    {
+        const auto& p = planar(d.vertices[0]);
+        box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) * AcGePoint3d(p.x, p.y, d.elevation));
+    }
+    forEachSegment(d.vertices, d.closed, [&](const auto& a, const auto& b) {
+        const auto& from = planar(a);
+        const auto& to = planar(b);
+        acdbAddBulgeExtents(box, from.x, from.y, to.x, to.y, a.bulge, d.elevation, d.normal);
+    });
+    return finish(box, d.thickness, d.normal, extents);
+}
 } // namespace
 
 Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& extents) const
@@ -85,34 +105,17 @@ Acad::ErrorStatus AcDbTrace::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const
 {
-    AcDbExtents box;
-    const AcDbPolylineData& d = m_data;
-    if (d.vertices.size() == 1)
-        box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) *
-                     AcGePoint3d(d.vertices[0].point.x, d.vertices[0].point.y, d.elevation));
-    forEachSegment(d.vertices, d.closed,
-                   [&](const AcDbPolylineData::Vertex& a, const AcDbPolylineData::Vertex& b)
-                   {
-                       acdbAddBulgeExtents(box, a.point.x, a.point.y, b.point.x, b.point.y, a.bulge,
-                                           d.elevation, d.normal);
-                   });
-    return finish(box, d.thickness, d.normal, extents);
+    return bulgePolylineExtents(
+        m_data, [](const AcDbPolylineData::Vertex& v) -> const AcGePoint2d& { return v.point; },
+        extents);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const
 {
-    AcDbExtents box;
-    const AcDb2dPolylineData& d = m_data;
-    if (d.vertices.size() == 1)
-        box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) *
-                     AcGePoint3d(d.vertices[0].position.x, d.vertices[0].position.y, d.elevation));
-    forEachSegment(d.vertices, d.closed,
-                   [&](const AcDb2dPolylineData::Vertex& a, const AcDb2dPolylineData::Vertex& b)
-                   {
-                       acdbAddBulgeExtents(box, a.position.x, a.position.y, b.position.x,
-                                           b.position.y, a.bulge, d.elevation, d.normal);
-                   });
-    return finish(box, d.thickness, d.normal, extents);
+    // The vertices' own z is not read: the polyline's plane is its elevation.
+    return bulgePolylineExtents(
+        m_data, [](const AcDb2dPolylineData::Vertex& v) -> const AcGePoint3d& { return v.position; },
+        extents);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getGeomExtents(AcDbExtents& extents) const

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "host/db/AcDb2dPolyline.h"
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbCircle.h"
@@ -102,6 +103,28 @@ TEST(DbExtents, PlainGeometry)
          },
          .min = {0, -1, 0},
          .max = {2, 0, 0}},
+        {.why = "2d polyline: bulge 1 is a half circle at its elevation, not at its vertices' z",
+         .make =
+             []
+         {
+             auto* e = new AcDb2dPolyline;
+             AcDb2dPolylineData* d = e->dataForWrite();
+             d->vertices = {{{0, 0, 7}, 1.0}, {{2, 0, 7}, 0.0}};
+             d->elevation = 3;
+             return e;
+         },
+         .min = {0, -1, 3},
+         .max = {2, 0, 3}},
+        {.why = "2d polyline of one vertex is its point",
+         .make =
+             []
+         {
+             auto* e = new AcDb2dPolyline;
+             e->dataForWrite()->vertices = {{{4, 5, 0}, 0.0}};
+             return e;
+         },
+         .min = {4, 5, 0},
+         .max = {4, 5, 0}},
         {.why = "face",
          .make =
              [] {
