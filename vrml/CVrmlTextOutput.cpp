@@ -26,6 +26,12 @@ constexpr std::string_view kKeywords[] = {
     "DEF", "EXTERNPROTO", "FALSE", "IS",      "NULL",     "PROTO",        "ROUTE",
     "TO",  "TRUE",        "USE",   "eventIn", "eventOut", "exposedField", "field"};
 
+// A character that stays as it is in an identifier.
+bool isIdentifierCharacter(wchar_t c)
+{
+    return isAsciiDigit(c) || isAsciiLetter(c) || c == L'-' || c == L'_';
+}
+
 void appendIdentifierUnit(std::string& out, unsigned unit)
 {
     const wchar_t c = static_cast<wchar_t>(unit);
@@ -134,10 +140,24 @@ void CVrmlTextOutput::appendIdentifier(std::string& out, std::wstring_view text)
         return;
     const std::size_t start = out.size();
     // Characters are judged by their UTF-16 units, as the host's wide text holds them, so that a
-    // name outside the basic plane cleans to the same identifier on every platform.
-    for (const wchar_t c : text)
+    // name outside the basic plane cleans to the same identifier on every platform. Letters,
+    // digits, "-" and "_" (nearly every character of a drawing's names) are copied in one run.
+    std::size_t i = 0;
+    while (i < text.size())
     {
-        const auto code = static_cast<std::uint32_t>(c);
+        std::size_t run = i;
+        while (run < text.size() && isIdentifierCharacter(text[run]))
+            ++run;
+        if (run > i)
+        {
+            const std::size_t at = out.size();
+            out.resize(at + (run - i));
+            for (std::size_t k = i; k < run; ++k)
+                out[at + (k - i)] = static_cast<char>(text[k]);
+            i = run;
+            continue;
+        }
+        const auto code = static_cast<std::uint32_t>(text[i++]);
         if (code >= 0x10000 && code <= 0x10FFFF)
         {
             appendIdentifierUnit(out, 0xD800 + ((code - 0x10000) >> 10));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "host/rx/Adesk.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "vrml/MaterialData.h"
+#include "vrml/TextBuffer.h"
 #include "vrml/Viewpoint.h"
 
 class AcDbDatabase;
@@ -252,16 +254,48 @@ private:
     void noteNodeName(std::string_view name);
     void appendNumberText(std::string& text, double value);
     void appendUnitNumberText(std::string& text, double value);
-    void appendPointText(std::string& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
+    char* writePointText(char* out, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
     void flushOutput();
     void discardFile();
     bool plainTextIntact() const;
 
     // The writer's own node text, ASCII or UTF-8 already, straight into the output buffer at the
     // indentation of the settings last taken: the bytes line() would write for it. Nothing
-    // without an open file.
-    void put(int level, std::string_view text);
-    void put(int level, std::string_view first, std::string_view second, std::string_view third);
+    // without an open file. Inline, so that the copies of the literals have their sizes known.
+    void put(int level, std::string_view text)
+    {
+        if (char* out = beginLine(level, text.size()))
+            endLine(copyText(out, text));
+    }
+    void put(int level, std::string_view first, std::string_view second, std::string_view third)
+    {
+        if (char* out = beginLine(level, first.size() + second.size() + third.size()))
+            endLine(copyText(copyText(copyText(out, first), second), third));
+    }
+    static char* copyText(char* out, std::string_view text)
+    {
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+    // A line written in place: the indentation of `level` and room for `bytes` more after it;
+    // null without an open file. endLine() takes the end of what was written.
+    char* beginLine(int level, std::size_t bytes)
+    {
+        if (!isFileOpen())
+            return nullptr;
+        const std::size_t indent = level > 0 ? static_cast<std::size_t>(level) * m_indentWidth : 0;
+        char* out = m_pending.room(indent + bytes);
+        for (std::size_t i = 0; i < indent; ++i)
+            out[i] = m_indentCharacter;
+        return out + indent;
+    }
+    void endLine(const char* end)
+    {
+        m_pending.commit(end);
+        if (m_pending.size() >= kFlushThreshold)
+            flushOutput();
+    }
     // Reads indentType and indentSize for put(); each writing operation that uses put() takes
     // them when it begins.
     void takeIndentSettings();
@@ -287,7 +321,7 @@ private:
     std::wstring m_fileName;
     std::wstring m_targetPath;
     std::wstring m_workPath;
-    std::string m_pending;
+    TextBuffer m_pending;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
     DWORD m_compressionError = 0;

@@ -109,7 +109,8 @@ void CstImpStreamVrml::writeText(const wchar_t* text)
 {
     if (!isFileOpen() || text == nullptr)
         return;
-    appendWideToUtf8(m_pending, text);
+    const std::wstring_view wide(text);
+    m_pending.commit(encodeWideToUtf8(wide, m_pending.room(kMaxUtf8BytesPerWide * wide.size())));
     if (m_pending.size() >= kFlushThreshold)
         flushOutput();
 }

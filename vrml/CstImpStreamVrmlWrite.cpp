@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "app/ModuleFile.h"
@@ -40,12 +41,6 @@ std::wstring identifierOr(std::wstring text, const wchar_t* whenEmpty)
 
 // The DEF name of an entity whose name cleans to nothing.
 constexpr std::string_view kEmptyEntityNameText = "Entity";
-
-void appendInteger(std::string& text, int value)
-{
-    char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 // The number text of the writer's primitives (a value a file cannot hold is 0), appended.
 void appendFixed(std::string& text, double value, int decimalPlaces)
@@ -86,30 +81,6 @@ void CstImpStreamVrml::takeIndentSettings()
     // The indentation of indentText(): nothing for another type or a size of 0 or less.
     const bool indented = type == LumoraPreferences::kIndentSpaces || type == LumoraPreferences::kIndentTabs;
     m_indentWidth = indented && size > 0 ? static_cast<std::size_t>(std::min(size, kMaxIndentSize)) : 0;
-}
-
-void CstImpStreamVrml::put(int level, std::string_view text)
-{
-    if (!isFileOpen())
-        return;
-    if (level > 0)
-        m_pending.append(static_cast<std::size_t>(level) * m_indentWidth, m_indentCharacter);
-    m_pending.append(text);
-    if (m_pending.size() >= kFlushThreshold)
-        flushOutput();
-}
-
-void CstImpStreamVrml::put(int level, std::string_view first, std::string_view second, std::string_view third)
-{
-    if (!isFileOpen())
-        return;
-    if (level > 0)
-        m_pending.append(static_cast<std::size_t>(level) * m_indentWidth, m_indentCharacter);
-    m_pending.append(first);
-    m_pending.append(second);
-    m_pending.append(third);
-    if (m_pending.size() >= kFlushThreshold)
-        flushOutput();
 }
 
 bool CstImpStreamVrml::write(const wchar_t* fileName)
@@ -367,47 +338,56 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector
 
     put(level, "coord Coordinate {\n");
     put(level + 1, "point [\n");
-    std::string text;
     for (const int vertex : m_shapePoints)
     {
-        text.clear();
-        appendPointText(text, mesh.vertices[vertex], flipYZ, decimalPlaces);
-        text += '\n';
-        put(level + 2, text);
+        char* out = beginLine(level + 2, 3 * kMaxFixedLength + 3);
+        if (out == nullptr)
+        {
+            // Nothing is written, but the values a file cannot hold are counted all the same.
+            char scratch[3 * kMaxFixedLength + 3];
+            writePointText(scratch, mesh.vertices[vertex], flipYZ, decimalPlaces);
+            continue;
+        }
+        out = writePointText(out, mesh.vertices[vertex], flipYZ, decimalPlaces);
+        *out++ = '\n';
+        endLine(out);
     }
     put(level + 1, "]\n");
     put(level, "}\n");
 
     put(level, "coordIndex [\n");
+    constexpr std::size_t kIndexRoom = 12; // the digits of an int and a blank
     for (const CPolygon* face : faces)
     {
-        text.clear();
+        char* out = beginLine(level + 1, kIndexRoom * static_cast<std::size_t>(face->vertexIndices.length()) + 3);
+        if (out == nullptr)
+            continue;
         for (const int vertex : face->vertexIndices)
             if (vertex >= 0 && vertex < vertexCount)
             {
-                appendInteger(text, m_pointPosition[static_cast<std::size_t>(vertex)]);
-                text += ' ';
+                out = std::to_chars(out, out + kIndexRoom, m_pointPosition[static_cast<std::size_t>(vertex)]).ptr;
+                *out++ = ' ';
             }
-        text += "-1\n";
-        put(level + 1, text);
+        std::memcpy(out, "-1\n", 3);
+        endLine(out + 3);
     }
     put(level, "]\n");
 }
 
-void CstImpStreamVrml::appendPointText(std::string& text, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
+char* CstImpStreamVrml::writePointText(char* out, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
 {
     const double values[3] = {point.x, flipYZ ? point.z : point.y, flipYZ ? -point.y : point.z};
-    char digits[kMaxFixedLength];
     for (int i = 0; i < 3; ++i)
     {
         if (i > 0)
-            text += ' ';
+            *out++ = ' ';
         // The number rule of every writer: a value a file cannot hold is written as 0.
         const bool writable = isWritable(values[i]);
         if (!writable)
             ++m_unwritableValues;
-        text.append(digits, formatFixed(writable ? values[i] : 0.0, decimalPlaces, digits, digits + sizeof digits).end);
+        out = formatFixed(writable ? values[i] : 0.0, decimalPlaces, out, out + kMaxFixedLength).end;
     }
+    return out;
 }
 
 void CstImpStreamVrml::appendNumberText(std::string& text, double value)

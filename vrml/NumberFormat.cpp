@@ -1,14 +1,12 @@
 #include "vrml/NumberFormat.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 namespace
 {
@@ -40,37 +38,68 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+constexpr u64 kDigitLimits[] = {1ULL,
+                                10ULL,
+                                100ULL,
+                                1000ULL,
+                                10000ULL,
+                                100000ULL,
+                                1000000ULL,
+                                10000000ULL,
+                                100000000ULL,
+                                1000000000ULL,
+                                10000000000ULL,
+                                100000000000ULL,
+                                1000000000000ULL,
+                                10000000000000ULL,
+                                100000000000000ULL,
+                                1000000000000000ULL,
+                                10000000000000000ULL,
+                                100000000000000000ULL,
+                                1000000000000000000ULL,
+                                10000000000000000000ULL};
+
 int digitCount(u64 n)
 {
     // The bit length gives the count or one less (log10(2) is about 1233 / 4096); one look at the
     // power of ten decides, where a loop of divisions would cost one per digit.
-    constexpr u64 kLimits[] = {1ULL,
-                               10ULL,
-                               100ULL,
-                               1000ULL,
-                               10000ULL,
-                               100000ULL,
-                               1000000ULL,
-                               10000000ULL,
-                               100000000ULL,
-                               1000000000ULL,
-                               10000000000ULL,
-                               100000000000ULL,
-                               1000000000000ULL,
-                               10000000000000ULL,
-                               100000000000000ULL,
-                               1000000000000000ULL,
-                               10000000000000000ULL,
-                               100000000000000000ULL,
-                               1000000000000000000ULL,
-                               10000000000000000000ULL};
     const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12; // 0 to 19
-    return n < 10 ? 1 : estimate + (n >= kLimits[estimate] ? 1 : 0);
+    return n < 10 ? 1 : estimate + (n >= kDigitLimits[estimate] ? 1 : 0);
 }
 
-// Writes exactly `count` digits of n (leading zeros included) ending at `end`.
+// Writes exactly `count` digits of n (leading zeros included) ending at `end`. Numbers of 32 bits
+// take the cheaper 32-bit divisions, two digits at a time.
+void writeDigitsBackwards(std::uint32_t n, int count, char* end)
+{
+    while (count >= 2)
+    {
+        const std::uint32_t rest = n / 100;
+        const unsigned pair = (n - rest * 100) * 2;
+        n = rest;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+        count -= 2;
+    }
+    if (count == 1)
+        *--end = static_cast<char>('0' + n % 10);
+}
+
 void writeDigitsBackwards(u64 n, int count, char* end)
 {
+    // Eight digits at a time from the end while the number is wider than 32 bits.
+    while (n > 0xFFFFFFFFULL && count > 8)
+    {
+        const u64 rest = n / 100000000ULL;
+        writeDigitsBackwards(static_cast<std::uint32_t>(n - rest * 100000000ULL), 8, end);
+        end -= 8;
+        count -= 8;
+        n = rest;
+    }
+    if (n <= 0xFFFFFFFFULL)
+    {
+        writeDigitsBackwards(static_cast<std::uint32_t>(n), count, end);
+        return;
+    }
     while (count >= 2)
     {
         const unsigned pair = static_cast<unsigned>(n % 100) * 2;
@@ -130,19 +159,82 @@ bool scaledMagnitude(double value, int places, u64& scaled)
     return true;
 }
 
-// The text of a scaled magnitude with `Places` decimals. A template per count of decimals: the
-// divisions by the unit become multiplications, where a division by a unit read from a table
-// costs more than the rest of the number.
-template <int Places> char* writeScaled(bool negative, u64 scaled, char* first, char* last)
+// Sixteen digits of n < 10^16, leading zeros included, from blocks of fixed size: no loop per
+// digit and only divisions by constants.
+void writeFourDigits(std::uint32_t n, char* out)
 {
-    constexpr u64 unit = kPowersOfTen[Places];
+    const std::uint32_t high = n / 100;
+    std::memcpy(out, kDigitPairs + 2 * high, 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (n - high * 100), 2);
+}
+
+void writeEightDigits(std::uint32_t n, char* out)
+{
+    const std::uint32_t high = n / 10000;
+    writeFourDigits(high, out);
+    writeFourDigits(n - high * 10000, out + 4);
+}
+
+void writeSixteenDigits(u64 n, char* out)
+{
+    const u64 high = n / 100000000ULL;
+    writeEightDigits(static_cast<std::uint32_t>(high), out);
+    writeEightDigits(static_cast<std::uint32_t>(n - high * 100000000ULL), out + 8);
+}
+
+constexpr u64 kSixteenDigits = 10000000000000000ULL;
+
+// The text of a scaled magnitude below 10^16 with at most 15 decimals, which is every coordinate
+// of a drawing: its digits made at once, the significant ones copied out.
+char* writeShortScaled(bool negative, u64 scaled, int places, char* first, char* last)
+{
+    char digits[32]; // sixteen digits, then room for the fixed-size copies below to read
+    writeSixteenDigits(scaled, digits);
+    std::memset(digits + 16, '0', 16);
+    const int count = std::max(digitCount(scaled), places + 1); // "0.xxxx" keeps its 0
+    const bool minus = negative && scaled != 0;
+    const std::size_t length = static_cast<std::size_t>(minus) + static_cast<std::size_t>(count) +
+                               (places > 0 ? 1 : 0);
+    if (static_cast<std::size_t>(last - first) < length)
+        return nullptr;
+    char* out = first;
+    if (minus)
+        *out++ = '-';
+    const int integerDigits = count - places;
+    const char* integerPart = digits + 16 - count;
+    const char* fraction = digits + 16 - places;
+    // Copies of a fixed size where the room allows: they cost a few moves, where one of the
+    // exact length would call the library.
+    const bool roomy = static_cast<std::size_t>(last - first) >= length + 16;
+    if (roomy)
+        std::memcpy(out, integerPart, 16);
+    else
+        std::copy(integerPart, integerPart + integerDigits, out);
+    out += integerDigits;
+    if (places > 0)
+    {
+        *out++ = '.';
+        if (roomy)
+            std::memcpy(out, fraction, 16);
+        else
+            std::copy(fraction, fraction + places, out);
+        out += places;
+    }
+    return out;
+}
+
+char* writeScaled(bool negative, u64 scaled, int places, char* first, char* last)
+{
+    if (scaled < kSixteenDigits && places <= 15)
+        return writeShortScaled(negative, scaled, places, first, last);
+    const u64 unit = kPowersOfTen[places];
     const u64 integerPart = scaled / unit;
     const u64 fraction = scaled % unit;
     const bool minus = negative && scaled != 0;
     const int integerDigits = digitCount(integerPart);
     const std::size_t length = static_cast<std::size_t>(minus) +
                                static_cast<std::size_t>(integerDigits) +
-                               (Places > 0 ? 1 + static_cast<std::size_t>(Places) : 0);
+                               (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
     if (static_cast<std::size_t>(last - first) < length)
         return nullptr;
     char* out = first;
@@ -150,21 +242,14 @@ template <int Places> char* writeScaled(bool negative, u64 scaled, char* first, 
         *out++ = '-';
     writeDigitsBackwards(integerPart, integerDigits, out + integerDigits);
     out += integerDigits;
-    if constexpr (Places > 0)
+    if (places > 0)
     {
         *out++ = '.';
-        writeDigitsBackwards(fraction, Places, out + Places);
-        out += Places;
+        writeDigitsBackwards(fraction, places, out + places);
+        out += places;
     }
     return out;
 }
-
-template <std::size_t... P>
-constexpr auto scaledWriters(std::index_sequence<P...>)
-{
-    return std::array<char* (*)(bool, u64, char*, char*), sizeof...(P)>{&writeScaled<P>...};
-}
-constexpr auto kScaledWriters = scaledWriters(std::make_index_sequence<kMaxDecimalPlaces + 1>());
 
 // Large magnitudes: the library's exact conversion, with a minus in front of an all-zero text
 // removed (it cannot occur at these magnitudes, but the rule is kept in one place).
@@ -201,8 +286,6 @@ FixedText formatFixed(double value, int decimalPlaces, char* first, char* last)
     const int places = clampDecimalPlaces(decimalPlaces);
     u64 scaled = 0;
     if (scaledMagnitude(value, places, scaled))
-        return {kScaledWriters[static_cast<std::size_t>(places)](std::signbit(value), scaled, first,
-                                                                 last),
-                substituted};
+        return {writeScaled(std::signbit(value), scaled, places, first, last), substituted};
     return {writeGeneral(value, places, first, last), substituted};
 }
