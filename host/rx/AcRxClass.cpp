@@ -1,5 +1,7 @@
 #include "host/rx/AcRxClass.h"
 
+#include <algorithm>
+
 #include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxDictionary.h"
 
@@ -43,15 +45,32 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
 {
     if (other == nullptr)
         return false;
-    // Bounded walk: a hierarchy that names itself as its own ancestor cannot loop forever.
-    const AcRxClass* step = this;
-    for (int depth = 0; step != nullptr && depth < 1000; ++depth)
-    {
-        if (step == other)
+    if (other == this)
+        return true;
+    if (!m_ancestorsKnown || m_ancestorsChangeCount != AcRxDictionary::changeCount())
+        collectAncestors();
+    for (const AcRxClass* ancestor : m_ancestors)
+        if (ancestor == other)
             return true;
+    return false;
+}
+
+void AcRxClass::collectAncestors() const
+{
+    m_ancestors.clear();
+    // Bounded walk: a hierarchy that names itself as its own ancestor cannot loop forever. A
+    // class met again closes a cycle; the classes after it are those already listed.
+    const AcRxClass* step = myParent();
+    for (int depth = 1; step != nullptr && depth < 1000; ++depth)
+    {
+        if (step == this ||
+            std::find(m_ancestors.begin(), m_ancestors.end(), step) != m_ancestors.end())
+            break;
+        m_ancestors.push_back(step);
         step = step->myParent();
     }
-    return false;
+    m_ancestorsChangeCount = AcRxDictionary::changeCount();
+    m_ancestorsKnown = true;
 }
 
 AcRxClass* acrxFindClass(const wchar_t* name)

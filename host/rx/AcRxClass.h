@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxObject.h"
@@ -52,6 +53,13 @@ private:
     int m_proxyFlags;
     Factory m_factory;
     mutable AcRxClassCache m_parentCache;
+    // The classes above this one, nearest first, as myParent() finds them while the dictionaries
+    // stay as they were at m_ancestorsChangeCount: a cast then looks at a short list instead of
+    // asking for each parent in turn.
+    void collectAncestors() const;
+    mutable std::vector<const AcRxClass*> m_ancestors;
+    mutable unsigned long m_ancestorsChangeCount = 0;
+    mutable bool m_ancestorsKnown = false;
     std::map<const AcRxClass*, AcRxObject*> m_extensions;
 };
 

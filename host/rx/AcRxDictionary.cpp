@@ -3,13 +3,6 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxClassCache.h"
 
-namespace
-{
-unsigned long g_changeCount = 0;
-} // namespace
-
-unsigned long AcRxDictionary::changeCount() { return g_changeCount; }
-
 AcRxClass* AcRxDictionary::desc()
 {
     static AcRxClassCache cache;
@@ -37,7 +30,7 @@ AcRxObject* AcRxDictionary::atPut(const wchar_t* key, AcRxObject* object)
 {
     if (key == nullptr)
         return nullptr;
-    ++g_changeCount;
+    ++s_changeCount;
     AcRxObject*& slot = m_entries[key];
     AcRxObject* previous = slot;
     slot = object;
@@ -53,7 +46,7 @@ AcRxObject* AcRxDictionary::remove(const wchar_t* key)
         return nullptr;
     AcRxObject* object = found->second;
     m_entries.erase(found);
-    ++g_changeCount;
+    ++s_changeCount;
     return object;
 }
 

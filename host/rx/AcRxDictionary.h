@@ -24,7 +24,8 @@ public:
 
     // Counts every change made to any dictionary since the process started: a cached lookup
     // stays right while the count stays the same.
-    static unsigned long changeCount();
+    // Inline: every desc(), cast() and isKindOf() reads it, millions of times in a large drawing.
+    static unsigned long changeCount() { return s_changeCount; }
 
     template <typename Visit> void forEach(Visit visit) const
     {
@@ -33,6 +34,7 @@ public:
     }
 
 private:
+    static inline unsigned long s_changeCount = 0;
     std::map<std::wstring, AcRxObject*, std::less<>> m_entries;
 };
 
