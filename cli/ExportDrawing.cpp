@@ -37,6 +37,9 @@ std::unique_ptr<AcDbDatabase> openExportDrawing(const std::wstring& path, std::F
         return nullptr;
     }
     listIssues(issues, name, messages);
+    // An export never saves the drawing: the copy of the file kept for that would only double
+    // what a large drawing costs in memory.
+    releaseDxfFileBytes(drawing.get());
     acdbHostApplicationServices()->setWorkingDatabase(drawing.get());
     return drawing;
 }

@@ -107,6 +107,14 @@ void closeDxfDrawing()
     g_opened.reset();
 }
 
+void releaseDxfFileBytes(AcDbDatabase* db)
+{
+    if (db == nullptr)
+        return;
+    if (auto* source = dynamic_cast<DxfDrawingSource*>(db->fileOrigin()))
+        source->release();
+}
+
 Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
 {
     if (db == nullptr)
@@ -115,6 +123,12 @@ Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
     if (source == nullptr || source->path.empty())
     {
         issues.error({}, "the drawing was not read from a DXF file; there is no file to save into");
+        return Acad::eNotApplicable;
+    }
+    if (source->released)
+    {
+        issues.error({}, "the drawing was read without keeping " + source->path +
+                             "; it cannot be saved into it");
         return Acad::eNotApplicable;
     }
     if (source->format != DxfTagReader::kAscii && source->format != DxfTagReader::kBinary)

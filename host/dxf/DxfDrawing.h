@@ -38,6 +38,12 @@ Acad::ErrorStatus openDxfDrawing(const wchar_t* path, DxfIssues& issues);
 // Deletes the drawing openDxfDrawing opened; the working database becomes null when it was that.
 void closeDxfDrawing();
 
+// Lets a drawing read from a DXF file forget the copy of the file that it keeps for saving into
+// it: for a drawing that is only read (an export), whose file may be as large as everything else
+// it holds. saveDxfDrawing refuses it afterwards (eNotApplicable, with the reason). Nothing for a
+// null database or one not read from a DXF file.
+void releaseDxfFileBytes(AcDbDatabase* db);
+
 // Saves the changes of `db` (read from a DXF file) into that file: only the changed groups are
 // rewritten, every other byte stays as it was (see DxfSplicer), the file is replaced atomically and
 // the previous one kept as NAME.bak. eOk also when there was nothing to save. eNullObjectPointer

@@ -62,3 +62,10 @@ void DxfDrawingSource::shiftRecords(const std::vector<Shift>& edits)
                                              std::prev(after)->second);
     }
 }
+
+void DxfDrawingSource::release()
+{
+    file.release();
+    std::vector<std::pair<AcDbStub*, std::size_t>>().swap(m_records);
+    released = true;
+}

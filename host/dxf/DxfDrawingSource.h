@@ -42,8 +42,12 @@ class DxfDrawingSource : public AcDbFileOrigin
     std::string codePage;
     bool usesHandles = false; // records carry group 5: added records need one too
     std::vector<DxfNamedUcs> ucs;
+    // The bytes and the record places were let go (releaseDxfFileBytes): nothing can be spliced.
+    bool released = false;
 
     std::string_view bytes() const { return file.bytes(); }
+    // Lets go of the bytes and the record places; marks the source released.
+    void release();
 
     // Notes that the object's record begins at byte `begin`.
     void noteRecord(AcDbObjectId id, std::size_t begin);

@@ -20,6 +20,13 @@ class DxfFileBytes
     // it was written back). False, with the bytes unchanged, when memory runs out.
     bool assign(std::string_view bytes);
 
+    // Frees the bytes; afterwards they are empty.
+    void release()
+    {
+        m_data.reset();
+        m_size = 0;
+    }
+
     std::string_view bytes() const { return {m_data.get(), m_size}; }
 
   private:

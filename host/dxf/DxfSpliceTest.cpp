@@ -409,6 +409,25 @@ TEST_F(DxfSplice, ChangesThatCannotBeSplicedLeaveTheFileAlone)
     EXPECT_EQ(saveDxfDrawing(nullptr), Acad::eNullObjectPointer);
 }
 
+TEST_F(DxfSplice, ADrawingThatLetGoOfItsFileIsNotSavedIntoIt)
+{
+    // Splicing into the bytes let go would write a file of nothing but the changes.
+    const DxfFlavour f = DxfFlavour::kR2000;
+    const std::string original = dxfDrawing(f, dxfEntity(f, "LINE", "  8\n0\n"));
+    const fs::path path = file("released.dxf", original);
+    DxfIssues issues;
+    std::unique_ptr<AcDbDatabase> db = open(path, issues);
+    ASSERT_TRUE(db);
+    releaseDxfFileBytes(db.get());
+    releaseDxfFileBytes(nullptr);
+    ASSERT_EQ(writeMaterial(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), 0.5, 0xFF),
+              Acad::eOk);
+    EXPECT_EQ(saveDxfDrawing(db.get(), issues), Acad::eNotApplicable);
+    EXPECT_TRUE(issues.contains("it cannot be saved into it")) << issues.report();
+    EXPECT_EQ(readText(path), original);
+    EXPECT_FALSE(fs::exists(path.string() + ".bak"));
+}
+
 TEST_F(DxfSplice, AFileThatCannotBeReplacedStaysWhole)
 {
     const DxfFlavour f = DxfFlavour::kR2000;
