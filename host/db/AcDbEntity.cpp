@@ -2,6 +2,13 @@
 
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbLayerTable.h"
+#include "host/db/acdbSharedText.h"
+
+const std::wstring* AcDbEntity::defaultLayer()
+{
+    static const std::wstring* const zero = &acdbSharedText(L"0");
+    return zero;
+}
 
 AcDbObjectId AcDbEntity::layerId() const
 {
@@ -10,7 +17,7 @@ AcDbObjectId AcDbEntity::layerId() const
         db ? AcDbLayerTable::cast(db->residentObject(db->layerTableId())) : nullptr;
     AcDbObjectId id;
     if (layers != nullptr)
-        layers->getAt(m_layer.c_str(), id);
+        layers->getAt(m_layer->c_str(), id);
     return id;
 }
 
@@ -20,7 +27,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(const wchar_t* name)
         return Acad::eInvalidInput;
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
-    m_layer = name;
+    m_layer = &acdbSharedText(name);
     return Acad::eOk;
 }
 

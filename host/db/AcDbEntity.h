@@ -22,7 +22,7 @@ class AcDbEntity : public AcDbObject
     AcDbObjectId blockId() const { return ownerId(); }
 
     // The layer's name, "0" unless set; valid while the entity lives and its layer is unchanged.
-    const wchar_t* layer() const { return m_layer.c_str(); }
+    const wchar_t* layer() const { return m_layer->c_str(); }
     // The layer's record in the entity's database, found by name; null when the entity is in no
     // database or the drawing lacks the layer.
     AcDbObjectId layerId() const;
@@ -53,7 +53,10 @@ class AcDbEntity : public AcDbObject
     Acad::ErrorStatus setHyperlinks(std::vector<AcDbHyperlink> links);
 
   private:
-    std::wstring m_layer = L"0";
+    static const std::wstring* defaultLayer();
+
+    // Shared with every object on the same layer (acdbSharedText): the name is held once.
+    const std::wstring* m_layer = defaultLayer();
     Adesk::UInt16 m_colorIndex = AcDb::kColorByLayer;
     std::optional<std::uint32_t> m_trueColor;
     AcDb::Visibility m_visibility = AcDb::kVisible;
