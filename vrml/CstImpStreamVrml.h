@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -285,9 +286,12 @@ private:
         if (!isFileOpen())
             return nullptr;
         const std::size_t indent = level > 0 ? static_cast<std::size_t>(level) * m_indentWidth : 0;
-        char* out = m_pending.room(indent + bytes);
-        for (std::size_t i = 0; i < indent; ++i)
-            out[i] = m_indentCharacter;
+        // The indentation goes in eight bytes at a time (the few bytes beyond it are overwritten
+        // by the line): a call of the library's fill for each line would cost more.
+        char* out = m_pending.room(indent + bytes + 8);
+        const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(m_indentCharacter);
+        for (std::size_t i = 0; i < indent; i += 8)
+            std::memcpy(out + i, &pattern, 8);
         return out + indent;
     }
     void endLine(const char* end)
