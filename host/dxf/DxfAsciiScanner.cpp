@@ -75,6 +75,18 @@ DxfAsciiScanner::DxfAsciiScanner(std::string_view bytes, std::size_t start)
 {
 }
 
+DxfAsciiScanner::DxfAsciiScanner(std::string_view bytes, std::size_t start, std::size_t firstLine)
+    : m_bytes(bytes), m_pos(start), m_line(firstLine - 1), m_stop(start), m_done(false)
+{
+}
+
+void DxfAsciiScanner::skipTo(DxfPosition where)
+{
+    m_pos = where.offset;
+    m_stop = where.offset;
+    m_line = where.line - 1;
+}
+
 bool DxfAsciiScanner::startsLikeDxf(std::string_view bytes, std::size_t start)
 {
     DxfAsciiScanner scanner(bytes, start);

@@ -19,6 +19,9 @@ class DxfAsciiScanner
     DxfAsciiScanner() = default;
     // Scans `bytes` from `start` (past a byte order mark).
     DxfAsciiScanner(std::string_view bytes, std::size_t start);
+    // A scanner of bytes[start, bytes.size()) whose first line is line `firstLine` of the file:
+    // for a piece of a file read on its own, with places as in the whole file.
+    DxfAsciiScanner(std::string_view bytes, std::size_t start, std::size_t firstLine);
 
     // The next tag; false once the EOF tag has been returned, at the end of the bytes, or where
     // damage ends the scan. Problems are added to `issues`.
@@ -26,6 +29,11 @@ class DxfAsciiScanner
 
     // Where the tags end: one past the last tag returned, or where the scan was given up.
     DxfPosition stopPosition() const { return {m_stop, m_line + 1}; }
+    // Where the next group code line begins and its number.
+    DxfPosition nextPosition() const { return {m_pos, m_line + 1}; }
+    // Goes on at `where` (a group code line read elsewhere up to there, with nothing left
+    // unreported).
+    void skipTo(DxfPosition where);
 
     // True when the line at `start` is the group code 0 or 999, as every DXF file begins.
     static bool startsLikeDxf(std::string_view bytes, std::size_t start);

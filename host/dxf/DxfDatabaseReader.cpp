@@ -1,6 +1,8 @@
 #include "host/dxf/DxfDatabaseReader.h"
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 #include "host/dxf/DxfDatabaseLoader.h"
 #include "host/dxf/DxfEntityReader.h"
@@ -40,9 +42,11 @@ SectionKind kindOf(std::string_view name)
 class PlanReader
 {
   public:
-    PlanReader(DxfStructureReader& structure, DxfReadContext& context, DxfLoadPlan& plan)
-        : m_structure(structure), m_context(context), m_plan(plan), m_header(context, plan.header),
-          m_tables(context, plan), m_entities(context, plan, m_classNames)
+    PlanReader(DxfTagReader& tags, DxfStructureReader& structure, DxfReadContext& context,
+               DxfLoadPlan& plan, const DxfDatabaseReader::Options& options)
+        : m_tags(tags), m_structure(structure), m_context(context), m_plan(plan),
+          m_options(options), m_header(context, plan.header), m_tables(context, plan),
+          m_entities(context, plan, m_classNames)
     {
     }
 
@@ -73,6 +77,8 @@ class PlanReader
     {
         DxfRecord record;
         m_block = -1;
+        if (kind == SectionKind::kEntities)
+            readEntitiesInPieces();
         while (m_structure.nextRecord(record))
         {
             if (kind != SectionKind::kHeader)
@@ -106,22 +112,24 @@ class PlanReader
     }
 
     // Every handle counts, of objects loaded or not, so that no new object takes one of them.
-    void noteHandle(const DxfRecord& record)
+    void noteHandle(const DxfRecord& record) { noteDxfRecordHandle(record, m_plan); }
+
+    // A large section of entities is read in pieces on several threads when it can be; the tag
+    // reader then goes on at its ENDSEC. Otherwise nothing happens and it is read as usual.
+    void readEntitiesInPieces()
     {
-        for (std::size_t i = 1; i < record.tags.size(); ++i)
-        {
-            const DxfTag& tag = record.tags[i];
-            if (tag.code == 5 || tag.code == 105)
-            {
-                const DxfParsed<std::uint64_t> handle = tag.toHandle();
-                if (handle.ok() && handle.value < (std::uint64_t{1} << 62))
-                    m_plan.maxHandle = std::max(m_plan.maxHandle, handle.value);
-                m_plan.usesHandles = true;
-                return;
-            }
-            if (tag.code == 1001)
-                return;
-        }
+        unsigned threads = m_options.threads;
+        if (threads == 0)
+            threads = std::min(std::max(std::thread::hardware_concurrency(), 1u),
+                               DxfDatabaseReader::kMaxThreads);
+        if (threads < 2 || m_tags.format() != DxfTagReader::kAscii || m_structure.holdsTag())
+            return;
+        const DxfEntityPieces::Section section{m_tags.bytes(), m_tags.nextPosition(),
+                                               m_plan.header.acadVersion, m_plan.header.codePage,
+                                               &m_classNames};
+        if (const std::optional<DxfPosition> end =
+                DxfEntityPieces::read(section, m_plan, threads, m_options.pieceMinimumBytes))
+            m_tags.skipTo(*end);
     }
 
     void readClass(const DxfRecord& record)
@@ -174,9 +182,11 @@ class PlanReader
         return 0;
     }
 
+    DxfTagReader& m_tags;
     DxfStructureReader& m_structure;
     DxfReadContext& m_context;
     DxfLoadPlan& m_plan;
+    const DxfDatabaseReader::Options& m_options;
     std::map<std::string, std::wstring> m_classNames;
     DxfHeaderReader m_header;
     DxfTableReader m_tables;
@@ -190,6 +200,12 @@ class PlanReader
 
 bool DxfDatabaseReader::read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues)
 {
+    return read(source, db, issues, Options{});
+}
+
+bool DxfDatabaseReader::read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues,
+                             const Options& options)
+{
     DxfTagReader tags(source.bytes(), source.sourceName);
     source.format = tags.format();
     if (tags.format() == DxfTagReader::kNotDxf)
@@ -200,7 +216,7 @@ bool DxfDatabaseReader::read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssu
     DxfStructureReader structure(tags);
     DxfReadContext context(tags.issues());
     DxfLoadPlan plan;
-    PlanReader(structure, context, plan).read();
+    PlanReader(tags, structure, context, plan, options).read();
     source.acadVersion = plan.header.acadVersion;
     source.codePage = plan.header.codePage;
     source.usesHandles = plan.usesHandles || plan.header.handling;

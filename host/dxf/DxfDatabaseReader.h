@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+
+#include "host/dxf/DxfEntityPieces.h"
 #include <string_view>
 
 #include "host/db/AcDbDatabase.h"
@@ -21,4 +24,16 @@ class DxfDatabaseReader
     // `source` where each object's record lies and how the file is written. False when the bytes
     // are no DXF file; `db` is then left empty.
     static bool read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues);
+
+    // How the ENTITIES section of a large ASCII file is shared among threads (DxfEntityPieces):
+    // at most `threads` (0: as many as the machine has, up to kMaxThreads; 1: none), for sections
+    // of at least `pieceMinimumBytes`. The database is the same either way.
+    struct Options
+    {
+        unsigned threads = 0;
+        std::size_t pieceMinimumBytes = DxfEntityPieces::kDefaultMinimumBytes;
+    };
+    static constexpr unsigned kMaxThreads = 8;
+    static bool read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues,
+                     const Options& options);
 };

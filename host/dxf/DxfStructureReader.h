@@ -50,6 +50,8 @@ class DxfStructureReader
     bool nextRecord(DxfRecord& record);
 
     DxfIssues& issues() { return m_tags.issues(); }
+    // A tag was read ahead and is held for the next record: the tag reader is past it.
+    bool holdsTag() const { return m_hasPending; }
 
   private:
     // A pair of opening and closing records that a section nests its records in.

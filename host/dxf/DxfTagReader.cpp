@@ -38,6 +38,27 @@ bool DxfTagReader::next(DxfTag& tag)
     return read;
 }
 
+DxfTagReader DxfTagReader::asciiPiece(std::string_view bytes, DxfPosition start)
+{
+    DxfTagReader reader;
+    reader.m_bytes = bytes;
+    reader.m_start = start.offset;
+    reader.m_format = kAscii;
+    reader.m_ascii = DxfAsciiScanner(bytes, start.offset, start.line);
+    return reader;
+}
+
+DxfPosition DxfTagReader::nextPosition() const
+{
+    return m_format == kAscii ? m_ascii.nextPosition() : DxfPosition{};
+}
+
+void DxfTagReader::skipTo(DxfPosition where)
+{
+    if (m_format == kAscii)
+        m_ascii.skipTo(where);
+}
+
 DxfPosition DxfTagReader::stopPosition() const
 {
     if (m_format == kAscii)

@@ -30,6 +30,10 @@ class DxfTagReader
 
     // `sourceName` names the source in the message that refuses it.
     explicit DxfTagReader(std::string_view bytes, std::string_view sourceName = "the input");
+    // A reader of the ASCII tags of bytes[start.offset, bytes.size()), the line at `start` being
+    // a group code line of the file whose line number it carries: for a piece of a file read on
+    // its own (tags keep their places in the file). Its issues are its own.
+    static DxfTagReader asciiPiece(std::string_view bytes, DxfPosition start);
 
     Format format() const { return m_format; }
 
@@ -43,6 +47,11 @@ class DxfTagReader
     DxfSpan leadingBytes() const { return {0, m_start}; }
     // Where reading stopped (after the last tag returned), for messages about the end.
     DxfPosition stopPosition() const;
+    // ASCII: where the next tag begins. Binary: {0, 0}.
+    DxfPosition nextPosition() const;
+    // ASCII: goes on with the tag at `where`, a group code line whose tags before it were read
+    // by other means (see asciiPiece). Nothing in a binary file.
+    void skipTo(DxfPosition where);
     // Bytes after the last tag returned: junk after EOF, or the unreadable rest of a damaged file.
     DxfSpan trailingBytes() const { return {stopPosition().offset, m_bytes.size()}; }
 
@@ -52,6 +61,8 @@ class DxfTagReader
     const DxfIssues& issues() const { return m_issues; }
 
   private:
+    DxfTagReader() = default;
+
     std::string_view m_bytes;
     std::size_t m_start = 0;
     Format m_format = kNotDxf;

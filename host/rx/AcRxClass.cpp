@@ -47,30 +47,51 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
         return false;
     if (other == this)
         return true;
-    if (!m_ancestorsKnown || m_ancestorsChangeCount != AcRxDictionary::changeCount())
-        collectAncestors();
-    for (const AcRxClass* ancestor : m_ancestors)
-        if (ancestor == other)
-            return true;
-    return false;
-}
-
-void AcRxClass::collectAncestors() const
-{
-    m_ancestors.clear();
-    // Bounded walk: a hierarchy that names itself as its own ancestor cannot loop forever. A
-    // class met again closes a cycle; the classes after it are those already listed.
+    const bool known = m_ancestorsKnown.load(std::memory_order_acquire) &&
+                       m_ancestorsChangeCount.load(std::memory_order_relaxed) ==
+                           AcRxDictionary::changeCount();
+    if ((known || collectAncestors()) && m_ancestorCount.load(std::memory_order_relaxed) >= 0)
+    {
+        const int count = m_ancestorCount.load(std::memory_order_relaxed);
+        for (int i = 0; i < count; ++i)
+            if (m_ancestors[i].load(std::memory_order_relaxed) == other)
+                return true;
+        return false;
+    }
+    // Bounded walk: a hierarchy that names itself as its own ancestor cannot loop forever.
     const AcRxClass* step = myParent();
     for (int depth = 1; step != nullptr && depth < 1000; ++depth)
     {
-        if (step == this ||
-            std::find(m_ancestors.begin(), m_ancestors.end(), step) != m_ancestors.end())
-            break;
-        m_ancestors.push_back(step);
+        if (step == other)
+            return true;
         step = step->myParent();
     }
-    m_ancestorsChangeCount = AcRxDictionary::changeCount();
-    m_ancestorsKnown = true;
+    return false;
+}
+
+bool AcRxClass::collectAncestors() const
+{
+    // A class met again closes a cycle: the classes after it are those already listed.
+    const AcRxClass* found[kKeptAncestors];
+    int count = 0;
+    const AcRxClass* step = myParent();
+    for (; step != nullptr && step != this; step = step->myParent())
+    {
+        if (std::find(found, found + count, step) != found + count)
+            break;
+        if (count == kKeptAncestors)
+        {
+            count = -1;
+            break;
+        }
+        found[count++] = step;
+    }
+    for (int i = 0; i < count; ++i)
+        m_ancestors[i].store(found[i], std::memory_order_relaxed);
+    m_ancestorCount.store(count, std::memory_order_relaxed);
+    m_ancestorsChangeCount.store(AcRxDictionary::changeCount(), std::memory_order_relaxed);
+    m_ancestorsKnown.store(true, std::memory_order_release);
+    return true;
 }
 
 AcRxClass* acrxFindClass(const wchar_t* name)

@@ -1,7 +1,7 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "host/rx/AcRxClassCache.h"
 #include "host/rx/AcRxObject.h"
@@ -55,11 +55,14 @@ private:
     mutable AcRxClassCache m_parentCache;
     // The classes above this one, nearest first, as myParent() finds them while the dictionaries
     // stay as they were at m_ancestorsChangeCount: a cast then looks at a short list instead of
-    // asking for each parent in turn.
-    void collectAncestors() const;
-    mutable std::vector<const AcRxClass*> m_ancestors;
-    mutable unsigned long m_ancestorsChangeCount = 0;
-    mutable bool m_ancestorsKnown = false;
+    // asking for each parent in turn. Atomic, as the class caches are; a hierarchy deeper than
+    // the list is walked each time (m_ancestorCount -1).
+    bool collectAncestors() const;
+    static constexpr int kKeptAncestors = 15;
+    mutable std::atomic<const AcRxClass*> m_ancestors[kKeptAncestors] = {};
+    mutable std::atomic<int> m_ancestorCount{0};
+    mutable std::atomic<unsigned long> m_ancestorsChangeCount{0};
+    mutable std::atomic<bool> m_ancestorsKnown{false};
     std::map<const AcRxClass*, AcRxObject*> m_extensions;
 };
 

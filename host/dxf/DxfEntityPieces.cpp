@@ -1,0 +1,278 @@
+#include "host/dxf/DxfEntityPieces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "host/dxf/DxfEntityReader.h"
+#include "host/dxf/DxfReadContext.h"
+#include "host/dxf/DxfTagReader.h"
+
+namespace
+{
+// Sections are cut into pieces of at least this share of the minimum, so that no thread gets a
+// crumb.
+constexpr std::size_t kPiecesPerMinimum = 4;
+
+struct Line
+{
+    std::size_t begin;
+    std::size_t end; // one past its LF, or the end of the bytes
+    std::string_view content; // without the line ending and without padding blanks
+};
+
+Line lineAt(std::string_view bytes, std::size_t begin)
+{
+    const std::size_t lf = bytes.find('\n', begin);
+    const std::size_t contentEnd = lf == std::string_view::npos ? bytes.size() : lf;
+    std::string_view content = bytes.substr(begin, contentEnd - begin);
+    while (!content.empty() && content.back() == '\r')
+        content.remove_suffix(1);
+    return {begin, lf == std::string_view::npos ? bytes.size() : lf + 1, trimDxfBlanks(content)};
+}
+
+bool isGroupCodeLine(std::string_view content)
+{
+    return !content.empty() &&
+           std::all_of(content.begin(), content.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A 0 group line followed by a line no group code can be: in a file of code and value lines the
+// line after a value is a code, so the 0 is a code and the next line a record's type.
+bool startsRecord(std::string_view bytes, const Line& line, std::size_t limit,
+                  std::string_view& type)
+{
+    if (line.content != "0" || line.end >= limit)
+        return false;
+    const Line next = lineAt(bytes, line.end);
+    if (next.content.empty() || isGroupCodeLine(next.content))
+        return false;
+    type = next.content;
+    return true;
+}
+
+// The first record at or after `from` (any offset) and before `limit` where a reader may start
+// afresh: not a part of an open polyline or of an insert's attributes.
+std::optional<std::size_t> findCut(std::string_view bytes, std::size_t from, std::size_t limit)
+{
+    std::size_t at = from == 0 ? 0 : bytes.find('\n', from - 1);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at = from == 0 ? 0 : at + 1;
+    while (at < limit)
+    {
+        const Line line = lineAt(bytes, at);
+        std::string_view type;
+        if (startsRecord(bytes, line, limit, type) && type != "VERTEX" && type != "SEQEND" &&
+            type != "ATTRIB")
+            return line.begin;
+        at = line.end;
+    }
+    return std::nullopt;
+}
+
+// The start of the line before the line that begins at `lineStart` (which is not 0).
+std::size_t previousLineStart(std::string_view bytes, std::size_t lineStart)
+{
+    const std::size_t lf = lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
+    return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+// The 0 group of the ENDSEC that ends the section begun at `from`.
+std::optional<std::size_t> findSectionEnd(std::string_view bytes, std::size_t from)
+{
+    for (std::size_t hit = bytes.find("ENDSEC", from); hit != std::string_view::npos;
+         hit = bytes.find("ENDSEC", hit + 1))
+    {
+        const std::size_t lf = bytes.rfind('\n', hit);
+        if (lf == std::string_view::npos)
+            continue;
+        const std::size_t typeStart = lf + 1;
+        if (lineAt(bytes, typeStart).content != "ENDSEC")
+            continue;
+        const std::size_t codeStart = previousLineStart(bytes, typeStart);
+        if (codeStart >= from && lineAt(bytes, codeStart).content == "0")
+            return codeStart;
+    }
+    return std::nullopt;
+}
+
+struct Piece
+{
+    DxfPosition begin;
+    std::size_t end = 0;
+    std::size_t lineFeeds = 0; // in [begin, end)
+    DxfLoadPlan plan;
+    bool read = false; // read through without any remark
+};
+
+std::size_t countLineFeeds(std::string_view bytes, std::size_t begin, std::size_t end)
+{
+    std::size_t count = 0;
+    const char* p = bytes.data() + begin;
+    const char* stop = bytes.data() + end;
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p)))
+    {
+        ++count;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return count;
+}
+
+bool isStructureRecord(std::string_view type)
+{
+    return type == "SECTION" || type == "ENDSEC" || type == "EOF";
+}
+
+void readPiece(const DxfEntityPieces::Section& section, Piece& piece)
+{
+    DxfTagReader tags = DxfTagReader::asciiPiece(section.bytes.substr(0, piece.end), piece.begin);
+    DxfReadContext context(tags.issues());
+    // The encoding was chosen, and any remark about it made, once for the whole file.
+    context.setEncoding(section.acadVersion, section.codePage, {});
+    tags.issues().clear();
+    DxfEntityReader entities(context, piece.plan, *section.classNames);
+    DxfRecord record;
+    DxfTag tag;
+    bool have = tags.next(tag);
+    while (have)
+    {
+        if (tag.code == 999)
+        {
+            have = tags.next(tag);
+            continue;
+        }
+        if (tag.code != 0 || isStructureRecord(tag.trimmed()))
+            return;
+        record.type = tag.trimmed();
+        record.tags.clear();
+        record.tags.push_back(tag);
+        while ((have = tags.next(tag)) && tag.code != 0)
+            if (tag.code != 999)
+                record.tags.push_back(tag);
+        noteDxfRecordHandle(record, piece.plan);
+        entities.read(record, {DxfContainer::kModelSpace});
+    }
+    entities.finish();
+    piece.read = tags.issues().empty() && tags.nextPosition().offset == piece.end;
+}
+
+void readPieceSafely(const DxfEntityPieces::Section& section, Piece& piece)
+{
+    // A thread's exception would end the process; the piece is read again as usual instead.
+    try
+    {
+        readPiece(section, piece);
+    }
+    catch (...)
+    {
+        piece.read = false;
+    }
+}
+
+// Runs `work` for every piece, each on a thread of its own but the first.
+template <typename Work> void forEachPiece(std::vector<Piece>& pieces, Work work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(pieces.size());
+    try
+    {
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            threads.emplace_back([&work, &pieces, i] { work(pieces[i]); });
+    }
+    catch (const std::exception&)
+    {
+        // No thread to be had: the rest is done here.
+        for (std::size_t i = threads.size() + 1; i < pieces.size(); ++i)
+            work(pieces[i]);
+    }
+    work(pieces[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+} // namespace
+
+void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan)
+{
+    for (std::size_t i = 1; i < record.tags.size(); ++i)
+    {
+        const DxfTag& tag = record.tags[i];
+        if (tag.code == 5 || tag.code == 105)
+        {
+            const DxfParsed<std::uint64_t> handle = tag.toHandle();
+            if (handle.ok() && handle.value < (std::uint64_t{1} << 62))
+                plan.maxHandle = std::max(plan.maxHandle, handle.value);
+            plan.usesHandles = true;
+            return;
+        }
+        if (tag.code == 1001)
+            return;
+    }
+}
+
+std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoadPlan& plan,
+                                                 unsigned threads, std::size_t minimumBytes)
+{
+    if (threads < 2 || section.classNames == nullptr || section.start.line == 0)
+        return std::nullopt;
+    const std::optional<std::size_t> end = findSectionEnd(section.bytes, section.start.offset);
+    if (!end || *end - section.start.offset < minimumBytes)
+        return std::nullopt;
+    const std::size_t size = *end - section.start.offset;
+    const std::size_t smallest = std::max<std::size_t>(1, minimumBytes / kPiecesPerMinimum);
+    const std::size_t count = std::min<std::size_t>(threads, std::max<std::size_t>(1, size / smallest));
+    if (count < 2)
+        return std::nullopt;
+
+    // The cuts: the first record at or after each equal share, in ascending order.
+    std::vector<std::size_t> cuts{section.start.offset};
+    for (std::size_t k = 1; k < count; ++k)
+    {
+        const std::optional<std::size_t> cut =
+            findCut(section.bytes, section.start.offset + size * k / count, *end);
+        if (cut && *cut > cuts.back())
+            cuts.push_back(*cut);
+    }
+    if (cuts.size() < 2)
+        return std::nullopt;
+    std::vector<Piece> pieces(cuts.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+    {
+        pieces[i].begin.offset = cuts[i];
+        pieces[i].end = i + 1 < cuts.size() ? cuts[i + 1] : *end;
+    }
+
+    // Line numbers first, so that every tag carries its line as one reader would give it.
+    forEachPiece(pieces, [&section](Piece& piece)
+                 { piece.lineFeeds = countLineFeeds(section.bytes, piece.begin.offset, piece.end); });
+    std::size_t line = section.start.line;
+    for (Piece& piece : pieces)
+    {
+        piece.begin.line = line;
+        line += piece.lineFeeds;
+    }
+    forEachPiece(pieces, [&section](Piece& piece) { readPieceSafely(section, piece); });
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.read; }))
+        return std::nullopt;
+
+    for (Piece& piece : pieces)
+    {
+        const int names = static_cast<int>(plan.insertNames.size());
+        for (DxfPendingEntity& entity : piece.plan.entities)
+        {
+            if (entity.insertName >= 0)
+                entity.insertName += names;
+            plan.entities.push_back(std::move(entity));
+        }
+        piece.plan.entities.clear();
+        plan.insertNames.insert(plan.insertNames.end(),
+                                std::make_move_iterator(piece.plan.insertNames.begin()),
+                                std::make_move_iterator(piece.plan.insertNames.end()));
+        plan.maxHandle = std::max(plan.maxHandle, piece.plan.maxHandle);
+        plan.usesHandles = plan.usesHandles || piece.plan.usesHandles;
+    }
+    return DxfPosition{*end, line};
+}

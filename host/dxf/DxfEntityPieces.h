@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/dxf/DxfLoadPlan.h"
+#include "host/dxf/DxfPosition.h"
+#include "host/dxf/DxfStructureReader.h"
+
+// Notes the handle of a record in the plan: the largest handle of the file and whether the file
+// uses handles at all. Every record of every section but the header counts.
+void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan);
+
+// Reads a large ENTITIES section of an ASCII file in pieces on several threads: the section is
+// cut at records that start an entity on their own (no VERTEX, SEQEND or ATTRIB of an open
+// sequence), each piece is read by a reader of its own, and the pieces' entities join the plan in
+// the order of the file, as one reader would have added them.
+//
+// Only a section read without any remark is taken this way: when a piece meets anything a reader
+// of the whole section would report (damage, an open sequence at a cut, a structure record) or the
+// cuts cannot be found, nothing is added and the caller reads the section as usual. The objects
+// are made on the pieces' threads; making them touches no shared state of the host but the shared
+// layer names and the run-time class caches, which both allow it.
+class DxfEntityPieces
+{
+  public:
+    struct Section
+    {
+        std::string_view bytes;        // the whole file
+        DxfPosition start;             // the group code line after the section's name
+        std::string_view acadVersion;  // the header's, for the text encoding
+        std::string_view codePage;
+        const std::map<std::string, std::wstring>* classNames = nullptr; // of the CLASSES section
+    };
+
+    // Sections smaller than this are read by one reader: the threads would cost more.
+    static constexpr std::size_t kDefaultMinimumBytes = 4 * 1024 * 1024;
+
+    // At most `threads` pieces of at least a share of `minimumBytes` each. Returns the place of
+    // the section's 0 ENDSEC group, with the entities added to `plan`; nothing (and the plan as
+    // it was) when the section is to be read as usual.
+    static std::optional<DxfPosition> read(const Section& section, DxfLoadPlan& plan,
+                                           unsigned threads,
+                                           std::size_t minimumBytes = kDefaultMinimumBytes);
+};
