@@ -30,14 +30,15 @@ unsigned long shapePoints(const CMesh& mesh, int materialIndex, std::vector<int>
     return points;
 }
 
-void tallyMesh(const CMesh& mesh, ConversionReport& report)
+// `seen` is the caller's, reused from mesh to mesh.
+void tallyMesh(const CMesh& mesh, ConversionReport& report, std::vector<int>& seen)
 {
     if (mesh.polygons.length() == 0)
         return;
     ++report.entitiesWithFaces;
     report.faces += static_cast<unsigned long>(mesh.polygons.length());
     report.shapes += static_cast<unsigned long>(mesh.materials.length());
-    std::vector<int> seen(static_cast<std::size_t>(mesh.vertices.length()), -1);
+    seen.assign(static_cast<std::size_t>(mesh.vertices.length()), -1);
     for (int m = 0; m < mesh.materials.length(); ++m)
         report.points += shapePoints(mesh, mesh.materials[m], seen, m);
 }
@@ -50,9 +51,10 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
         report.meshes = static_cast<unsigned long>(writer->meshCount());
+        std::vector<int> seen;
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
-                tallyMesh(*mesh, report);
+                tallyMesh(*mesh, report, seen);
     }
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)

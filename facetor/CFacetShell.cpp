@@ -14,6 +14,13 @@ template <typename T> void reserveMore(std::vector<T>& items, std::size_t extra)
 }
 } // namespace
 
+void CFacetShell::clear()
+{
+    m_points.clear();
+    m_faceList.clear();
+    m_faceCount = 0;
+}
+
 Adesk::Int32 CFacetShell::addPoint(const AcGePoint3d& point)
 {
     m_points.push_back(point);

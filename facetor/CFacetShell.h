@@ -25,6 +25,9 @@ class CFacetShell
     // compared with the first as well: the outline a face over them has.
     static std::vector<AcGePoint3d> distinctOutline(std::span<const AcGePoint3d> corners);
 
+    // Empty again, the memory kept for the next shell.
+    void clear();
+
     const std::vector<AcGePoint3d>& points() const { return m_points; }
     const std::vector<Adesk::Int32>& faceList() const { return m_faceList; }
     unsigned long faceCount() const { return m_faceCount; }

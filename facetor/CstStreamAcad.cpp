@@ -31,6 +31,7 @@ void CstStreamAcad::pushXform(const AcGeMatrix3d& matrix)
 {
     // The matrix pushed last acts first on the points: it goes on the right of the product.
     m_xform.postMultBy(matrix);
+    m_xformMirrors = m_xform.det() < 0.0;
 }
 
 bool CstStreamAcad::stream(AcDbEntity* entity, int mode)

@@ -152,6 +152,7 @@ class CstStreamAcad : public AcRxObject
 
     const AcDbDatabase* m_database;
     AcGeMatrix3d m_xform;
+    bool m_xformMirrors = false; // m_xform.det() < 0, kept from the last push
     std::vector<BlockLevel> m_levels;
     bool m_streaming = false;
     int m_color = 7;

@@ -20,7 +20,9 @@ CstStreamAcad::Sink::Sink(CstStreamAcad& stream, const AcDbEntity& entity, int e
     : m_stream(stream), m_entity(entity), m_entityColor(entityColor), m_layerColor(layerColor),
       m_placement(stream.m_levels.empty() ? stream.m_xform
                                           : stream.m_xform * stream.m_levels.back().blockToWorld),
-      m_mirrored(m_placement.det() < 0.0)
+      // The top level's answer is kept by the stream: a determinant per entity would cost as
+      // much as placing a face's corners.
+      m_mirrored(stream.m_levels.empty() ? stream.m_xformMirrors : m_placement.det() < 0.0)
 {
 }
 

@@ -59,7 +59,24 @@ void facetQuadrilateral(const AcGePoint3d (&points)[4], double thickness,
 
 void facetFace(const AcDbFace& face, CFacetSink& sink)
 {
-    CFacetShell shell;
+    // Faces come by the million: one shell per thread is reused, unless a receiver streams
+    // another face while it is being handed over.
+    thread_local CFacetShell reused;
+    thread_local bool inUse = false;
+    CFacetShell own;
+    CFacetShell& shell = inUse ? own : reused;
+    struct Borrowed
+    {
+        bool& inUse;
+        const bool mine;
+        ~Borrowed()
+        {
+            if (mine)
+                inUse = false;
+        }
+    } borrowed{inUse, &shell == &reused};
+    inUse = true;
+    shell.clear();
     if (shell.addPolygon(face.data().vertices))
         sink.addShell(shell, {});
 }

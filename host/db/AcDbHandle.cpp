@@ -38,36 +38,46 @@ void AcDbHandle::getIntoAsciiBuffer(wchar_t* buffer) const
     getIntoAsciiBuffer(buffer, kStrSiz);
 }
 
+namespace
+{
+// The upper-case hexadecimal digits of `value` without leading zeros (one digit for 0) at the
+// start of `out`; their number.
+std::size_t hexDigits(std::uint64_t value, wchar_t (&out)[16])
+{
+    static const wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::size_t count = 0;
+    do
+    {
+        out[15 - count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    std::wmemmove(out, out + 16 - count, count);
+    return count;
+}
+} // namespace
+
 bool AcDbHandle::getIntoAsciiBuffer(wchar_t* buffer, std::size_t length) const
 {
     if (buffer == nullptr)
         return false;
-    const std::wstring digits = text();
-    if (digits.size() + 1 > length)
+    // Written in place: entity names are made from handles a million times in an export.
+    wchar_t digits[16];
+    const std::size_t count = hexDigits(m_value, digits);
+    if (count + 1 > length)
     {
         if (length > 0)
             buffer[0] = L'\0';
         return false;
     }
-    std::wmemcpy(buffer, digits.c_str(), digits.size() + 1);
+    std::wmemcpy(buffer, digits, count);
+    buffer[count] = L'\0';
     return true;
 }
 
 std::wstring AcDbHandle::text() const
 {
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    wchar_t reversed[16];
-    std::size_t count = 0;
-    std::uint64_t rest = m_value;
-    do
-    {
-        reversed[count++] = kDigits[rest & 0xF];
-        rest >>= 4;
-    } while (rest != 0);
-    std::wstring result;
-    while (count > 0)
-        result.push_back(reversed[--count]);
-    return result;
+    wchar_t digits[16];
+    return std::wstring(digits, hexDigits(m_value, digits));
 }
 
 bool AcDbHandle::tryParse(std::wstring_view text, AcDbHandle& handle)
