@@ -23,6 +23,7 @@ thread_local DWORD t_lastError = ERROR_SUCCESS;
 struct OpenFile
 {
     int descriptor;
+    std::uint64_t unsentBytes = 0; // written since write-back was last started
 };
 
 // Handles this process has open. A handle is looked up here before use, so that a stale or
@@ -35,6 +36,24 @@ int descriptorOf(HANDLE handle)
     std::lock_guard<std::mutex> lock(g_openMutex);
     auto* file = static_cast<OpenFile*>(handle);
     return g_open.count(file) != 0 ? file->descriptor : -1;
+}
+
+// A long file's data are sent on to the disk every kWritebackBytes while it is written (the
+// system is asked to start writing them back, and does so alongside): a FlushFileBuffers at its
+// end then waits for the last piece only, not for the whole file. Where the system cannot
+// (a pipe, a device), nothing changes.
+constexpr std::uint64_t kWritebackBytes = 16 * 1024 * 1024;
+
+void startWriteback(OpenFile& file, int descriptor, DWORD written)
+{
+    file.unsentBytes += written;
+    if (file.unsentBytes < kWritebackBytes)
+        return;
+    const off_t end = ::lseek(descriptor, 0, SEEK_CUR);
+    if (end >= static_cast<off_t>(file.unsentBytes))
+        ::sync_file_range(descriptor, end - static_cast<off_t>(file.unsentBytes),
+                          static_cast<off_t>(file.unsentBytes), SYNC_FILE_RANGE_WRITE);
+    file.unsentBytes = 0;
 }
 
 BOOL fail(DWORD code)
@@ -236,6 +255,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, vo
         if (written)
             *written = total;
     }
+    startWriteback(*static_cast<OpenFile*>(file), descriptor, total);
     return succeed();
 }
 
