@@ -256,6 +256,9 @@ private:
     void appendNumberText(std::string& text, double value);
     void appendUnitNumberText(std::string& text, double value);
     char* writePointText(char* out, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
+    // The text of a writable coordinate, from the texts kept of recent ones when it is there.
+    // `out` has room for kMaxFixedLength bytes.
+    char* writeCoordinate(char* out, double value, int decimalPlaces);
     void flushOutput();
     void discardFile();
     bool plainTextIntact() const;
@@ -338,6 +341,15 @@ private:
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
+    struct CoordinateText
+    {
+        std::uint64_t bits = 0;
+        int decimalPlaces = 0;
+        unsigned char length = 0; // 0: empty
+        char text[24];
+    };
+    static constexpr std::size_t kCoordinateTexts = 512; // a power of two
+    std::vector<CoordinateText> m_coordinateTexts = std::vector<CoordinateText>(kCoordinateTexts);
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

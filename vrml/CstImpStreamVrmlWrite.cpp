@@ -3,8 +3,10 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -385,9 +387,35 @@ char* CstImpStreamVrml::writePointText(char* out, const AcGePoint3d& point, bool
         const bool writable = isWritable(values[i]);
         if (!writable)
             ++m_unwritableValues;
-        out = formatFixed(writable ? values[i] : 0.0, decimalPlaces, out, out + kMaxFixedLength).end;
+        out = writable ? writeCoordinate(out, values[i], decimalPlaces)
+                       : formatFixed(0.0, decimalPlaces, out, out + kMaxFixedLength).end;
     }
     return out;
+}
+
+char* CstImpStreamVrml::writeCoordinate(char* out, double value, int decimalPlaces)
+{
+    // Neighbouring faces share their corners, and a grid its columns and rows: most coordinates
+    // were written a moment ago. Their texts are kept by value and number of decimals.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 55) &
+                             (kCoordinateTexts - 1);
+    CoordinateText& kept = m_coordinateTexts[slot];
+    if (kept.length != 0 && kept.bits == bits && kept.decimalPlaces == decimalPlaces)
+    {
+        std::memcpy(out, kept.text, sizeof kept.text);
+        return out + kept.length;
+    }
+    char* end = formatFixed(value, decimalPlaces, out, out + kMaxFixedLength).end;
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length <= sizeof kept.text)
+    {
+        kept.bits = bits;
+        kept.decimalPlaces = decimalPlaces;
+        kept.length = static_cast<unsigned char>(length);
+        std::memcpy(kept.text, out, length);
+    }
+    return end;
 }
 
 void CstImpStreamVrml::appendNumberText(std::string& text, double value)
