@@ -51,10 +51,10 @@ AcDbDatabase::~AcDbDatabase()
     leaveLive(this);
     if (acdbHostApplicationServices()->workingDatabase() == this)
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    for (auto& [handle, stub] : m_stubs)
+    for (AcDbStub& stub : m_stubStorage)
     {
-        delete stub->object;
-        stub->object = nullptr;
+        delete stub.object;
+        stub.object = nullptr;
     }
 }
 
@@ -71,15 +71,14 @@ AcDbStub* AcDbDatabase::stubFor(AcDbHandle handle, bool create)
 {
     auto found = m_stubs.find(handle.value());
     if (found != m_stubs.end())
-        return found->second.get();
+        return found->second;
     if (!create)
         return nullptr;
-    auto stub = std::make_unique<AcDbStub>();
-    stub->database = this;
-    stub->handle = handle;
-    AcDbStub* made = stub.get();
-    m_stubs.emplace(handle.value(), std::move(stub));
-    return made;
+    AcDbStub& made = m_stubStorage.emplace_back();
+    made.database = this;
+    made.handle = handle;
+    m_stubs.emplace(handle.value(), &made);
+    return &made;
 }
 
 Acad::ErrorStatus AcDbDatabase::takeObject(AcDbStub* stub, AcDbObject* object)

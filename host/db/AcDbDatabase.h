@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -163,7 +164,10 @@ class AcDbDatabase : public AcRxObject
                                                  const AcGeVector3d& xAxis,
                                                  const AcGeVector3d& yAxis);
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<AcDbStub>> m_stubs;
+    // The entries, in one chunked store (a drawing has one per object: a million allocations of
+    // their own are spared), and by handle.
+    std::deque<AcDbStub> m_stubStorage;
+    std::unordered_map<std::uint64_t, AcDbStub*> m_stubs;
     std::vector<AcDbStub*> m_journal;
     AcDbHandle m_handseed{1};
     AcDbObjectId m_blockTableId;

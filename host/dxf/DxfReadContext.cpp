@@ -44,7 +44,12 @@ const std::wstring& DxfReadContext::scratchName(const DxfTag& tag)
 {
     const std::string_view raw = tag.trimmed();
     if (isPlainAscii(raw))
-        m_scratch.assign(raw.begin(), raw.end());
+    {
+        // In place: assigning from narrow iterators would build a temporary string each time.
+        m_scratch.resize(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            m_scratch[i] = static_cast<wchar_t>(raw[i]);
+    }
     else
         m_scratch = m_decoder->decode(raw);
     return m_scratch;
