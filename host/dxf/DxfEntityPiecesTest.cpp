@@ -62,7 +62,9 @@ std::string mixedEntities(int count)
                                  n + "\n 23\n1\n 33\n0\n");
             break;
         case 1:
-            out += dxfEntity(f, "LINE", "  8\n0\n 39\n2\n 10\n" + n + "\n 20\n1\n 11\n2\n 21\n3\n");
+            // Extended data: the pieces' threads cast the entities they make.
+            out += dxfEntity(f, "LINE", "  8\n0\n 39\n2\n 10\n" + n + "\n 20\n1\n 11\n2\n 21\n3\n" +
+                                            "1001\nACAD\n1000\nline " + n + "\n");
             break;
         case 2:
             out += dxfEntity(f, "POLYLINE", "  8\nL1\n 66\n1\n 70\n64\n 71\n3\n 72\n1\n") +
