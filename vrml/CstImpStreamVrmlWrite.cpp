@@ -164,19 +164,26 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     std::unordered_map<std::wstring, int> keyOfFolded;
     std::vector<std::wstring> keys;
     std::vector<int> keyOfMesh(static_cast<std::size_t>(m_meshes.length()));
+    const std::wstring* previous = nullptr; // entities come in runs of one layer
+    int previousKey = 0;
     for (int i = 0; i < m_meshes.length(); ++i)
     {
         const std::wstring& layer = m_meshes[i]->layer;
-        auto named = keyOfName.find(layer);
-        if (named == keyOfName.end())
+        if (previous == nullptr || layer != *previous)
         {
-            std::wstring folded = layerKey(layer);
-            const auto [entry, added] = keyOfFolded.emplace(folded, static_cast<int>(keys.size()));
-            if (added)
-                keys.push_back(std::move(folded));
-            named = keyOfName.emplace(layer, entry->second).first;
+            auto named = keyOfName.find(layer);
+            if (named == keyOfName.end())
+            {
+                std::wstring folded = layerKey(layer);
+                const auto [entry, added] = keyOfFolded.emplace(folded, static_cast<int>(keys.size()));
+                if (added)
+                    keys.push_back(std::move(folded));
+                named = keyOfName.emplace(layer, entry->second).first;
+            }
+            previous = &layer;
+            previousKey = named->second;
         }
-        keyOfMesh[static_cast<std::size_t>(i)] = named->second;
+        keyOfMesh[static_cast<std::size_t>(i)] = previousKey;
     }
     std::vector<int> byKey(keys.size());
     for (std::size_t k = 0; k < byKey.size(); ++k)

@@ -1,7 +1,6 @@
 #include "host/dxf/DxfEntityPieces.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <thread>
@@ -111,15 +110,10 @@ struct Piece
 
 std::size_t countLineFeeds(std::string_view bytes, std::size_t begin, std::size_t end)
 {
-    std::size_t count = 0;
-    const char* p = bytes.data() + begin;
-    const char* stop = bytes.data() + end;
-    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p)))
-    {
-        ++count;
-        p = static_cast<const char*>(lf) + 1;
-    }
-    return count;
+    // A plain count the compiler vectorises: lines are a few bytes long, and a search per line
+    // would cost a call each.
+    return static_cast<std::size_t>(
+        std::count(bytes.data() + begin, bytes.data() + end, '\n'));
 }
 
 bool isStructureRecord(std::string_view type)
