@@ -129,6 +129,15 @@ const KindCase kKindCases[] = {
          }),
      .faces = 2,
      .exact = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}},
+    {.why = "regression, polyface index 0 before the last index: the zero is skipped",
+     .make = made<AcDbPolyFaceMesh>(
+         [](AcDbPolyFaceMeshData& d)
+         {
+             d.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+             d.faces = {{{1, 2, 0, 4}, {}}};
+         }),
+     .faces = 1,
+     .exact = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}},
     {.why = "polygon mesh 2 x 3 open",
      .make = made<AcDbPolygonMesh>([](AcDbPolygonMeshData& d) { d = grid(2, 3, false, false); }),
      .faces = 2,
@@ -350,6 +359,15 @@ TEST(CstStreamAcadKinds, DamagedMeshesKeepTheirGoodFacesAndSaySo)
              }),
          .faces = 1,
          .message = L"2 faces name a vertex the mesh does not have (of 3 vertices); left out"},
+        {.why = "regression, polyface index 0 before the last index leaving two corners",
+         .make = made<AcDbPolyFaceMesh>(
+             [](AcDbPolyFaceMeshData& d)
+             {
+                 d.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+                 d.faces = {{{1, 0, 0, 3}, {}}, {{1, 2, 3, 0}, {}}};
+             }),
+         .faces = 1,
+         .message = L"1 face has fewer than three corners besides unused ones; left out"},
         {.why = "MESH face list running past its end",
          .make = made<AcDbSubDMesh>(
              [](AcDbSubDMeshData& d)
