@@ -113,12 +113,20 @@ void CstStreamAcad::Sink::addGrid(const CFacetGrid& grid)
     const Adesk::UInt32 rows = grid.rows(), columns = grid.columns();
     const auto at = [columns](Adesk::UInt32 r, Adesk::UInt32 c)
     { return static_cast<Adesk::Int32>(r * columns + c); };
-    bool allFinite = true;
+    bool allUsable = true;
     for (const char f : finite)
-        allFinite = allFinite && f != 0;
-    if (!allFinite)
+        allUsable = allUsable && f != 0;
+    for (Adesk::UInt32 r = 0; allUsable && r + 1 < rows; ++r)
+        for (Adesk::UInt32 c = 0; allUsable && c + 1 < columns; ++c)
+        {
+            const AcGePoint3d quad[] = {grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c + 1),
+                                        grid.at(r + 1, c)};
+            allUsable = CFacetShell::hasArea(quad);
+        }
+    if (!allUsable)
     {
-        // Handed over as a shell of the grid's usable faces, so that the others can be left out.
+        // Handed over as a shell of the grid's usable faces, so that the others (a corner not
+        // finite, or fewer than three distinct corners) can be left out.
         CFacetShell shell;
         for (const AcGePoint3d& point : grid.points())
             shell.addPoint(point);
