@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 #include "app/DefaultExportPath.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
