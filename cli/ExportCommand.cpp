@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 #include "app/DefaultExportPath.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
@@ -21,6 +21,8 @@
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/QuotedText.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 
@@ -35,6 +37,10 @@ int usageError(const std::string& what)
     std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
     return 2;
 }
+
+// A file name is shown whole in a message (the longest a path can be), only its control
+// characters escaped.
+constexpr std::size_t kQuotedPathCharacters = 4096;
 
 int failure(const std::string& what)
 {
@@ -51,8 +57,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
                  wideToUtf8(g_resString.load(CResString::kExportFailedCaption)).c_str(),
                  wideToUtf8(g_resString.load(CResString::kExportFailedText)).c_str());
     if (!reason.empty())
-        std::fprintf(stderr, "lumora: cannot write '%s': %s\n", wideToUtf8(target).c_str(),
-                     reason.c_str());
+        std::fprintf(stderr, "lumora: cannot write %s: %s\n",
+                     quotedText(target, kQuotedPathCharacters).c_str(), reason.c_str());
     return 1;
 }
 
@@ -63,7 +69,7 @@ std::string targetProblem(const std::wstring& target)
 {
     std::error_code error;
     const std::filesystem::path path =
-        std::filesystem::absolute(std::filesystem::path(target), error);
+        std::filesystem::absolute(widePath(target), error);
     if (error)
         return "the name cannot be resolved";
     if (std::filesystem::is_directory(path, error))
@@ -103,7 +109,7 @@ void printProblems(const ConversionReport& report)
 std::uintmax_t fileSize(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    const std::uintmax_t size = std::filesystem::file_size(widePath(path), error);
     return error ? 0 : size;
 }
 
