@@ -193,8 +193,7 @@ TEST_F(DialogModel, GetDlgItemIntReadsWholeNumbersOnly)
         const int value = static_cast<int>(dialog.GetDlgItemInt(301, &translated, row.isSigned));
         EXPECT_EQ(translated, row.translated)
             << "text '" << std::string(row.text, row.text + wcslen(row.text)) << "'";
-        if (row.translated)
-            EXPECT_EQ(value, row.value);
+        EXPECT_EQ(value, row.translated ? row.value : 0);
     }
     destroyWindowTree(window.get());
 }
