@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/ap/AcApDocManager.h"
+
 namespace
 {
 struct Registered
@@ -16,10 +18,17 @@ std::vector<Registered>& registry()
     return modules;
 }
 
-HINSTANCE& currentHandle()
+HINSTANCE& setHandle()
 {
     static HINSTANCE handle = nullptr;
     return handle;
+}
+
+// The module the host's resource-handle stack made current, else the one set here.
+HINSTANCE currentHandle()
+{
+    HINSTANCE pushed = AcApDocManager::instance().curResourceHandle();
+    return pushed ? pushed : setHandle();
 }
 
 bool holds(const UiResources& resources, UINT id, ResourceType type)
@@ -73,7 +82,7 @@ HINSTANCE AfxGetResourceHandle()
 
 void AfxSetResourceHandle(HINSTANCE module)
 {
-    currentHandle() = module;
+    setHandle() = module;
 }
 
 const UiResources* AfxUiResourcesOf(HINSTANCE module)

@@ -20,7 +20,8 @@ inline constexpr ResourceType RT_BITMAP = ResourceType::kBitmap;
 // Makes the resources of `module` known (replacing what it had); null resources forget it.
 void AfxRegisterUiResources(HINSTANCE module, std::shared_ptr<const UiResources> resources);
 
-// The module searched first; null when none was set.
+// The module searched first: the one the host's resource-handle stack made current
+// (AcApDocManager::pushResourceHandle), else the one set here; null when neither is.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 

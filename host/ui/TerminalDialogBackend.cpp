@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "host/ed/AcEdConsole.h"
 #include "host/ui/CDialog.h"
 #include "host/ui/CFileDialog.h"
 #include "host/ui/TerminalForm.h"
@@ -102,13 +103,19 @@ SIZE TerminalDialogBackend::textExtent(const LOGFONT& font, std::wstring_view te
 
 void TerminalDialogBackend::print(const std::string& text)
 {
+    if (!m_out)
+    {
+        AcEdConsole::instance().print(text);
+        return;
+    }
     std::fputs(text.c_str(), m_out);
     std::fflush(m_out);
 }
 
 bool TerminalDialogBackend::readAnswer(const std::string& prompt, std::string& answer)
 {
-    std::fflush(m_out);
+    if (m_out)
+        std::fflush(m_out);
     if (!AfxGetLineInput().readLine(prompt, answer))
         return false;
     answer = trimmed(answer);

@@ -4,7 +4,8 @@
 
 #include "host/ui/UiBackend.h"
 
-// Dialogs as terminal forms (no display, scripts): the form is printed to `out` and answered line
+// Dialogs as terminal forms (no display, scripts): the form is printed to `out` (the host's
+// command-line console when null) and answered line
 // by line from the current line input (host/ui/UiLineInput.h):
 //
 //   ID = text        types the text into edit box ID (a label works instead of an id); a check
@@ -24,7 +25,7 @@
 class TerminalDialogBackend : public UiBackend
 {
   public:
-    explicit TerminalDialogBackend(std::FILE* out = stdout);
+    explicit TerminalDialogBackend(std::FILE* out = nullptr);
 
     SIZE dialogBaseUnits(const LOGFONT& font) override;
     SIZE textExtent(const LOGFONT& font, std::wstring_view text) override;

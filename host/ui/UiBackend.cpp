@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <map>
 
+#include <unistd.h>
+
+#include "host/ed/AcEdConsole.h"
 #include "host/ui/TerminalDialogBackend.h"
 
 namespace
@@ -45,10 +48,25 @@ void setSysColor(int index, COLORREF color)
     sysColors()[index] = color;
 }
 
+namespace
+{
+int g_beeps = 0;
+}
+
 BOOL MessageBeep(UINT)
 {
-    // The terminal's bell, on the same stream as the dialogs' forms.
-    std::fputc('\a', stdout);
-    std::fflush(stdout);
+    ++g_beeps;
+    // The terminal's bell, where the command line writes; nothing into files or pipes.
+    std::FILE* stream = AcEdConsole::instance().stream();
+    if (isatty(fileno(stream)))
+    {
+        std::fputc('\a', stream);
+        std::fflush(stream);
+    }
     return TRUE;
+}
+
+int messageBeepCount()
+{
+    return g_beeps;
 }

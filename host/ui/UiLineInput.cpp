@@ -2,9 +2,33 @@
 
 #include <unistd.h>
 
+#include "host/ed/AcEdCommandLine.h"
+
 namespace
 {
 UiLineInput* g_input = nullptr;
+
+// The host's command line, when it has an input: dialogs then read where commands read, and a
+// script answers them. A cancel there (Escape) is the answer "cancel".
+class CommandLineInput : public UiLineInput
+{
+  public:
+    bool readLine(const std::string& prompt, std::string& line) override
+    {
+        AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+        switch (commandLine.ask(prompt, line, AcEdCommandLine::Mode::kLine))
+        {
+        case AcEdCommandLine::Result::kAnswer:
+            return true;
+        case AcEdCommandLine::Result::kCancel:
+            line = "cancel";
+            return true;
+        case AcEdCommandLine::Result::kEnd:
+            break;
+        }
+        return false;
+    }
+};
 } // namespace
 
 StreamLineInput::StreamLineInput(std::FILE* in, std::FILE* out)
@@ -39,7 +63,11 @@ bool StreamLineInput::readLine(const std::string& prompt, std::string& line)
 UiLineInput& AfxGetLineInput()
 {
     static StreamLineInput standardInput(stdin, stdout);
-    return g_input ? *g_input : standardInput;
+    static CommandLineInput commandLine;
+    if (g_input)
+        return *g_input;
+    return AcEdCommandLine::instance().input() ? static_cast<UiLineInput&>(commandLine)
+                                               : standardInput;
 }
 
 void AfxSetLineInput(UiLineInput* input)

@@ -26,7 +26,8 @@ class StreamLineInput : public UiLineInput
     bool m_echo;
 };
 
-// The current input: the one set last, standard input when none is.
+// The current input: the one set last; when none is, the host's command line if it has an input
+// (AcEdCommandLine), else standard input.
 UiLineInput& AfxGetLineInput();
 // Makes `input` current (null: standard input again); the caller keeps it alive meanwhile.
 void AfxSetLineInput(UiLineInput* input);

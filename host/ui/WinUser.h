@@ -218,3 +218,5 @@ void setSysColor(int index, COLORREF color);
 
 // Sounds the system's sound for a message of that kind (a bell on a terminal).
 BOOL MessageBeep(UINT type);
+// Sounds made since the process started.
+int messageBeepCount();
