@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 #include "app/DefaultExportPath.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
@@ -21,6 +21,7 @@
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 
@@ -63,7 +64,7 @@ std::string targetProblem(const std::wstring& target)
 {
     std::error_code error;
     const std::filesystem::path path =
-        std::filesystem::absolute(std::filesystem::path(target), error);
+        std::filesystem::absolute(widePath(target), error);
     if (error)
         return "the name cannot be resolved";
     if (std::filesystem::is_directory(path, error))
@@ -103,7 +104,7 @@ void printProblems(const ConversionReport& report)
 std::uintmax_t fileSize(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    const std::uintmax_t size = std::filesystem::file_size(widePath(path), error);
     return error ? 0 : size;
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "capture/CstStreamVrml.h"
 #include "vrml/CstImpStreamVrml.h"
 

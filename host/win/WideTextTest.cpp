@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -49,5 +50,20 @@ TEST(WideText, HostFormatsTreatStringsAsWide)
 {
     EXPECT_EQ(hostFormatToPlatform(L"Entity handle: %s"), L"Entity handle: %ls");
     EXPECT_EQ(hostFormatToPlatform(L"%-10s|%c|%ls|%hs|%d%%|%5.2f"), L"%-10ls|%lc|%ls|%s|%d%%|%5.2f");
+}
+// Regression: wide names beyond ASCII went through the library's "C" locale conversion, which
+// throws; every path is now the UTF-8 of its wide name, both ways.
+TEST(WidePath, NamesInEveryScriptRoundTrip)
+{
+    const std::wstring names[] = {L"Pl\u00e4ne/plan.dxf", L"\u03a3\u03c7\u03ad\u03b4\u03b9\u03b1",
+                                  L"\u56f3\u9762/\u00e9.wrl", L"\U0001F600 emoji", L"plain"};
+    for (const std::wstring& name : names)
+    {
+        const std::filesystem::path path = widePath(name);
+        EXPECT_EQ(path.native(), wideToUtf8(name));
+        EXPECT_EQ(pathWide(path), name);
+        EXPECT_EQ(pathWide(path.filename()), name.substr(name.find_last_of(L'/') + 1));
+    }
+    EXPECT_EQ(pathWide(std::filesystem::path("a\xFF")), L"a\uFFFD") << "bytes that are no UTF-8";
 }
 } // namespace
