@@ -21,6 +21,7 @@
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
@@ -37,6 +38,10 @@ int usageError(const std::string& what)
     return 2;
 }
 
+// A file name is shown whole in a message (the longest a path can be), only its control
+// characters escaped.
+constexpr std::size_t kQuotedPathCharacters = 4096;
+
 int failure(const std::string& what)
 {
     AcEdConsole::instance().endLine();
@@ -52,8 +57,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
                  wideToUtf8(g_resString.load(CResString::kExportFailedCaption)).c_str(),
                  wideToUtf8(g_resString.load(CResString::kExportFailedText)).c_str());
     if (!reason.empty())
-        std::fprintf(stderr, "lumora: cannot write '%s': %s\n", wideToUtf8(target).c_str(),
-                     reason.c_str());
+        std::fprintf(stderr, "lumora: cannot write %s: %s\n",
+                     quotedText(target, kQuotedPathCharacters).c_str(), reason.c_str());
     return 1;
 }
 

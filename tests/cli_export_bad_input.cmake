@@ -9,9 +9,9 @@ file(WRITE ${WORK}/registry.reg "Windows Registry Editor Version 5.00\n\n"
 
 # Usage errors: 2.
 run_export(2 ${FIXTURES}/house.dxf --handle FFFF -o ${WORK}/x.wrl)
-expect_in("${err}" "no object of the drawing has the handle 'FFFF'")
+expect_in("${err}" "no object of the drawing has the handle \"FFFF\"")
 run_export(2 ${FIXTURES}/house.dxf --layer NOPE* -o ${WORK}/x.wrl)
-expect_in("${err}" "no layer of the drawing matches 'NOPE*'")
+expect_in("${err}" "no layer of the drawing matches \"NOPE*\"")
 run_export(2 ${FIXTURES}/house.dxf --scene spiral)
 expect_in("${err}" "unknown scene")
 run_export(2 ${FIXTURES}/house.dxf -o)
