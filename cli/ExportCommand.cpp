@@ -1,9 +1,11 @@
 #include "cli/ExportCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -17,6 +19,7 @@
 #include "cli/ExportSession.h"
 #include "cli/ExportSummary.h"
 #include "export/LumoraUtils.h"
+#include "facetor/CProblemList.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
@@ -101,9 +104,18 @@ void printProblems(const ConversionReport& report)
 {
     for (std::size_t i = 0; i < report.problems.size() && i < kProblemLinesShown; ++i)
         std::fprintf(stderr, "lumora: %s\n", wideToUtf8(report.problems[i]).c_str());
-    if (report.problems.size() > kProblemLinesShown)
-        std::fprintf(stderr, "lumora: ... and %zu more problems\n",
-                     report.problems.size() - kProblemLinesShown);
+    const std::size_t shown = std::min(report.problems.size(), kProblemLinesShown);
+    if (report.problemCount > shown)
+        std::fprintf(stderr, "lumora: ... and %lu more problems\n",
+                     static_cast<unsigned long>(report.problemCount - shown));
+    if (report.omittedProblems.empty())
+        return;
+    // The ones not shown, by kind: those the tessellator kept and those it only counted.
+    std::map<std::wstring, unsigned long> byKind = report.omittedProblems;
+    for (std::size_t i = shown; i < report.problems.size(); ++i)
+        ++byKind[CProblemList::kindOf(report.problems[i])];
+    for (const auto& [kind, count] : byKind)
+        std::fprintf(stderr, "lumora:     %lu of them: %s\n", count, wideToUtf8(kind).c_str());
 }
 
 std::uintmax_t fileSize(const std::wstring& path)

@@ -140,9 +140,14 @@ void printEntities(AcDbDatabase& db, std::FILE* out)
     for (const auto& [kind, counts] : tally.kinds)
         std::fprintf(out, "  %-22s %-28s %9lu %9lu\n", escapedText(kind.first).c_str(),
                      escapedText(kind.second).c_str(), counts.entities, counts.faces);
-    std::fprintf(out, "tessellation problems: %zu\n", tally.problems.size());
+    std::fprintf(out, "tessellation problems: %lu\n", tally.problemCount);
     for (const std::wstring& problem : tally.problems)
         std::fprintf(out, "  %s\n", wideToUtf8(problem).c_str());
+    if (tally.problemCount > tally.problems.size())
+        std::fprintf(out, "  ... and %lu more:\n",
+                     static_cast<unsigned long>(tally.problemCount - tally.problems.size()));
+    for (const auto& [kind, count] : tally.omittedProblems)
+        std::fprintf(out, "    %lu of them: %s\n", count, wideToUtf8(kind).c_str());
 }
 
 // A problem of the file as a whole (it cannot be opened) has no place to name.

@@ -435,4 +435,41 @@ TEST(CstStreamAcadBlocks, WorkInsideBlocksIsBounded)
     EXPECT_TRUE(mentions(stream.problems(),
                          L"more than 1000000 entities inside its blocks; the rest is left out"));
 }
+
+// Regression: every problem was kept, so 65 blocks each inserting the previous one twice (a
+// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes.
+TEST(CstStreamAcadBlocks, RepeatedProblemsAreCountedByKindNotKept)
+{
+    TestDrawing drawing;
+    std::vector<AcDbObjectId> blocks{drawing.addBlock(L"D0")};
+    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), blocks[0]);
+    for (int i = 1; i < 66; ++i)
+    {
+        blocks.push_back(drawing.addBlock((L"D" + std::to_wstring(i)).c_str()));
+        drawing.put(new AcDbBlockReference({0, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
+        drawing.put(new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
+    }
+    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, blocks.back()));
+    RecordingStream stream(&drawing.db);
+    EXPECT_FALSE(drawing.stream(stream, id));
+    EXPECT_EQ(stream.problems().size(), CProblemList::kMaxKept);
+    EXPECT_GT(stream.problemCount(), 100000u);
+    unsigned long omitted = 0;
+    for (const auto& [kind, count] : stream.omittedProblems())
+        omitted += count;
+    EXPECT_EQ(omitted, stream.problemCount() - CProblemList::kMaxKept);
+    const std::wstring deep =
+        L"AcDbBlockReference: blocks nested more than # deep; block \"\u2026\" is left out";
+    ASSERT_EQ(stream.omittedProblems().count(deep), 1u);
+    EXPECT_GT(stream.omittedProblems().at(deep), 100000u);
+}
+
+TEST(CProblemList, KindsLeaveOutTheEntityAndItsValues)
+{
+    EXPECT_EQ(CProblemList::kindOf(
+                  L"entity 1F (AcDb3dSolid): block \"a \\\"b\\\\\" contains itself at 12, 345"),
+              L"AcDb3dSolid: block \"\u2026\" contains itself at #, #");
+    EXPECT_EQ(CProblemList::kindOf(L"an entity of handle 2A in a block cannot be read"),
+              L"an entity of handle #A in a block cannot be read");
+}
 } // namespace
