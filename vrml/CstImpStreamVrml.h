@@ -13,6 +13,7 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "host/win/FileReplacement.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "model/MaterialData.h"
 #include "vrml/TextBuffer.h"
@@ -323,12 +324,11 @@ private:
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
-    // The open output: its handle, the names of the target and of the file being written, the
-    // bytes not yet written, and what happened to this file.
+    // The open output: its handle, the name given, the replacement of the target whose work file
+    // the handle writes, the bytes not yet written, and what happened to this file.
     HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
     std::wstring m_fileName;
-    std::wstring m_targetPath;
-    std::wstring m_workPath;
+    FileReplacement m_replacement;
     TextBuffer m_pending;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
