@@ -13,6 +13,7 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "host/win/FileReplacement.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "model/MaterialData.h"
 #include "vrml/TextBuffer.h"
@@ -248,6 +249,7 @@ private:
     std::vector<int> sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
+    void addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
@@ -322,12 +324,11 @@ private:
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
-    // The open output: its handle, the names of the target and of the file being written, the
-    // bytes not yet written, and what happened to this file.
+    // The open output: its handle, the name given, the replacement of the target whose work file
+    // the handle writes, the bytes not yet written, and what happened to this file.
     HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
     std::wstring m_fileName;
-    std::wstring m_targetPath;
-    std::wstring m_workPath;
+    FileReplacement m_replacement;
     TextBuffer m_pending;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
@@ -351,5 +352,6 @@ private:
     static constexpr std::size_t kCoordinateTexts = 512; // a power of two
     std::vector<CoordinateText> m_coordinateTexts = std::vector<CoordinateText>(kCoordinateTexts);
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
+    std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };
