@@ -2,7 +2,7 @@
 
 #include "host/ap/AcApDocManager.h"
 #include "host/db/AcDbTransactionManager.h"
-#include "host/win/MessageBox.h"
+#include "host/ui/MessageBoxW.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedSSGet.h"
 #include "host/ed/acutPrintf.h"
-#include "host/win/MessageBox.h"
+#include "host/ui/MessageBoxW.h"
 #include "model/MaterialData.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/MaterialXData.h"

@@ -25,7 +25,7 @@
 #include "host/db/AdsCodes.h"
 #include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/acedSSGet.h"
-#include "host/win/MessageBox.h"
+#include "host/ui/MessageBoxW.h"
 #include "facetor/CProblemList.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"

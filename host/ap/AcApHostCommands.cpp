@@ -22,7 +22,7 @@
 #include "host/ed/acedSSGet.h"
 #include "host/ed/acutPrintf.h"
 #include "host/rx/AcRxClass.h"
-#include "host/win/MessageBox.h"
+#include "host/ui/MessageBoxW.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -70,7 +70,7 @@ bool mayDiscard(AcApDocument& document)
         return true;
     const std::wstring text = std::wstring(L"Save changes to ") + document.fileName() + L"?";
     switch (
-        MessageBoxW(adsw_acadMainWnd(), text.c_str(), L"Lumora", MB_YESNOCANCEL | MB_ICONQUESTION))
+        MessageBoxW(adsw_acadMainWnd(), text.c_str(), L"Lumora", MB_YESNO | MB_ICONQUESTION))
     {
     case IDYES:
         return saveDocument(document);

@@ -6,7 +6,7 @@
 //
 // Drawings are DXF files. SAVE writes the changes back into the drawing's file, every other byte
 // as it was, keeping the previous file as NAME.bak; CLOSE and QUIT ask before unsaved changes are
-// lost (Yes saves, No discards, Cancel keeps the drawing open).
+// lost (Yes saves, No discards).
 void registerHostCommands();
 
 // Opens the DXF file `path` as a new current document, printing what was repaired; false, with

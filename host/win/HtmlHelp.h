@@ -1,6 +1,8 @@
 #pragma once
-#include "host/win/MessageBox.h"
 #include "host/win/WinTypes.h"
+
+struct HWND__;
+using HWND = HWND__*;
 
 // The host's help viewer. Help here is HTML: a help file is the page a help book opens at (its
 // default topic), shown by the user's browser through ShellExecuteW.

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "host/win/MessageBox.h"
 #include "host/win/WinTypes.h"
+
+struct HWND__;
+using HWND = HWND__*;
 
 // Opening addresses with the user's programs: help pages and, later, hyperlinks of drawings.
 //
