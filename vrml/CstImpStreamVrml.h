@@ -16,7 +16,7 @@
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
-#include "vrml/MaterialData.h"
+#include "model/MaterialData.h"
 #include "vrml/Viewpoint.h"
 
 class AcDbDatabase;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/ge/AcGeTol.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 #include "vrml/NumberFormat.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 
 namespace
 {

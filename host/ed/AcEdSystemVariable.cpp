@@ -6,6 +6,7 @@
 #include "host/db/AcDbCaseFold.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/win/WidePath.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ std::filesystem::path drawingPath(const AcDbDatabase& database)
 {
     const wchar_t* name = nullptr;
     database.getFilename(name);
-    return std::filesystem::path(name ? name : L"");
+    return widePath(name ? name : L"");
 }
 
 std::optional<AcEdSystemValue> readDwgname()
@@ -31,7 +32,7 @@ std::optional<AcEdSystemValue> readDwgname()
     const std::filesystem::path path = drawingPath(*database);
     if (path.empty() || !path.has_filename())
         return AcEdSystemValue(std::wstring(kUnsavedDrawingName));
-    return AcEdSystemValue(path.filename().wstring());
+    return AcEdSystemValue(pathWide(path.filename()));
 }
 
 std::optional<AcEdSystemValue> readDwgprefix()
@@ -48,7 +49,7 @@ std::optional<AcEdSystemValue> readDwgprefix()
                                        : std::filesystem::absolute(path, error).parent_path();
     if (error)
         folder = path.parent_path();
-    std::wstring text = folder.wstring();
+    std::wstring text = pathWide(folder);
     if (text.empty() || text.back() != L'/')
         text += L'/';
     return AcEdSystemValue(std::move(text));
