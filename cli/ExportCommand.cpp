@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "base/CResString.h"
 #include "app/DefaultExportPath.h"
@@ -24,6 +23,7 @@
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/FileReplacement.h"
 #include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
 #include "host/win/WideText.h"
@@ -63,30 +63,6 @@ int exportFailure(const std::wstring& target, const std::string& reason)
         std::fprintf(stderr, "lumora: cannot write %s: %s\n",
                      quotedText(target, kQuotedPathCharacters).c_str(), reason.c_str());
     return 1;
-}
-
-// Why the target cannot be written, found before any work is done; empty when it can. A device
-// or other special file is refused: the file is written beside the target and renamed over it,
-// which would replace the device itself.
-std::string targetProblem(const std::wstring& target)
-{
-    std::error_code error;
-    const std::filesystem::path path =
-        std::filesystem::absolute(widePath(target), error);
-    if (error)
-        return "the name cannot be resolved";
-    if (std::filesystem::is_directory(path, error))
-        return "it is a folder";
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
-        return "it is not a regular file";
-    const std::filesystem::path folder = path.parent_path();
-    if (!std::filesystem::exists(folder, error))
-        return "the folder does not exist";
-    if (!std::filesystem::is_directory(folder, error))
-        return "its folder is a file";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "the folder is not writable";
-    return std::string();
 }
 
 // The file to write: -o, or the export command's default target, whose folder the command
@@ -160,9 +136,11 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         settings->setCustomModelName(arguments.modelName->c_str());
     }
     const std::wstring target = chooseTarget(arguments);
-    const std::string problem = targetProblem(target);
-    if (!problem.empty())
-        return exportFailure(target, problem);
+    // Found before any work is done. A device or other special file is refused: the file is
+    // written beside the target and renamed over it, which would replace the device itself.
+    const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
+    if (!checked.isWritable())
+        return exportFailure(target, checked.text());
 
     ConversionReport report;
     const auto started = std::chrono::steady_clock::now();

@@ -13,6 +13,7 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "host/win/FileReplacement.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -300,12 +301,11 @@ private:
     Settings m_settings;
     OutputSink m_sink{*this};
 
-    // The open output: its handle, the names of the target and of the file being written, and
-    // what happened to this file.
+    // The open output: its handle, the name given, the replacement of the target whose work file
+    // the handle writes, and what happened to this file.
     HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
     std::wstring m_fileName;
-    std::wstring m_targetPath;
-    std::wstring m_workPath;
+    FileReplacement m_replacement;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
     DWORD m_compressionError = 0;

@@ -16,6 +16,7 @@ constexpr const wchar_t* kUnsavedDrawingName = L"Drawing1.dwg";
 // Editor settings: they belong to the session, not to a drawing.
 short g_cmdecho = 1;
 short g_cmddia = 1;
+short g_filedia = 1;
 
 std::filesystem::path drawingPath(const AcDbDatabase& database)
 {
@@ -112,6 +113,19 @@ bool writeCmddia(const AcEdSystemValue& value)
     return true;
 }
 
+std::optional<AcEdSystemValue> readFiledia()
+{
+    return AcEdSystemValue(g_filedia);
+}
+
+bool writeFiledia(const AcEdSystemValue& value)
+{
+    if (!isSwitch(value))
+        return false;
+    g_filedia = std::get<short>(value);
+    return true;
+}
+
 const AcEdSystemVariable kVariables[] = {
     {.name = L"dwgname", .isText = true, .read = readDwgname, .write = nullptr},
     {.name = L"dwgprefix", .isText = true, .read = readDwgprefix, .write = nullptr},
@@ -119,6 +133,7 @@ const AcEdSystemVariable kVariables[] = {
     {.name = L"tilemode", .isText = false, .read = readTilemode, .write = writeTilemode},
     {.name = L"cmdecho", .isText = false, .read = readCmdecho, .write = writeCmdecho},
     {.name = L"cmddia", .isText = false, .read = readCmddia, .write = writeCmddia},
+    {.name = L"filedia", .isText = false, .read = readFiledia, .write = writeFiledia},
 };
 } // namespace
 
