@@ -276,6 +276,7 @@ private:
     std::vector<int> sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
+    void addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
@@ -316,5 +317,6 @@ private:
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
+    std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };
