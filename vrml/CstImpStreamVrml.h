@@ -249,6 +249,7 @@ private:
     std::vector<int> sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
+    void addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
@@ -351,5 +352,6 @@ private:
     static constexpr std::size_t kCoordinateTexts = 512; // a power of two
     std::vector<CoordinateText> m_coordinateTexts = std::vector<CoordinateText>(kCoordinateTexts);
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
+    std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };
