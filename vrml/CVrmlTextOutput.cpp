@@ -4,10 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "host/win/File.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
-#include "vrml/FileContent.h"
 #include "vrml/NumberFormat.h"
 
 namespace
@@ -86,45 +84,20 @@ CVrmlTextOutput::~CVrmlTextOutput() = default;
 
 void CVrmlTextOutput::writeText(const wchar_t* text)
 {
-    if (!isFileOpen() || text == nullptr)
-        return;
-    m_utf8.clear();
-    appendWideToUtf8(m_utf8, text);
-    if (m_utf8.empty())
-        return;
-    if (!writeChunk(m_file, m_utf8.data(), m_utf8.size()))
-        recordError(GetLastError());
+    if (text != nullptr)
+        m_out.append(CVrmlLineWriter::Utf16{text});
 }
 
-void CVrmlTextOutput::writeIndent(int level)
-{
-    if (!isFileOpen() || level <= 0)
-        return;
-    const LumoraPreferences* preferences = LumoraPreferences::getInstance();
-    const std::wstring indent =
-        indentText(level, preferences->indentType(), preferences->indentSize());
-    if (!indent.empty())
-        writeText(indent.c_str());
-}
+void CVrmlTextOutput::writeIndent(int level) { m_out.appendIndentation(level); }
 
-void CVrmlTextOutput::line(int level, const wchar_t* text)
+void CVrmlTextOutput::setIndentation(CVrmlLineWriter& out, int indentType, int indentSize)
 {
-    writeIndent(level);
-    writeText(text);
-}
-
-std::wstring CVrmlTextOutput::indentText(int level, int indentType, int indentSize)
-{
-    wchar_t character = 0;
     if (indentType == LumoraPreferences::kIndentSpaces)
-        character = L' ';
+        out.setIndentation(' ', indentSize);
     else if (indentType == LumoraPreferences::kIndentTabs)
-        character = L'\t';
-    if (character == 0 || level <= 0 || indentSize <= 0)
-        return {};
-    // A size only a hand-edited registry can hold would multiply every line of the file.
-    const auto perLevel = static_cast<std::size_t>(std::min(indentSize, kMaxIndentSize));
-    return std::wstring(static_cast<std::size_t>(level) * perLevel, character);
+        out.setIndentation('\t', indentSize);
+    else
+        out.setIndentation(' ', 0);
 }
 
 int CVrmlTextOutput::currentDecimalPlaces()
