@@ -11,30 +11,22 @@
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
-void CstImpStreamVrml::writeText(const wchar_t* text)
+void CstImpStreamVrml::writeOutput(const char* data, std::size_t size)
 {
-    if (!isFileOpen() || text == nullptr)
+    // Without an open file the text goes nowhere, and that is no error.
+    if (m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring_view wide(text);
-    m_pending.commit(encodeWideToUtf8(wide, m_pending.room(kMaxUtf8BytesPerWide * wide.size())));
-    if (m_pending.size() >= kFlushThreshold)
-        flushOutput();
-}
-
-void CstImpStreamVrml::flushOutput()
-{
-    if (m_pending.empty() || m_outputHandle == INVALID_HANDLE_VALUE)
-        return;
-    if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
+    if (!::writeChunk(m_outputHandle, data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         recordError(GetLastError());
         m_writeFailed = true;
     }
     else
-        m_bytesWritten += m_pending.size();
-    m_pending.clear();
+        m_bytesWritten += size;
 }
+
+void CstImpStreamVrml::flushOutput() { out().flush(); }
 
 bool CstImpStreamVrml::openFile(const wchar_t* fileName)
 {
@@ -64,10 +56,10 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     const HANDLE file = m_replacement.handle();
     m_outputHandle = file;
     m_fileName = fileName;
-    m_pending.clear();
+    out().clear();
     m_bytesWritten = 0;
     m_writeFailed = false;
-    setOutputFile(file);
+    takeSettings();
     return true;
 }
 
@@ -87,7 +79,7 @@ void CstImpStreamVrml::closeFile()
     {
         flushOutput();
         bool keep = !m_writeFailed;
-        const int compression = LumoraPreferences::getInstance()->compression();
+        const int compression = m_settings.compression;
         if (keep && compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
@@ -97,13 +89,12 @@ void CstImpStreamVrml::closeFile()
             keep = plainTextIntact();
         }
         m_outputHandle = INVALID_HANDLE_VALUE;
-        setOutputFile(INVALID_HANDLE_VALUE);
         // Flushed to the device, renamed over the target, the folder written through.
         if (keep && !m_replacement.commit())
             recordError(m_replacement.systemErrorCode());
         else if (!keep)
             discardFile();
-        m_pending.clear();
+        out().clear();
     }
     m_definedMaterials.clear();
     m_isMaterialDefined.clear();
