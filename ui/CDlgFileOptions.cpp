@@ -1,22 +1,12 @@
 #include "ui/CDlgFileOptions.h"
 
-#include "host/ap/AcApDocManager.h"
+#include "base/ModuleResources.h"
 #include "ui/CDlgOptions.h"
-#include "ui/UiResourceModule.h"
 
 namespace
 {
 constexpr int kOptionsButton = 19031;
 
-// Makes the resource module current for the host while it lives, restored on every exit.
-class ResourceScope
-{
-  public:
-    ResourceScope() { acDocManager->pushResourceHandle(lumoraResourceInstance()); }
-    ~ResourceScope() { acDocManager->popResourceHandle(); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-};
 } // namespace
 
 CDlgFileOptions::CDlgFileOptions(BOOL openFileDialog, const wchar_t* defaultExtension,
@@ -70,7 +60,7 @@ BOOL CDlgFileOptions::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CDlgFileOptions::showOptions()
 {
-    ResourceScope resources;
+    const CResourceScope resources;
     CDlgOptions options(this);
     options.DoModal();
 }

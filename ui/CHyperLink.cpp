@@ -1,13 +1,15 @@
 #include "ui/CHyperLink.h"
 
 #include "host/ui/WebHandler.h"
+#include "host/win/ShellOpen.h"
 #include "host/win/WideText.h"
 
 namespace
 {
-int shellOpenNotAvailable(const wchar_t*, int)
+int openWithTheHost(const wchar_t* address, int show)
 {
-    return 31;
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, show);
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
 }
 
 struct OpenError
@@ -43,7 +45,7 @@ std::size_t placeholderAt(const std::string& exec)
 }
 } // namespace
 
-CHyperLink::ShellOpen CHyperLink::shellOpen = shellOpenNotAvailable;
+CHyperLink::ShellOpen CHyperLink::shellOpen = openWithTheHost;
 
 CHyperLink::CHyperLink() : hoverColor(GetSysColor(COLOR_HIGHLIGHT)) {}
 

@@ -6,13 +6,20 @@
 
 #include "host/ui/UiTestSupport.h"
 #include "prefs/PreferencesTestEnvironment.h"
-#include "ui/UiResourceModule.h"
+#include "base/ModuleResources.h"
+#include "host/win/DynamicLibrary.h"
+#include "host/win/WideText.h"
 
 class DialogTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
+        if (!lumoraResourceInstance())
+        {
+            setLumoraResourceInstance(LoadLibraryW(utf8ToWide(LUMORA_RESOURCE_MODULE).c_str()));
+            ASSERT_NE(lumoraResourceInstance(), nullptr);
+        }
         m_previous = AfxGetResourceHandle();
         AfxSetResourceHandle(lumoraResourceInstance());
     }
