@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
 #include "host/win/FileReplacement.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "model/MaterialData.h"
 #include "vrml/TextBuffer.h"
@@ -333,6 +335,7 @@ private:
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
     DWORD m_compressionError = 0;
+    std::unique_ptr<CGzipFileStream> m_gzipStream; // the text goes through it when compressing
 
     unsigned long m_unwritableValues = 0;
     char m_indentCharacter = ' ';

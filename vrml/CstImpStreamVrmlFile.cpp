@@ -8,6 +8,7 @@
 #include "host/win/File.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
@@ -25,7 +26,17 @@ void CstImpStreamVrml::flushOutput()
 {
     if (m_pending.empty() || m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
+    if (m_gzipStream != nullptr)
+    {
+        if (!m_gzipStream->write(m_pending.data(), m_pending.size()))
+        {
+            recordError(m_gzipStream->errorCode());
+            m_writeFailed = true;
+        }
+        else
+            m_bytesWritten += m_pending.size();
+    }
+    else if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         recordError(GetLastError());
@@ -67,6 +78,12 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     m_pending.clear();
     m_bytesWritten = 0;
     m_writeFailed = false;
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    const int compression = LumoraPreferences::getInstance()->compression();
+    if (compression != LumoraPreferences::kNoCompression)
+        m_gzipStream = CGzipFileStream::open(
+            file, compression == LumoraPreferences::kGzipBestCompression);
     setOutputFile(file);
     return true;
 }
@@ -88,7 +105,16 @@ void CstImpStreamVrml::closeFile()
         flushOutput();
         bool keep = !m_writeFailed;
         const int compression = LumoraPreferences::getInstance()->compression();
-        if (keep && compression != LumoraPreferences::kNoCompression &&
+        if (m_gzipStream != nullptr)
+        {
+            if (keep && !m_gzipStream->finish())
+            {
+                recordError(m_gzipStream->errorCode());
+                keep = false;
+            }
+            m_gzipStream.reset();
+        }
+        else if (keep && compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);
