@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
 #include "host/win/FileReplacement.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -310,6 +312,7 @@ private:
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
     DWORD m_compressionError = 0;
+    std::unique_ptr<CGzipFileStream> m_gzipStream; // the text goes through it when compressing
 
     std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
     std::vector<int> m_shapePoints;   // the mesh vertices of the current shape, in order

@@ -8,6 +8,7 @@
 #include "host/win/File.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
@@ -16,7 +17,17 @@ void CstImpStreamVrml::writeOutput(const char* data, std::size_t size)
     // Without an open file the text goes nowhere, and that is no error.
     if (m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    if (!::writeChunk(m_outputHandle, data, size))
+    if (m_gzipStream != nullptr)
+    {
+        if (!m_gzipStream->write(data, size))
+        {
+            recordError(m_gzipStream->errorCode());
+            m_writeFailed = true;
+        }
+        else
+            m_bytesWritten += size;
+    }
+    else if (!::writeChunk(m_outputHandle, data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         recordError(GetLastError());
@@ -60,6 +71,11 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     m_bytesWritten = 0;
     m_writeFailed = false;
     takeSettings();
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    if (m_settings.compression != LumoraPreferences::kNoCompression)
+        m_gzipStream = CGzipFileStream::open(
+            file, m_settings.compression == LumoraPreferences::kGzipBestCompression);
     return true;
 }
 
@@ -80,7 +96,16 @@ void CstImpStreamVrml::closeFile()
         flushOutput();
         bool keep = !m_writeFailed;
         const int compression = m_settings.compression;
-        if (keep && compression != LumoraPreferences::kNoCompression &&
+        if (m_gzipStream != nullptr)
+        {
+            if (keep && !m_gzipStream->finish())
+            {
+                recordError(m_gzipStream->errorCode());
+                keep = false;
+            }
+            m_gzipStream.reset();
+        }
+        else if (keep && compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);
