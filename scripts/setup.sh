@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
   python3 python3-ezdxf
+  clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

@@ -350,7 +350,7 @@ TEST_F(TextFile, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
 {
     const fs::path checker = vrmlChecker();
     if (checker.empty())
-        GTEST_SKIP() << "no VRML checker beside the source tree";
+        GTEST_SKIP() << "missing input: no VRML checker beside the source tree";
     preferences().setIndentType(LumoraPreferences::kIndentSpaces);
     preferences().setIndentSize(1);
     auto id = [](std::wstring name)

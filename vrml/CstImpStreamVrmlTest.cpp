@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <signal.h>
 #include <sys/resource.h>
@@ -520,26 +521,38 @@ TEST_F(SceneWrite, ADeviceOrPipeTargetIsRefusedNotReplacedByAFile)
         << "no work file left beside the target";
 }
 
-TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)
+TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainText)
 {
     writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
     ASSERT_TRUE(writer.write(path("plain.wrl").wstring().c_str()));
     preferences().setCompression(LumoraPreferences::kGzipCompression);
-    const bool compressed = writer.write(path("packed.wrl").wstring().c_str());
+    ASSERT_TRUE(writer.write(path("packed.wrl").wstring().c_str())) << writer.errorCode();
     const std::string bytes = readFile(path("packed.wrl"));
-    if (compressed)
-    {
-        ASSERT_GE(bytes.size(), 2u);
-        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
-        EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
-        EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
-    }
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
+    EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
+}
+
+TEST_F(SceneWrite, AFailedCompressionIsReportedAndKeepsTheCompletePlainText)
+{
+    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
+    ASSERT_TRUE(writer.write(path("plain.wrl").wstring().c_str()));
+    preferences().setCompression(LumoraPreferences::kGzipCompression);
+    // The compressor's temporary file cannot be made: its folder does not exist.
+    const char* former = std::getenv("TMPDIR");
+    const std::string formerTemp = former ? former : "";
+    ::setenv("TMPDIR", path("no-such-folder").c_str(), 1);
+    const bool compressed = writer.write(path("packed.wrl").wstring().c_str());
+    if (former)
+        ::setenv("TMPDIR", formerTemp.c_str(), 1);
     else
-    {
-        EXPECT_TRUE(writer.hasError());
-        EXPECT_NE(writer.errorCode(), 0u);
-        EXPECT_EQ(bytes, readFile(path("plain.wrl"))) << "a compression failure keeps the complete plain text";
-    }
+        ::unsetenv("TMPDIR");
+    EXPECT_FALSE(compressed);
+    EXPECT_TRUE(writer.hasError());
+    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(readFile(path("packed.wrl")), readFile(path("plain.wrl")))
+        << "a compression failure keeps the complete plain text";
 }
 
 TEST(SceneWriterClass, RegistersOnceMakesWritersAndRefusesAStrangerOfItsName)
