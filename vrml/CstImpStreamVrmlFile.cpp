@@ -8,33 +8,36 @@
 #include "host/win/File.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
-void CstImpStreamVrml::writeText(const wchar_t* text)
+void CstImpStreamVrml::writeOutput(const char* data, std::size_t size)
 {
-    if (!isFileOpen() || text == nullptr)
+    // Without an open file the text goes nowhere, and that is no error.
+    if (m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring_view wide(text);
-    m_pending.commit(encodeWideToUtf8(wide, m_pending.room(kMaxUtf8BytesPerWide * wide.size())));
-    if (m_pending.size() >= kFlushThreshold)
-        flushOutput();
-}
-
-void CstImpStreamVrml::flushOutput()
-{
-    if (m_pending.empty() || m_outputHandle == INVALID_HANDLE_VALUE)
-        return;
-    if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
+    if (m_gzipStream != nullptr)
+    {
+        if (!m_gzipStream->write(data, size))
+        {
+            recordError(m_gzipStream->errorCode());
+            m_writeFailed = true;
+        }
+        else
+            m_bytesWritten += size;
+    }
+    else if (!::writeChunk(m_outputHandle, data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         recordError(GetLastError());
         m_writeFailed = true;
     }
     else
-        m_bytesWritten += m_pending.size();
-    m_pending.clear();
+        m_bytesWritten += size;
 }
+
+void CstImpStreamVrml::flushOutput() { out().flush(); }
 
 bool CstImpStreamVrml::openFile(const wchar_t* fileName)
 {
@@ -64,10 +67,15 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     const HANDLE file = m_replacement.handle();
     m_outputHandle = file;
     m_fileName = fileName;
-    m_pending.clear();
+    out().clear();
     m_bytesWritten = 0;
     m_writeFailed = false;
-    setOutputFile(file);
+    takeSettings();
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    if (m_settings.compression != LumoraPreferences::kNoCompression)
+        m_gzipStream = CGzipFileStream::open(
+            file, m_settings.compression == LumoraPreferences::kGzipBestCompression);
     return true;
 }
 
@@ -87,8 +95,17 @@ void CstImpStreamVrml::closeFile()
     {
         flushOutput();
         bool keep = !m_writeFailed;
-        const int compression = LumoraPreferences::getInstance()->compression();
-        if (keep && compression != LumoraPreferences::kNoCompression &&
+        const int compression = m_settings.compression;
+        if (m_gzipStream != nullptr)
+        {
+            if (keep && !m_gzipStream->finish())
+            {
+                recordError(m_gzipStream->errorCode());
+                keep = false;
+            }
+            m_gzipStream.reset();
+        }
+        else if (keep && compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);
@@ -97,13 +114,12 @@ void CstImpStreamVrml::closeFile()
             keep = plainTextIntact();
         }
         m_outputHandle = INVALID_HANDLE_VALUE;
-        setOutputFile(INVALID_HANDLE_VALUE);
         // Flushed to the device, renamed over the target, the folder written through.
         if (keep && !m_replacement.commit())
             recordError(m_replacement.systemErrorCode());
         else if (!keep)
             discardFile();
-        m_pending.clear();
+        out().clear();
     }
     m_definedMaterials.clear();
     m_isMaterialDefined.clear();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "host/rx/AcArray.h"
 #include "vrml/CstImpStreamVrml.h"
 
@@ -65,7 +67,7 @@ public:
     // pfostenApp, stabApp, wangeApp, stufenApp, setzstufenApp), each in a Shape without geometry.
     // Leaves depth() unchanged.
     virtual void writeStairMaterials();
-    // The node of one part mesh, one level below depth(): a Transform named `nodeName` with one
+    // The node of one part mesh at depth() (inside a part group): a Transform named `nodeName` with one
     // Shape per material of the mesh, each using the appearance `appearanceName`. Nothing for null
     // or a mesh without faces. A name that may not follow DEF or USE is cleaned (an empty node
     // name becomes kEmptyEntityName; an empty appearance name leaves the appearance out); null
@@ -80,5 +82,5 @@ public:
 private:
     struct Part;
     void writePart(const Part& part);
-    void writeWhiteAppearance(const wchar_t* comment, const wchar_t* name, int level);
+    void writeWhiteAppearance(std::string_view comment, std::string_view name);
 };

@@ -242,6 +242,7 @@ TEST_F(StairTest, MeshNamesFromOtherCallersCannotBreakTheFile)
     ASSERT_TRUE(writer.openFile(path("hook.wrl").wstring().c_str()));
     writer.writeHeader();
     writer.writeStairMaterials();
+    writer.setDepth(1); // as inside a part group
     writer.writeStairMesh(mesh, L"Stab 1.links", L"stabApp");
     writer.writeStairMesh(mesh, nullptr, nullptr);
     writer.writeStairMesh(nullptr, L"none", L"stabApp");

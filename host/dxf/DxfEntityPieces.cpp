@@ -99,6 +99,20 @@ std::optional<std::size_t> findSectionEnd(std::string_view bytes, std::size_t fr
     return std::nullopt;
 }
 
+// The first end at or after the section's start: no end lies between the last search's start
+// and what it found, so its answer holds for any later start up to that end.
+std::optional<std::size_t> sectionEnd(const DxfEntityPieces::Section& section)
+{
+    const std::size_t from = section.start.offset;
+    DxfEntityPieces::EndSearch* last = section.lastEndSearch;
+    if (last != nullptr && last->from && *last->from <= from && (!last->end || *last->end >= from))
+        return last->end;
+    const std::optional<std::size_t> end = findSectionEnd(section.bytes, from);
+    if (last != nullptr)
+        *last = {from, end};
+    return end;
+}
+
 struct Piece
 {
     DxfPosition begin;
@@ -240,7 +254,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
 {
     if (threads < 2 || section.classNames == nullptr || section.start.line == 0)
         return std::nullopt;
-    const std::optional<std::size_t> end = findSectionEnd(section.bytes, section.start.offset);
+    const std::optional<std::size_t> end = sectionEnd(section);
     if (!end || *end - section.start.offset < minimumBytes)
         return std::nullopt;
     const std::size_t size = *end - section.start.offset;
