@@ -16,7 +16,7 @@ def main(path):
     root = ElementTree.parse(path).getroot()
     refused, allowed = [], []
     for case in root.iter("testcase"):
-        if case.get("status") == "run":
+        if case.get("status") != "notrun" or case.find("skipped") is None:
             continue
         output = case.findtext("system-out") or ""
         reason = next((line.strip() for line in output.splitlines() if MARKER in line), None)

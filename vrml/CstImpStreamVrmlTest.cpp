@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <set>
 #include <signal.h>
@@ -561,25 +560,24 @@ TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainText)
     EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
 }
 
-TEST_F(SceneWrite, AFailedCompressionIsReportedAndKeepsTheCompletePlainText)
+TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
 {
-    writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
-    ASSERT_TRUE(writer.write(path("plain.wrl").wstring().c_str()));
+    const fs::path target = path("packed.wrl");
+    std::ofstream(target) << "former content\n";
+    for (int i = 0; i < 2000; ++i)
+        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
     preferences().setCompression(LumoraPreferences::kGzipCompression);
-    // The compressor's temporary file cannot be made: its folder does not exist.
-    const char* former = std::getenv("TMPDIR");
-    const std::string formerTemp = former ? former : "";
-    ::setenv("TMPDIR", path("no-such-folder").c_str(), 1);
-    const bool compressed = writer.write(path("packed.wrl").wstring().c_str());
-    if (former)
-        ::setenv("TMPDIR", formerTemp.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-    EXPECT_FALSE(compressed);
-    EXPECT_TRUE(writer.hasError());
-    EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(readFile(path("packed.wrl")), readFile(path("plain.wrl")))
-        << "a compression failure keeps the complete plain text";
+    const int status = inChildWithFileLimit(1'000, [&] {
+        if (writer.write(target.wstring().c_str()))
+            return 1;
+        if (!writer.hasError() || writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
+    EXPECT_EQ(readFile(target), "former content\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "the partial file is removed";
 }
 
 TEST(SceneWriterClass, RegistersOnceMakesWritersAndRefusesAStrangerOfItsName)
