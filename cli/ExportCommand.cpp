@@ -125,6 +125,11 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
             return failure("nothing to export: no selected entity lies in the current space");
         return exportFailure(target, writeFailureReason(report.writeErrorCode));
     }
+    // The scene is written; without its texture viewers only miss the texture.
+    if (report.stairTexture.outcome == StairTexture::kFailed)
+        std::fprintf(stderr, "lumora: warning: cannot write the texture %s: %s\n",
+                     quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
+                     writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
