@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/ExportCommand.h"
+#include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/SettingsCommand.h"
 
@@ -56,6 +57,12 @@ int main(int argc, char** argv)
     }
     if (first == "export")
         return runExportCommand(argc - 2, argv + 2);
+    if (first == "gui")
+    {
+        // The window takes the program's name and the arguments after the command.
+        argv[1] = argv[0];
+        return runGuiCommand(argc - 1, argv + 1);
+    }
     if (first == "info")
         return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
     if (first == "settings")
