@@ -7,6 +7,7 @@
 #include "host/db/AdsCodes.h"
 #include "host/db/acutRb.h"
 #include "host/ed/acedGetVar.h"
+#include "host/win/WidePath.h"
 #include "prefs/LumoraPreferences.h"
 
 namespace
@@ -14,7 +15,7 @@ namespace
 bool isExistingFolder(const std::wstring& folder)
 {
     std::error_code error;
-    return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(folder), error);
+    return !folder.empty() && std::filesystem::is_directory(widePath(folder), error);
 }
 
 std::wstring drawingFolder()

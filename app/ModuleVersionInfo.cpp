@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleFile.h"
+#include "base/ModuleFile.h"
 #include "host/win/VersionInfo.h"
+#include "vrml/SceneVersion.h"
 
 namespace
 {
+// Any object of this module: its address tells the system which file the module was loaded from.
+const char kInThisModule = 0;
+
 std::wstring versionText(DWORD mostSignificant, DWORD leastSignificant)
 {
     return std::to_wstring(mostSignificant >> 16) + L'.' +
@@ -64,4 +68,11 @@ void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t*
         info.productVersion = kFallbackProductVersion;
     if (info.fileVersion.empty())
         info.fileVersion = kFallbackFileVersion;
+}
+
+void publishModuleVersion()
+{
+    ModuleVersionInfo info;
+    readModuleVersion(info, moduleInstanceOf(&kInThisModule), nullptr, nullptr);
+    setSceneVersion({.productVersion = info.productVersion, .fileVersion = info.fileVersion});
 }

@@ -23,3 +23,7 @@ inline constexpr const wchar_t* kFallbackFileVersion = L"5.0.0.60831";
 // untouched.
 void readModuleVersion(ModuleVersionInfo& info, HINSTANCE module, const wchar_t* language,
                        const wchar_t* key);
+
+// Reads the version of the module's own file and hands its texts to the scene writer, whose every
+// header names them (vrml/SceneVersion.h). Called once when the module starts.
+void publishModuleVersion();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ModuleFile.h"
+#include "base/ModuleFile.h"
 #include "app/ModuleVersionInfo.h"
 #include "host/win/DynamicLibrary.h"
 #include "host/win/VersionInfo.h"

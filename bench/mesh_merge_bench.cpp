@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "capture/CMesh.h"
-#include "vrml/MaterialManager.h"
+#include "model/CMesh.h"
+#include "model/MaterialManager.h"
 
 namespace
 {

@@ -15,10 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 namespace
 {

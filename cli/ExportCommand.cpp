@@ -1,15 +1,17 @@
 #include "cli/ExportCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 #include "app/DefaultExportPath.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
@@ -17,10 +19,13 @@
 #include "cli/ExportSession.h"
 #include "cli/ExportSummary.h"
 #include "export/LumoraUtils.h"
+#include "facetor/CProblemList.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/QuotedText.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 
@@ -35,6 +40,10 @@ int usageError(const std::string& what)
     std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
     return 2;
 }
+
+// A file name is shown whole in a message (the longest a path can be), only its control
+// characters escaped.
+constexpr std::size_t kQuotedPathCharacters = 4096;
 
 int failure(const std::string& what)
 {
@@ -51,8 +60,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
                  wideToUtf8(g_resString.load(CResString::kExportFailedCaption)).c_str(),
                  wideToUtf8(g_resString.load(CResString::kExportFailedText)).c_str());
     if (!reason.empty())
-        std::fprintf(stderr, "lumora: cannot write '%s': %s\n", wideToUtf8(target).c_str(),
-                     reason.c_str());
+        std::fprintf(stderr, "lumora: cannot write %s: %s\n",
+                     quotedText(target, kQuotedPathCharacters).c_str(), reason.c_str());
     return 1;
 }
 
@@ -63,7 +72,7 @@ std::string targetProblem(const std::wstring& target)
 {
     std::error_code error;
     const std::filesystem::path path =
-        std::filesystem::absolute(std::filesystem::path(target), error);
+        std::filesystem::absolute(widePath(target), error);
     if (error)
         return "the name cannot be resolved";
     if (std::filesystem::is_directory(path, error))
@@ -95,15 +104,24 @@ void printProblems(const ConversionReport& report)
 {
     for (std::size_t i = 0; i < report.problems.size() && i < kProblemLinesShown; ++i)
         std::fprintf(stderr, "lumora: %s\n", wideToUtf8(report.problems[i]).c_str());
-    if (report.problems.size() > kProblemLinesShown)
-        std::fprintf(stderr, "lumora: ... and %zu more problems\n",
-                     report.problems.size() - kProblemLinesShown);
+    const std::size_t shown = std::min(report.problems.size(), kProblemLinesShown);
+    if (report.problemCount > shown)
+        std::fprintf(stderr, "lumora: ... and %lu more problems\n",
+                     static_cast<unsigned long>(report.problemCount - shown));
+    if (report.omittedProblems.empty())
+        return;
+    // The ones not shown, by kind: those the tessellator kept and those it only counted.
+    std::map<std::wstring, unsigned long> byKind = report.omittedProblems;
+    for (std::size_t i = shown; i < report.problems.size(); ++i)
+        ++byKind[CProblemList::kindOf(report.problems[i])];
+    for (const auto& [kind, count] : byKind)
+        std::fprintf(stderr, "lumora:     %lu of them: %s\n", count, wideToUtf8(kind).c_str());
 }
 
 std::uintmax_t fileSize(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    const std::uintmax_t size = std::filesystem::file_size(widePath(path), error);
     return error ? 0 : size;
 }
 

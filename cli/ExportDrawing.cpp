@@ -3,7 +3,7 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/dxf/DxfDrawing.h"
-#include "host/win/WideText.h"
+#include "host/win/QuotedText.h"
 
 namespace
 {
@@ -21,7 +21,8 @@ void listIssues(const DxfIssues& issues, const std::string& name, std::FILE* mes
 std::unique_ptr<AcDbDatabase> openExportDrawing(const std::wstring& path, std::FILE* messages,
                                                 std::string& error)
 {
-    const std::string name = wideToUtf8(path);
+    // A file name may hold control characters as well (a drawing from an archive).
+    const std::string name = escapedText(path);
     DxfIssues issues;
     AcDbDatabase* read = nullptr;
     const Acad::ErrorStatus status = readDxfDrawing(path.c_str(), read, issues);

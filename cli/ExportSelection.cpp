@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/db/AcDbBlockTableRecord.h"
+#include "host/win/QuotedText.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbLayerTable.h"
@@ -91,7 +92,7 @@ bool checkPatterns(AcDbDatabase& database, const std::vector<std::wstring>& patt
         if (std::none_of(layers.begin(), layers.end(),
                          [&](const std::wstring& layer) { return matches(layer, pattern); }))
         {
-            error = "no layer of the drawing matches '" + wideToUtf8(pattern) + "'";
+            error = "no layer of the drawing matches " + quotedText(pattern);
             return false;
         }
     return true;
@@ -107,7 +108,7 @@ bool objectsOfHandles(AcDbDatabase& database, const std::vector<std::wstring>& h
         if (database.getAcDbObjectId(id, false, AcDbHandle(text.c_str())) != Acad::eOk ||
             !id.isValid())
         {
-            error = "no object of the drawing has the handle '" + wideToUtf8(text) + "'";
+            error = "no object of the drawing has the handle " + quotedText(text);
             return false;
         }
         if (taken.insert(id).second)

@@ -1,12 +1,13 @@
 #include "cli/ExportSession.h"
 
+#include "app/ModuleVersionInfo.h"
 #include "capture/CstStreamVrml.h"
 #include "facetor/FacetorModule.h"
 #include "host/rx/AcRxClass.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 ExportSession::ExportSession()
 {
@@ -21,6 +22,7 @@ ExportSession::ExportSession()
     acrxBuildClassHierarchy();
     m_materials = createMaterialManager();
     m_settings = LumoraPreferences::registerService() == Acad::eOk;
+    publishModuleVersion();
 }
 
 ExportSession::~ExportSession()

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/win/QuotedText.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -42,7 +43,7 @@ std::string withoutFacesText(const ConversionReport& report)
     for (const auto& [className, count] : report.withoutFaces)
     {
         total += count;
-        byClass += (byClass.empty() ? "" : ", ") + number(count) + " " + wideToUtf8(className);
+        byClass += (byClass.empty() ? "" : ", ") + number(count) + " " + escapedText(className);
     }
     if (total == 0)
         return std::string();

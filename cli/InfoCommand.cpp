@@ -13,6 +13,7 @@
 #include "host/dxf/DxfDrawing.h"
 #include "host/dxf/DxfDrawingSource.h"
 #include "host/dxf/DxfTextDecoder.h"
+#include "host/win/QuotedText.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -31,9 +32,10 @@ constexpr Release kReleases[] = {
     {"AC1027", "2013"}, {"AC1032", "2018"},
 };
 
+// Header texts of the file, shown as they are unless they hold control characters.
 std::string narrow(const wchar_t* text)
 {
-    return wideToUtf8(text ? text : L"");
+    return escapedText(std::wstring_view(text ? text : L""));
 }
 
 std::string releaseText(const std::string& version)
@@ -84,7 +86,7 @@ void printLayers(AcDbDatabase& db, std::FILE* out)
             state += ", frozen";
         if (layer->isLocked())
             state += ", locked";
-        std::fprintf(out, "  %-24s %s\n", wideToUtf8(layer->name()).c_str(), state.c_str());
+        std::fprintf(out, "  %-24s %s\n", escapedText(layer->name()).c_str(), state.c_str());
     }
 }
 
@@ -92,7 +94,7 @@ void printNames(const char* title, const std::vector<std::wstring>& names, std::
 {
     std::fprintf(out, "%s: %zu\n", title, names.size());
     for (const std::wstring& name : names)
-        std::fprintf(out, "  %s\n", wideToUtf8(name).c_str());
+        std::fprintf(out, "  %s\n", escapedText(name).c_str());
 }
 
 void printViews(AcDbDatabase& db, std::FILE* out)
@@ -116,7 +118,7 @@ void printBlocks(AcDbDatabase& db, std::FILE* out)
             blocks.push_back(block);
     std::fprintf(out, "blocks: %zu\n", blocks.size());
     for (const AcDbBlockTableRecord* block : blocks)
-        std::fprintf(out, "  %-24s %zu entities\n", wideToUtf8(block->name()).c_str(),
+        std::fprintf(out, "  %-24s %zu entities\n", escapedText(block->name()).c_str(),
                      block->entityIds().size());
 }
 
@@ -132,15 +134,20 @@ void printEntities(AcDbDatabase& db, std::FILE* out)
         faces += counts.faces;
     }
     std::fprintf(out, "entities in %s: %lu, faces: %lu\n",
-                 space ? wideToUtf8(space->name()).c_str() : "the current space", entities, faces);
+                 space ? escapedText(space->name()).c_str() : "the current space", entities, faces);
     if (!tally.kinds.empty())
         std::fprintf(out, "  %-22s %-28s %9s %9s\n", "type", "class", "entities", "faces");
     for (const auto& [kind, counts] : tally.kinds)
-        std::fprintf(out, "  %-22s %-28s %9lu %9lu\n", wideToUtf8(kind.first).c_str(),
-                     wideToUtf8(kind.second).c_str(), counts.entities, counts.faces);
-    std::fprintf(out, "tessellation problems: %zu\n", tally.problems.size());
+        std::fprintf(out, "  %-22s %-28s %9lu %9lu\n", escapedText(kind.first).c_str(),
+                     escapedText(kind.second).c_str(), counts.entities, counts.faces);
+    std::fprintf(out, "tessellation problems: %lu\n", tally.problemCount);
     for (const std::wstring& problem : tally.problems)
         std::fprintf(out, "  %s\n", wideToUtf8(problem).c_str());
+    if (tally.problemCount > tally.problems.size())
+        std::fprintf(out, "  ... and %lu more:\n",
+                     static_cast<unsigned long>(tally.problemCount - tally.problems.size()));
+    for (const auto& [kind, count] : tally.omittedProblems)
+        std::fprintf(out, "    %lu of them: %s\n", count, wideToUtf8(kind).c_str());
 }
 
 // A problem of the file as a whole (it cannot be opened) has no place to name.

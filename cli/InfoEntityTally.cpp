@@ -30,5 +30,7 @@ InfoEntityTally InfoEntityTally::of(AcDbDatabase& db)
         entity->close();
     }
     tally.problems = stream.problems();
+    tally.problemCount = stream.problemCount();
+    tally.omittedProblems = stream.omittedProblems();
     return tally;
 }

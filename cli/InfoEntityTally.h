@@ -17,7 +17,10 @@ struct InfoEntityTally
     };
     // (file type, class name) to counts, in that order.
     std::map<std::pair<std::wstring, std::wstring>, Kind> kinds;
+    // The tessellator's first problems in full, the count of all, and the others per kind.
     std::vector<std::wstring> problems;
+    unsigned long problemCount = 0;
+    std::map<std::wstring, unsigned long> omittedProblems;
 
     // Counts and tessellates every entity of the current space (erased ones left out).
     static InfoEntityTally of(AcDbDatabase& db);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "host/win/WideText.h"
+#include "host/win/QuotedText.h"
 #include "prefs/LumoraPreferences.h"
 
 namespace
@@ -13,7 +13,8 @@ void printLine(std::FILE* out, const char* name, const std::string& value)
     std::fprintf(out, "%s = %s\n", name, value.c_str());
 }
 
-std::string text(const wchar_t* value) { return wideToUtf8(value ? value : L""); }
+// A stored text may hold anything, a line break or a terminal's escape codes: one line per setting.
+std::string text(const wchar_t* value) { return escapedText(std::wstring_view(value ? value : L"")); }
 std::string flag(bool value) { return value ? "true" : "false"; }
 std::string number(long long value) { return std::to_string(value); }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/LumoraVersion.h"
 #include "cli/ExportCommand.h"
 #include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     }
     if (first == "-V" || first == "--version")
     {
-        std::printf("lumora %s\n", LUMORA_VERSION);
+        std::printf("lumora %s (build %s)\n", LUMORA_PRODUCT_VERSION, LUMORA_FILE_VERSION);
         return 0;
     }
     if (first == "export")

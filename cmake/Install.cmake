@@ -8,12 +8,15 @@ install(TARGETS LumoraUi EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTAL
 install(TARGETS Facetor EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumora)
 
 # Public headers: everything a client of the exported classes may include, kept in source layout.
-foreach(folder host facetor prefs capture vrml export app)
+foreach(folder host facetor base model prefs vrml capture export app)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder})
     install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumora/${folder}
       FILES_MATCHING PATTERN "*.h" PATTERN "*Test*" EXCLUDE PATTERN "test" EXCLUDE)
   endif()
 endforeach()
+
+install(FILES ${LUMORA_GENERATED_INCLUDE}/base/LumoraVersion.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumora/base)
 
 install(EXPORT LumoraTargets NAMESPACE Lumora:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
 configure_package_config_file(cmake/LumoraConfig.cmake.in

@@ -8,19 +8,19 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds an OBJECT library for one folder of the project; its headers resolve from the project root.
+# Adds an OBJECT library for one folder of the project. It sees the headers of its own top-level
+# folder and of what it links (cmake/Folders.cmake), and hands its own on to those who link it.
 function(lumora_object_library name)
   add_library(${name} OBJECT ${ARGN})
-  target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${LUMORA_SOURCE_INCLUDE}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/lumora>)
+  lumora_folder_headers(${name} PUBLIC)
 endfunction()
 
-# Adds a GoogleTest executable run by CTest.
+# Adds a GoogleTest executable run by CTest. It sees the headers of its own folder; the rest come
+# with the libraries it links.
 function(lumora_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${LUMORA_SOURCE_INCLUDE})
+  lumora_folder_headers(${name} PRIVATE)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

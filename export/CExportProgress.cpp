@@ -1,6 +1,6 @@
 #include "export/CExportProgress.h"
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 #include "host/ed/acedStatusBar.h"
 
 CExportProgress::CExportProgress(int total)

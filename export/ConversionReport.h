@@ -23,8 +23,11 @@ struct ConversionReport
     unsigned long points = 0;
     // Per run-time class name: selected entities that gave no face at all.
     std::map<std::wstring, unsigned long> withoutFaces;
-    // Problems met while tessellating, each naming its entity.
+    // Problems met while tessellating, each naming its entity: the first ones in full, the
+    // others counted per kind (what the message says without the entity and values it names).
     std::vector<std::wstring> problems;
+    unsigned long problemCount = 0;
+    std::map<std::wstring, unsigned long> omittedProblems;
     // The writer class asked for was not registered or is no scene writer: nothing was exported.
     bool writerClassMissing = false;
     // The system error code of the first failed write or of the file that could not be created

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "capture/CstStreamVrml.h"
 #include "vrml/CstImpStreamVrml.h"
 
@@ -61,4 +61,7 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
             report.withoutFaces[className] += tally.entitiesWithoutFaces;
     report.problems.insert(report.problems.end(), stream.problems().begin(),
                            stream.problems().end());
+    report.problemCount += stream.problemCount();
+    for (const auto& [kind, count] : stream.omittedProblems())
+        report.omittedProblems[kind] += count;
 }

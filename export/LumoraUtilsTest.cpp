@@ -24,7 +24,7 @@
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 namespace
 {

@@ -12,6 +12,23 @@ template <typename T> void reserveMore(std::vector<T>& items, std::size_t extra)
     if (needed > items.capacity())
         items.reserve(std::max(needed, 2 * items.capacity()));
 }
+// Whether corners first .. first + count - 1 of `points` (through `pointAt`) hold three that
+// differ (global point tolerance). A face such as A B A B passes the collapse of repeated
+// neighbours yet has no area; it would still widen the scene's box.
+template <typename PointAt> bool hasThreeDistinct(std::size_t count, PointAt pointAt)
+{
+    const AcGePoint3d& a = pointAt(0);
+    std::size_t second = 1;
+    while (second < count && pointAt(second).isEqualTo(a))
+        ++second;
+    if (second >= count)
+        return false;
+    const AcGePoint3d& b = pointAt(second);
+    for (std::size_t i = second + 1; i < count; ++i)
+        if (!pointAt(i).isEqualTo(a) && !pointAt(i).isEqualTo(b))
+            return true;
+    return false;
+}
 } // namespace
 
 void CFacetShell::clear()
@@ -46,7 +63,9 @@ bool CFacetShell::addFace(std::span<const Adesk::Int32> corners)
     while (m_faceList.size() > start + 2 && m_faceList.back() == m_faceList[start + 1])
         m_faceList.pop_back();
     const std::size_t kept = m_faceList.size() - start - 1;
-    if (kept < 3)
+    const auto cornerPoint = [this, start](std::size_t i) -> const AcGePoint3d&
+    { return m_points[static_cast<std::size_t>(m_faceList[start + 1 + i])]; };
+    if (kept < 3 || !hasThreeDistinct(kept, cornerPoint))
     {
         m_faceList.resize(start);
         return false;
@@ -54,6 +73,13 @@ bool CFacetShell::addFace(std::span<const Adesk::Int32> corners)
     m_faceList[start] = static_cast<Adesk::Int32>(kept);
     ++m_faceCount;
     return true;
+}
+
+bool CFacetShell::hasArea(std::span<const AcGePoint3d> corners)
+{
+    return corners.size() >= 3 &&
+           hasThreeDistinct(corners.size(),
+                            [corners](std::size_t i) -> const AcGePoint3d& { return corners[i]; });
 }
 
 std::vector<AcGePoint3d> CFacetShell::distinctOutline(std::span<const AcGePoint3d> corners)
@@ -65,6 +91,8 @@ std::vector<AcGePoint3d> CFacetShell::distinctOutline(std::span<const AcGePoint3
             kept.push_back(corner);
     while (kept.size() > 1 && kept.back().isEqualTo(kept.front()))
         kept.pop_back();
+    if (!hasArea(kept))
+        kept.clear();
     return kept;
 }
 
@@ -80,7 +108,9 @@ bool CFacetShell::addPolygon(std::span<const AcGePoint3d> corners)
     while (m_points.size() > first + 1 && m_points.back().isEqualTo(m_points[first]))
         m_points.pop_back();
     const std::size_t count = m_points.size() - first;
-    if (count < 3)
+    const auto cornerPoint = [this, first](std::size_t i) -> const AcGePoint3d&
+    { return m_points[first + i]; };
+    if (count < 3 || !hasThreeDistinct(count, cornerPoint))
     {
         m_points.resize(first);
         return false;

@@ -193,5 +193,5 @@ void CstStreamAcad::emitMarker(Adesk::Int32, Adesk::Int32) {}
 
 void CstStreamAcad::reportProblem(const std::wstring& message)
 {
-    m_problems.push_back(message);
+    m_problems.add(message);
 }

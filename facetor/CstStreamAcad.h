@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "facetor/CProblemList.h"
 #include "host/db/AcDbObjectId.h"
 #include "host/db/resbuf.h"
 #include "host/ge/AcGeMatrix3d.h"
@@ -88,8 +89,14 @@ class CstStreamAcad : public AcRxObject
     // Per run-time class name (such as "AcDbLine") of the entities given to top-level stream()
     // calls, in name order.
     const std::map<std::wstring, ClassTally>& classTally() const { return m_tally; }
-    // Every problem reported so far, in order.
-    const std::vector<std::wstring>& problems() const { return m_problems; }
+    // The problems reported so far, in order: the first CProblemList::kMaxKept of them. The
+    // others are counted by kind.
+    const std::vector<std::wstring>& problems() const { return m_problems.kept(); }
+    unsigned long problemCount() const { return m_problems.count(); }
+    const std::map<std::wstring, unsigned long>& omittedProblems() const
+    {
+        return m_problems.omittedByKind();
+    }
 
     // Inside a callback: the host colour index (1 to 255) of the geometry being handed over, with
     // BYLAYER and BYBLOCK resolved, valid for acedGetRGB. 7 outside a callback.
@@ -189,5 +196,5 @@ class CstStreamAcad : public AcRxObject
     // one kind.
     const AcRxClass* m_lastTallyClass = nullptr;
     std::pair<const std::wstring, ClassTally>* m_lastTally = nullptr;
-    std::vector<std::wstring> m_problems;
+    CProblemList m_problems;
 };

@@ -8,6 +8,7 @@
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbMInsertBlock.h"
+#include "host/win/QuotedText.h"
 
 namespace
 {
@@ -19,11 +20,6 @@ constexpr std::size_t kMaxBlockDepth = 64;
 constexpr unsigned long kMaxNestedEntities = 1000000;
 // Copies of one block array. The file allows 65535 x 65535.
 constexpr std::uint64_t kMaxArrayCopies = 100000;
-
-std::wstring quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
 
 // The ids of the block's entities (erased ones left out), read while the block is open.
 bool blockContents(AcDbObjectId blockId, std::wstring& name, std::vector<AcDbObjectId>& ids)
@@ -75,14 +71,14 @@ bool CstStreamAcad::streamBlockReference(AcDbBlockReference* reference, int colo
     for (const BlockLevel& level : m_levels)
         if (level.block == blockId)
         {
-            reportProblem(entityPlace(*reference) + L": block " + quoted(name) +
+            reportProblem(entityPlace(*reference) + L": block " + quotedWide(name) +
                           L" contains itself; the repeated reference is left out");
             return false;
         }
     if (m_levels.size() >= kMaxBlockDepth)
     {
         reportProblem(entityPlace(*reference) + L": blocks nested more than " +
-                      std::to_wstring(kMaxBlockDepth) + L" deep; block " + quoted(name) +
+                      std::to_wstring(kMaxBlockDepth) + L" deep; block " + quotedWide(name) +
                       L" is left out");
         return false;
     }

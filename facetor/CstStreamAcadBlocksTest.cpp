@@ -6,6 +6,8 @@
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbMInsertBlock.h"
 #include "host/db/AcDbPolyFaceMesh.h"
+#include "host/db/AcDbPolygonMesh.h"
+#include "host/db/AcDbSubDMesh.h"
 #include "host/db/AcDbText.h"
 
 namespace
@@ -55,9 +57,9 @@ TEST(CstStreamAcadBlocks, ReferencePlacesItsBlock)
         {.why = "extrusion +X stands the block in the YZ plane (arbitrary axis)",
          .configure = [](AcDbBlockReference& r) { r.setNormal(AcGeVector3d::kXAxis); },
          .corners = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}},
-        {.why = "a mirroring scale hands the corners over reversed, keeping the face's side",
+        {.why = "a mirroring scale reverses the corners behind the first, keeping the face's side",
          .configure = [](AcDbBlockReference& r) { r.setScaleFactors(AcGeScale3d(-1, 1, 1)); },
-         .corners = {{-1, 1, 0}, {-1, 0, 0}, {0, 0, 0}}},
+         .corners = {{0, 0, 0}, {-1, 1, 0}, {-1, 0, 0}}},
     };
     for (const PlacementCase& c : cases)
     {
@@ -71,6 +73,78 @@ TEST(CstStreamAcadBlocks, ReferencePlacesItsBlock)
         EXPECT_TRUE(drawing.stream(stream, id)) << c.why;
         ASSERT_EQ(stream.faces.size(), 1u) << c.why;
         EXPECT_TRUE(sameCorners(stream.faces[0].corners, c.corners)) << c.why;
+    }
+}
+
+struct MirrorCase
+{
+    const char* why;
+    std::function<AcDbEntity*()> make;
+};
+
+// Regression: mirrored faces that are not flat were split along the other diagonal, because their
+// corners came reversed from the last one (D C B A). Each face of the mirrored copy must be the
+// mirror image of the original's corners A D C B, so that a fan from the first corner matches.
+TEST(CstStreamAcadBlocks, MirroredFacesKeepTheirFirstCorner)
+{
+    const AcGePoint3d a{0, 0, 0}, b{2, 0, 0}, c{2, 1, 1}, d{0, 1, 0}, e{-1, 0.5, 2};
+    const MirrorCase cases[] = {
+        {.why = "3DFACE quadrilateral", .make = [&] { return new AcDbFace(a, b, c, d); }},
+        {.why = "polyface quadrilateral",
+         .make =
+             [&]
+         {
+             auto* mesh = new AcDbPolyFaceMesh;
+             mesh->dataForWrite()->vertices = {a, b, c, d};
+             mesh->dataForWrite()->faces = {{{1, 2, 3, 4}, {}}};
+             return mesh;
+         }},
+        {.why = "polygon mesh of 2 x 3",
+         .make =
+             [&]
+         {
+             auto* mesh = new AcDbPolygonMesh;
+             AcDbPolygonMeshData& m = *mesh->dataForWrite();
+             m.mSize = 2;
+             m.nSize = 3;
+             m.vertices = {a, b, {4, 0, 1}, d, c, {4, 1, 0}};
+             return mesh;
+         }},
+        {.why = "MESH pentagon",
+         .make =
+             [&]
+         {
+             auto* mesh = new AcDbSubDMesh;
+             mesh->dataForWrite()->vertices = {a, b, c, d, e};
+             mesh->dataForWrite()->faceArray = {5, 0, 1, 2, 3, 4};
+             return mesh;
+         }},
+    };
+    AcGeMatrix3d mirror;
+    AcGeScale3d(-1, 1, 1).getMatrix(mirror);
+    for (const MirrorCase& mc : cases)
+    {
+        TestDrawing drawing;
+        const AcDbObjectId block = drawing.addBlock(L"M");
+        drawing.put(mc.make(), block);
+        auto* plain = new AcDbBlockReference({}, block);
+        auto* mirrored = new AcDbBlockReference({}, block);
+        mirrored->setScaleFactors(AcGeScale3d(-1, 1, 1));
+        const AcDbObjectId plainId = drawing.put(plain);
+        const AcDbObjectId mirroredId = drawing.put(mirrored);
+        RecordingStream original(&drawing.db), copy(&drawing.db);
+        drawing.stream(original, plainId);
+        drawing.stream(copy, mirroredId);
+        ASSERT_FALSE(original.faces.empty()) << mc.why;
+        ASSERT_EQ(copy.faces.size(), original.faces.size()) << mc.why;
+        for (std::size_t f = 0; f < original.faces.size(); ++f)
+        {
+            const Corners& from = original.faces[f].corners;
+            Corners expected;
+            for (std::size_t k = 0; k < from.size(); ++k)
+                expected.push_back(mirror * from[(from.size() - k) % from.size()]);
+            EXPECT_TRUE(sameCorners(copy.faces[f].corners, expected)) << mc.why << ", face " << f;
+        }
     }
 }
 
@@ -360,5 +434,42 @@ TEST(CstStreamAcadBlocks, WorkInsideBlocksIsBounded)
     EXPECT_LE(stream.streamed.size(), 1000002u);
     EXPECT_TRUE(mentions(stream.problems(),
                          L"more than 1000000 entities inside its blocks; the rest is left out"));
+}
+
+// Regression: every problem was kept, so 65 blocks each inserting the previous one twice (a
+// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes.
+TEST(CstStreamAcadBlocks, RepeatedProblemsAreCountedByKindNotKept)
+{
+    TestDrawing drawing;
+    std::vector<AcDbObjectId> blocks{drawing.addBlock(L"D0")};
+    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), blocks[0]);
+    for (int i = 1; i < 66; ++i)
+    {
+        blocks.push_back(drawing.addBlock((L"D" + std::to_wstring(i)).c_str()));
+        drawing.put(new AcDbBlockReference({0, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
+        drawing.put(new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
+    }
+    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, blocks.back()));
+    RecordingStream stream(&drawing.db);
+    EXPECT_FALSE(drawing.stream(stream, id));
+    EXPECT_EQ(stream.problems().size(), CProblemList::kMaxKept);
+    EXPECT_GT(stream.problemCount(), 100000u);
+    unsigned long omitted = 0;
+    for (const auto& [kind, count] : stream.omittedProblems())
+        omitted += count;
+    EXPECT_EQ(omitted, stream.problemCount() - CProblemList::kMaxKept);
+    const std::wstring deep =
+        L"AcDbBlockReference: blocks nested more than # deep; block \"\u2026\" is left out";
+    ASSERT_EQ(stream.omittedProblems().count(deep), 1u);
+    EXPECT_GT(stream.omittedProblems().at(deep), 100000u);
+}
+
+TEST(CProblemList, KindsLeaveOutTheEntityAndItsValues)
+{
+    EXPECT_EQ(CProblemList::kindOf(
+                  L"entity 1F (AcDb3dSolid): block \"a \\\"b\\\\\" contains itself at 12, 345"),
+              L"AcDb3dSolid: block \"\u2026\" contains itself at #, #");
+    EXPECT_EQ(CProblemList::kindOf(L"an entity of handle 2A in a block cannot be read"),
+              L"an entity of handle #A in a block cannot be read");
 }
 } // namespace

@@ -129,6 +129,46 @@ const KindCase kKindCases[] = {
          }),
      .faces = 2,
      .exact = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}},
+    {.why = "regression, polyface index 0 before the last index: the zero is skipped",
+     .make = made<AcDbPolyFaceMesh>(
+         [](AcDbPolyFaceMeshData& d)
+         {
+             d.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+             d.faces = {{{1, 2, 0, 4}, {}}};
+         }),
+     .faces = 1,
+     .exact = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}},
+    {.why = "regression, fewer than three distinct corners: 3DFACE A B A B has no area",
+     .make = [] { return new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}); },
+     .faces = 0},
+    {.why = "regression, fewer than three distinct corners: polyface 1 2 1 2",
+     .make = made<AcDbPolyFaceMesh>(
+         [](AcDbPolyFaceMeshData& d)
+         {
+             d.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+             d.faces = {{{1, 2, 1, 2}, {}}, {{1, 2, 3, 0}, {}}};
+         }),
+     .faces = 1},
+    {.why = "regression, fewer than three distinct corners: MESH face over two places",
+     .make = made<AcDbSubDMesh>(
+         [](AcDbSubDMeshData& d)
+         {
+             d.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 1, 0}};
+             d.faceArray = {4, 0, 1, 2, 1, 3, 0, 1, 3};
+         }),
+     .faces = 1},
+    {.why = "regression, fewer than three distinct corners: a grid's flat face is left out",
+     .make = made<AcDbPolygonMesh>(
+         [](AcDbPolygonMeshData& d)
+         {
+             // The first column's two rows meet in one place, so does the second's: the face
+             // between them is A B A B; the next face keeps its corners.
+             d.mSize = 2;
+             d.nSize = 3;
+             d.vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 1, 0}};
+         }),
+     .faces = 1,
+     .exact = {{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 0, 0}}}},
     {.why = "polygon mesh 2 x 3 open",
      .make = made<AcDbPolygonMesh>([](AcDbPolygonMeshData& d) { d = grid(2, 3, false, false); }),
      .faces = 2,
@@ -350,6 +390,15 @@ TEST(CstStreamAcadKinds, DamagedMeshesKeepTheirGoodFacesAndSaySo)
              }),
          .faces = 1,
          .message = L"2 faces name a vertex the mesh does not have (of 3 vertices); left out"},
+        {.why = "regression, polyface index 0 before the last index leaving two corners",
+         .make = made<AcDbPolyFaceMesh>(
+             [](AcDbPolyFaceMeshData& d)
+             {
+                 d.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+                 d.faces = {{{1, 0, 0, 3}, {}}, {{1, 2, 3, 0}, {}}};
+             }),
+         .faces = 1,
+         .message = L"1 face has fewer than three corners besides unused ones; left out"},
         {.why = "MESH face list running past its end",
          .make = made<AcDbSubDMesh>(
              [](AcDbSubDMeshData& d)

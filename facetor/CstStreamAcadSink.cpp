@@ -1,6 +1,5 @@
 #include "facetor/CstStreamAcadSink.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "facetor/CFacetGrid.h"
@@ -24,6 +23,16 @@ CstStreamAcad::Sink::Sink(CstStreamAcad& stream, const AcDbEntity& entity, int e
       // much as placing a face's corners.
       m_mirrored(stream.m_levels.empty() ? stream.m_xformMirrors : m_placement.det() < 0.0)
 {
+}
+
+Adesk::Int32 CstStreamAcad::Sink::mirroredCornerAt(Adesk::Int32 k, Adesk::Int32 count) const
+{
+    // A B C D becomes A D C B: reversed, the first corner kept. A viewer fans a face that is not
+    // flat from its first corner, so only this order splits the copy along the mirror image of
+    // the original's diagonals; D C B A would split it along the other ones.
+    if (!m_mirrored || k == 1)
+        return k;
+    return count + 2 - k;
 }
 
 void CstStreamAcad::Sink::placeAll(const std::vector<AcGePoint3d>& points,
@@ -77,7 +86,7 @@ void CstStreamAcad::Sink::addShell(const CFacetShell& shell, std::optional<Adesk
         faceList.push_back(count);
         for (Adesk::Int32 k = 1; k <= count; ++k)
         {
-            const Adesk::Int32 corner = source[position + (m_mirrored ? count + 1 - k : k)];
+            const Adesk::Int32 corner = source[position + mirroredCornerAt(k, count)];
             Adesk::Int32& index = renumbered[static_cast<std::size_t>(corner)];
             if (index < 0)
             {
@@ -104,12 +113,20 @@ void CstStreamAcad::Sink::addGrid(const CFacetGrid& grid)
     const Adesk::UInt32 rows = grid.rows(), columns = grid.columns();
     const auto at = [columns](Adesk::UInt32 r, Adesk::UInt32 c)
     { return static_cast<Adesk::Int32>(r * columns + c); };
-    bool allFinite = true;
+    bool allUsable = true;
     for (const char f : finite)
-        allFinite = allFinite && f != 0;
-    if (!allFinite)
+        allUsable = allUsable && f != 0;
+    for (Adesk::UInt32 r = 0; allUsable && r + 1 < rows; ++r)
+        for (Adesk::UInt32 c = 0; allUsable && c + 1 < columns; ++c)
+        {
+            const AcGePoint3d quad[] = {grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c + 1),
+                                        grid.at(r + 1, c)};
+            allUsable = CFacetShell::hasArea(quad);
+        }
+    if (!allUsable)
     {
-        // Handed over as a shell of the grid's usable faces, so that the others can be left out.
+        // Handed over as a shell of the grid's usable faces, so that the others (a corner not
+        // finite, or fewer than three distinct corners) can be left out.
         CFacetShell shell;
         for (const AcGePoint3d& point : grid.points())
             shell.addPoint(point);
@@ -123,14 +140,20 @@ void CstStreamAcad::Sink::addGrid(const CFacetGrid& grid)
         addShell(shell, std::nullopt);
         return;
     }
+    beginPiece(m_entityColor);
     if (m_mirrored)
     {
-        // Reversing each row reverses every face's corners: (r, c), (r, c + 1) swap sides.
+        // The transposed grid visits each face's corners (r, c), (r + 1, c), (r + 1, c + 1),
+        // (r, c + 1): the reverse that keeps the first corner, as for shells.
+        std::vector<AcGePoint3d> transposed(placed.size());
         for (Adesk::UInt32 r = 0; r < rows; ++r)
-            std::reverse(placed.begin() + r * columns, placed.begin() + (r + 1) * columns);
+            for (Adesk::UInt32 c = 0; c < columns; ++c)
+                transposed[static_cast<std::size_t>(c) * rows + r] =
+                    placed[static_cast<std::size_t>(at(r, c))];
+        m_stream.emitMesh(columns, rows, transposed.data(), nullptr, nullptr, nullptr, true);
     }
-    beginPiece(m_entityColor);
-    m_stream.emitMesh(rows, columns, placed.data(), nullptr, nullptr, nullptr, true);
+    else
+        m_stream.emitMesh(rows, columns, placed.data(), nullptr, nullptr, nullptr, true);
     endPiece(grid.faceCount());
 }
 

@@ -24,6 +24,8 @@ class CstStreamAcad::Sink : public CFacetSink
     bool hadProblems() const { return m_problems > 0; }
 
   private:
+    // The position (1-based) in a face of `count` corners of the corner handed over k-th.
+    Adesk::Int32 mirroredCornerAt(Adesk::Int32 k, Adesk::Int32 count) const;
     void placeAll(const std::vector<AcGePoint3d>& points, std::vector<AcGePoint3d>& placed,
                   std::vector<char>& finite) const;
     void handOverShell(const std::vector<AcGePoint3d>& points,
@@ -36,7 +38,8 @@ class CstStreamAcad::Sink : public CFacetSink
     int m_entityColor;
     int m_layerColor;
     AcGeMatrix3d m_placement;
-    // A mirroring placement turns faces inside out; their corners are then handed over reversed.
+    // A mirroring placement turns faces inside out; their corners are then handed over reversed
+    // behind the first one.
     bool m_mirrored;
     unsigned long m_skippedFaces = 0;
     unsigned long m_problems = 0;

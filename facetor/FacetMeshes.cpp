@@ -47,22 +47,36 @@ class ColorShells
     std::vector<std::pair<std::optional<Adesk::UInt16>, CFacetShell>> m_shells;
 };
 
-// The face's 0-based corners; false when a corner names no vertex.
-bool polyFaceCorners(const AcDbPolyFaceMeshData::Face& face, std::size_t vertexCount,
-                     std::vector<Adesk::Int32>& corners)
+enum class PolyFaceRecord
+{
+    usable,
+    outOfRange,
+    // A 0 before the last number leaves fewer than three corners.
+    tooFewCorners,
+};
+
+// The face's 0-based corners. A 0 is an unused corner: trailing ones shorten the face, one before
+// a later number is skipped (1, 2, 0, 4 is the triangle 1, 2, 4), as other readers do.
+PolyFaceRecord polyFaceCorners(const AcDbPolyFaceMeshData::Face& face, std::size_t vertexCount,
+                               std::vector<Adesk::Int32>& corners)
 {
     corners.clear();
+    bool zeroSeen = false, gap = false;
     for (Adesk::Int32 number : face.vertexIndices)
     {
         if (number == 0)
-            break;
+        {
+            zeroSeen = true;
+            continue;
+        }
+        gap = gap || zeroSeen;
         // Widened first: the magnitude of the most negative 32-bit number does not fit 32 bits.
         const std::int64_t magnitude = number < 0 ? -static_cast<std::int64_t>(number) : number;
         if (static_cast<std::uint64_t>(magnitude) > vertexCount)
-            return false;
+            return PolyFaceRecord::outOfRange;
         corners.push_back(static_cast<Adesk::Int32>(magnitude - 1));
     }
-    return true;
+    return gap && corners.size() < 3 ? PolyFaceRecord::tooFewCorners : PolyFaceRecord::usable;
 }
 
 // The grid of `rows` x `columns` points of `points` (row by row), closed as asked.
@@ -94,22 +108,31 @@ void facetPolyFaceMesh(const AcDbPolyFaceMesh& mesh, CFacetSink& sink)
     const AcDbPolyFaceMeshData& d = mesh.data();
     ColorShells shells(d.vertices);
     std::vector<Adesk::Int32> corners;
-    std::size_t damaged = 0;
+    std::size_t damaged = 0, tooFew = 0;
     for (const AcDbPolyFaceMeshData::Face& face : d.faces)
     {
-        if (!polyFaceCorners(face, d.vertices.size(), corners))
+        switch (polyFaceCorners(face, d.vertices.size(), corners))
         {
+        case PolyFaceRecord::outOfRange:
             ++damaged;
-            continue;
+            break;
+        case PolyFaceRecord::tooFewCorners:
+            ++tooFew;
+            break;
+        case PolyFaceRecord::usable:
+            if (corners.size() >= 3)
+                shells.shellFor(face.colorIndex).addFace(corners);
+            break;
         }
-        if (corners.size() >= 3)
-            shells.shellFor(face.colorIndex).addFace(corners);
     }
     shells.handOver(sink);
     if (damaged > 0)
         sink.reportProblem(countText(damaged, L"face names", L"faces name") +
                            L" a vertex the mesh does not have (of " +
                            countText(d.vertices.size(), L"vertex", L"vertices") + L"); left out");
+    if (tooFew > 0)
+        sink.reportProblem(countText(tooFew, L"face has", L"faces have") +
+                           L" fewer than three corners besides unused ones; left out");
 }
 
 void facetPolygonMesh(const AcDbPolygonMesh& mesh, CFacetSink& sink)

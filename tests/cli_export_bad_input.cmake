@@ -9,9 +9,9 @@ file(WRITE ${WORK}/registry.reg "Windows Registry Editor Version 5.00\n\n"
 
 # Usage errors: 2.
 run_export(2 ${FIXTURES}/house.dxf --handle FFFF -o ${WORK}/x.wrl)
-expect_in("${err}" "no object of the drawing has the handle 'FFFF'")
+expect_in("${err}" "no object of the drawing has the handle \"FFFF\"")
 run_export(2 ${FIXTURES}/house.dxf --layer NOPE* -o ${WORK}/x.wrl)
-expect_in("${err}" "no layer of the drawing matches 'NOPE*'")
+expect_in("${err}" "no layer of the drawing matches \"NOPE*\"")
 run_export(2 ${FIXTURES}/house.dxf --scene spiral)
 expect_in("${err}" "unknown scene")
 run_export(2 ${FIXTURES}/house.dxf -o)
@@ -30,6 +30,23 @@ expect_in("${err}" "damaged.dxf, line 83: invalid group code")
 expect_in("${err}" "1 selected entity without faces: 1 AcDbFace")
 expect_valid_vrml(${WORK}/damaged.wrl)
 file(REMOVE ${WORK}/damaged.wrl)
+
+# Regression: 65 blocks each inserting the previous one twice (9 KB) made half a million problem
+# lines; the first ones are shown, the rest counted by kind.
+execute_process(COMMAND ${LUMORA} info ${FIXTURES}/doubling.dxf RESULT_VARIABLE status
+  OUTPUT_VARIABLE info ERROR_VARIABLE info_err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora info doubling.dxf: exit ${status}\n${info_err}")
+endif()
+string(LENGTH "${info}" info_size)
+if(info_size GREATER 50000)
+  message(FATAL_ERROR "lumora info doubling.dxf printed ${info_size} bytes")
+endif()
+expect_in("${info}" " of them: AcDbBlockReference: blocks nested more than # deep; block \"…\" is left out\n")
+run_export(0 ${FIXTURES}/doubling.dxf -o ${WORK}/doubling.wrl)
+expect_valid_vrml(${WORK}/doubling.wrl)
+expect_in("${err}" " of them: AcDbBlockReference: blocks nested more than # deep")
+file(REMOVE ${WORK}/doubling.wrl)
 
 # Nothing to export: 1.
 run_export(1 ${FIXTURES}/empty.dxf -o ${WORK}/x.wrl)

@@ -36,3 +36,17 @@ endif()
 if(NOT EXISTS ${WORK}/registry.reg.damaged)
   message(FATAL_ERROR "the damaged file was not kept aside")
 endif()
+
+# Regression: a stored text holding a line break or a terminal's escape codes is shown on its own
+# line, its control characters escaped.
+file(WRITE ${WORK}/registry.reg "Windows Registry Editor Version 5.00\n\n"
+  "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"
+  "\"LastDir\"=hex(1):2f,00,78,00,0a,00,79,00,1b,00,5b,00,33,00,31,00,6d,00,00,00\n")
+execute_process(COMMAND ${LUMORA} settings RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora settings exited ${status}: ${err}")
+endif()
+string(FIND "${out}" "\nlastDir = /x\\x0Ay\\x1B[31m\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the remembered folder is not shown on one line:\n${out}")
+endif()

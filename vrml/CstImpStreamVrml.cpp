@@ -1,7 +1,7 @@
 // The writer's object: construction, run-time class, accessors and the capture stacks.
 #include "vrml/CstImpStreamVrml.h"
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"

@@ -14,7 +14,7 @@
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
 #include "vrml/CVrmlTextOutput.h"
-#include "vrml/MaterialData.h"
+#include "model/MaterialData.h"
 #include "vrml/TextBuffer.h"
 #include "vrml/Viewpoint.h"
 

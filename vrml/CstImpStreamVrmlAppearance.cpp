@@ -11,7 +11,7 @@
 
 #include "host/ge/AcGeTol.h"
 #include "prefs/LumoraPreferences.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 #include "vrml/NumberFormat.h"
 
 namespace

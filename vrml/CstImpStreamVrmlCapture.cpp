@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string_view>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"

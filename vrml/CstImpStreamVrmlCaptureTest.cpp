@@ -12,7 +12,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedGetRGB.h"
 #include "vrml/CstImpStreamVrml.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 #include "vrml/WriterTestSupport.h"
 
 using namespace writer_test;

@@ -10,15 +10,14 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/ModuleFile.h"
-#include "app/ModuleVersionInfo.h"
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/db/AcDbCaseFold.h"
 #include "host/ge/AcGeTol.h"
 #include "prefs/LumoraPreferences.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 #include "vrml/NumberFormat.h"
 #include "vrml/SceneTime.h"
+#include "vrml/SceneVersion.h"
 
 namespace
 {
@@ -51,26 +50,6 @@ void appendFixed(std::string& text, double value, int decimalPlaces)
     text.append(digits, formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, digits,
                                     digits + sizeof digits)
                             .end);
-}
-
-// An address in this module, to find the module's own file.
-const int kModuleAnchor = 0;
-
-// The version of the module's file, read once per process: the code running is the code that was
-// loaded, even when the file on disk is replaced meanwhile, and reading the file for every export
-// would cost more than the rest of a small one.
-const ModuleVersionInfo& moduleVersion()
-{
-    static const ModuleVersionInfo version = [] {
-        ModuleVersionInfo info;
-        readModuleVersion(info, moduleInstanceOf(&kModuleAnchor), nullptr, nullptr);
-        if (info.productVersion.empty())
-            info.productVersion = kFallbackProductVersion;
-        if (info.fileVersion.empty())
-            info.fileVersion = kFallbackFileVersion;
-        return info;
-    }();
-    return version;
 }
 } // namespace
 
@@ -112,7 +91,7 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
 
 void CstImpStreamVrml::writeHeader()
 {
-    const ModuleVersionInfo& version = moduleVersion();
+    const SceneVersion& version = sceneVersion();
     line(0, L"#VRML V2.0 utf8\n\n");
     line(0, L"# Produced by Morvel Lumora for AutoCAD\n");
     line(0, L"# Version: " + version.productVersion + L" (build " + version.fileVersion + L")\n");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acutWcMatch.h"
 #include "host/rx/AcRxClass.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "vrml/GzipCompressor.h"
 
-#include "app/ModuleFile.h"
+#include "base/ModuleFile.h"
 #include "vrml/CZlibCompressor.h"
 
 namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "vrml/MaterialData.h"
+#include "model/MaterialData.h"
 
 class AcDbEntity;
 

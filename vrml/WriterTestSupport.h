@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/ge/AcGePoint3d.h"
 #include "prefs/LumoraPreferences.h"
 #include "prefs/PreferencesTestEnvironment.h"
-#include "vrml/MaterialData.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialData.h"
+#include "model/MaterialManager.h"
 
 namespace writer_test
 {

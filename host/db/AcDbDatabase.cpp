@@ -10,6 +10,7 @@
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbRegAppTable.h"
 #include "host/db/AcDbStub.h"
+#include "host/db/AcDbTransactionManager.h"
 #include "host/db/AcDbViewTable.h"
 #include "host/db/AcDbViewportTable.h"
 
@@ -111,6 +112,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     noteSpace(object);
     journal(stub);
     id = AcDbObjectId(stub);
+    if (m_transactions != nullptr)
+        m_transactions->noteAdded(id);
     return Acad::eOk;
 }
 
@@ -306,6 +309,15 @@ void AcDbDatabase::journal(AcDbStub* stub)
         return;
     stub->journaled = true;
     m_journal.push_back(stub);
+}
+
+void AcDbDatabase::restoreJournal(AcDbStub* stub, bool wasJournaled)
+{
+    ++m_changeCount;
+    if (wasJournaled || !stub->journaled)
+        return;
+    stub->journaled = false;
+    m_journal.erase(std::remove(m_journal.begin(), m_journal.end(), stub), m_journal.end());
 }
 
 void AcDbDatabase::getChangedObjects(AcArray<AcDbObjectId>& ids) const

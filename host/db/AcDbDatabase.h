@@ -18,6 +18,7 @@ class AcDbBlockTable;
 class AcDbLayerTable;
 class AcDbRegAppTable;
 class AcDbSymbolTable;
+class AcDbTransactionManager;
 class AcDbViewTable;
 class AcDbViewportTable;
 
@@ -126,6 +127,16 @@ class AcDbDatabase : public AcRxObject
     void getChangedObjects(AcArray<AcDbObjectId>& ids) const;
     // Forgets the journal and the objects' new and modified marks (after the drawing was saved).
     void clearChangeJournal();
+    // The number of objects the journal lists.
+    std::size_t changedObjectCount() const { return m_journal.size(); }
+
+    // Host-internal: the transactions that remember what objects opened for write were (null when
+    // none does); the transaction manager sets itself.
+    AcDbTransactionManager* transactionRecorder() const { return m_transactions; }
+    void setTransactionRecorder(AcDbTransactionManager* manager) { m_transactions = manager; }
+    // Host-internal: takes an object back out of the journal when an aborted transaction gives
+    // back its state from before it was journaled.
+    void restoreJournal(AcDbStub* stub, bool wasJournaled);
 
     // Adds what every drawing has and this one lacks: the five symbol tables, the block table
     // records "*Model_Space" and "*Paper_Space", the layer "0", the viewport "*Active" and the
@@ -188,4 +199,5 @@ class AcDbDatabase : public AcRxObject
     std::unique_ptr<AcDbFileOrigin> m_fileOrigin;
     std::int64_t m_serial;
     std::uint64_t m_changeCount = 0;
+    AcDbTransactionManager* m_transactions = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbRegAppTable.h"
 #include "host/db/AcDbStub.h"
+#include "host/db/AcDbTransactionManager.h"
 
 AcDbObject::~AcDbObject() = default;
 
@@ -55,6 +56,7 @@ Acad::ErrorStatus AcDbObject::open(AcDb::OpenMode mode)
         if (m_readers > 0)
             return Acad::eWasOpenForRead;
         m_writer = true;
+        noteWriteOpen();
         return Acad::eOk;
     case AcDb::kForNotify:
         ++m_notifiers;
@@ -88,7 +90,35 @@ Acad::ErrorStatus AcDbObject::upgradeOpen()
         return Acad::eHadMultipleReaders;
     m_readers = 0;
     m_writer = true;
+    noteWriteOpen();
     return Acad::eOk;
+}
+
+void AcDbObject::noteWriteOpen()
+{
+    if (AcDbTransactionManager* transactions = m_stub->database->transactionRecorder())
+        transactions->noteWriteOpen(*this);
+}
+
+AcDbObject::UndoState AcDbObject::undoState() const
+{
+    return UndoState{.erased = m_erased,
+                     .modified = m_modified,
+                     .modifiedXData = m_modifiedXData,
+                     .journaled = m_stub != nullptr && m_stub->journaled,
+                     .owner = m_ownerId,
+                     .xdata = m_xdata};
+}
+
+void AcDbObject::restoreUndoState(const UndoState& state)
+{
+    m_erased = state.erased;
+    m_modified = state.modified;
+    m_modifiedXData = state.modifiedXData;
+    m_ownerId = state.owner;
+    m_xdata = state.xdata;
+    if (m_stub != nullptr)
+        m_stub->database->restoreJournal(m_stub, state.journaled);
 }
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()

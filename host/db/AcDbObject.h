@@ -80,6 +80,19 @@ class AcDbObject : public AcRxObject
     // The stored groups, for the drawing writer.
     const AcDbXData& xDataGroups() const { return m_xdata; }
 
+    // Host-internal: what an aborted transaction gives back to an object it saw opened for write.
+    struct UndoState
+    {
+        bool erased = false;
+        bool modified = false;
+        bool modifiedXData = false;
+        bool journaled = false;
+        AcDbObjectId owner;
+        AcDbXData xdata;
+    };
+    UndoState undoState() const;
+    void restoreUndoState(const UndoState& state);
+
   protected:
     // True when the object may be changed now, and then records that it changed. Setters call it
     // first and change nothing when it returns false.
@@ -92,6 +105,7 @@ class AcDbObject : public AcRxObject
 
     bool inDatabase() const { return m_stub != nullptr; }
     Acad::ErrorStatus open(AcDb::OpenMode mode);
+    void noteWriteOpen();
     void noteChange(bool xdata);
 
     AcDbStub* m_stub = nullptr;

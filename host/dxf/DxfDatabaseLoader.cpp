@@ -8,6 +8,7 @@
 #include "host/db/AcDbViewTable.h"
 #include "host/db/AcDbViewportTable.h"
 #include "host/dxf/DxfTagWriter.h"
+#include "host/win/QuotedText.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -26,15 +27,6 @@ std::wstring foldedName(std::wstring_view name)
     std::wstring out(name);
     for (wchar_t& c : out)
         c = acdbFoldCase(c);
-    return out;
-}
-
-std::string quoted(const std::wstring& name)
-{
-    // Appended rather than concatenated: g++ 12 warns about a string added to a literal here.
-    std::string out(1, '"');
-    out += wideToUtf8(name);
-    out += '"';
     return out;
 }
 
@@ -261,7 +253,7 @@ void DxfDatabaseLoader::loadRecords()
             continue;
         const auto* named = static_cast<const AcDbSymbolTableRecord*>(record.pending.object.get());
         if (record.kind == DxfTableKind::kLayer && !m_layers.insert(foldedName(named->name())).second)
-            m_context.issues().warning(record.pending.position, "layer " + quoted(named->name()) +
+            m_context.issues().warning(record.pending.position, "layer " + quotedText(named->name()) +
                                                                     " is defined twice");
         AcDbObjectId id;
         loadObject(record.pending, tableOf(record.kind), id);
@@ -281,14 +273,14 @@ void DxfDatabaseLoader::loadBlocks()
         DxfPendingRecord* record = records.find(block.recordHandle, name);
         if (record != nullptr && !records.claim(record))
             m_context.issues().warning(block.position,
-                                       "block " + quoted(name) + " is defined twice; merged");
+                                       "block " + quotedText(name) + " is defined twice; merged");
         if (record == nullptr)
         {
             if (name.empty())
             {
                 name = L"*U" + std::to_wstring(b);
                 m_context.issues().error(block.position,
-                                         "BLOCK without a name; called " + quoted(name));
+                                         "BLOCK without a name; called " + quotedText(name));
             }
             record = &records.make(name, block.position);
         }
@@ -375,7 +367,7 @@ void DxfDatabaseLoader::checkLayer(const AcDbEntity& entity, DxfPosition where)
     m_layerSpellings.emplace(name);
     if (!m_layers.insert(foldedName(name)).second)
         return;
-    m_context.issues().warning(where, "layer " + quoted(std::wstring(name)) +
+    m_context.issues().warning(where, "layer " + quotedText(name) +
                                           " is not defined; created");
     DxfPendingObject layer;
     auto record = std::make_unique<AcDbLayerTableRecord>();
@@ -399,7 +391,7 @@ void DxfDatabaseLoader::resolveInsert(DxfPendingEntity& entry)
     if (m_lastInsert.id.isNull())
     {
         m_context.issues().error(entry.pending.position,
-                                 "INSERT of block " + quoted(name) +
+                                 "INSERT of block " + quotedText(name) +
                                      ", which the drawing does not define; it shows nothing");
         return;
     }
@@ -437,10 +429,10 @@ void DxfDatabaseLoader::loadEntities()
 void DxfDatabaseLoader::checkBlockCycles()
 {
     for (const DxfBlockCycle& cycle : findDxfBlockCycles(m_db, m_references))
-        m_context.issues().error(cycle.position, "block " + quoted(cycle.block) + " contains itself" +
+        m_context.issues().error(cycle.position, "block " + quotedText(cycle.block) + " contains itself" +
                                          (cycle.through.empty()
                                               ? std::string()
-                                              : " through " + quoted(cycle.through)) +
+                                              : " through " + quotedText(cycle.through)) +
                                          ": a cycle of block references");
 }
 

@@ -360,6 +360,22 @@ TEST(DxfEntityReader, ACustomEntityTakesItsClassFromTheClassesSection)
     EXPECT_EQ(className(load.modelSpace()[0]), L"ZzWidget");
 }
 
+// Regression: the loader quoted names in its messages as they were, so a layer name holding a
+// terminal's escape codes reached standard error as is, and a 70,000-character name made a
+// 70 KB warning line.
+TEST(DxfEntityReader, NamesInMessagesAreEscapedAndShort)
+{
+    const std::string name = "\x1B[31mRot\x07" + std::string(70000, 'x');
+    const DxfTestLoad load("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n" + name +
+                           "\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(load.issues.list().size(), 1u) << load.issues.report();
+    const std::string& message = load.issues.list()[0].message;
+    EXPECT_LT(message.size(), 120u) << message;
+    EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
+    EXPECT_NE(message.find("layer \"\\x1B[31mRot\\x07xxx"), std::string::npos) << message;
+    EXPECT_NE(message.find("...\" is not defined; created"), std::string::npos) << message;
+}
+
 TEST(DxfEntityReader, EveryEntityHasItsHandleOwnerLayerAndColour)
 {
     for (DxfFlavour f : kFlavours)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/win/QuotedText.h"
+
 std::string DxfIssue::text(std::string_view sourceName) const
 {
     std::string out;
@@ -63,21 +65,5 @@ void DxfIssues::clear()
 
 std::string DxfIssues::quote(std::string_view value)
 {
-    constexpr std::size_t kMaxShown = 40;
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < value.size() && i < kMaxShown; ++i)
-    {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
-            out += static_cast<char>(c);
-        else
-        {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    out += value.size() > kMaxShown ? "...\"" : "\"";
-    return out;
+    return quotedText(value);
 }

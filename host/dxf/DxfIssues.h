@@ -45,8 +45,8 @@ class DxfIssues
     std::string report(std::string_view sourceName = {}) const;
     void clear();
 
-    // A value quoted for a message: at most 40 characters, control bytes and bytes beyond ASCII
-    // shown as \xNN, so that junk never floods or garbles a message.
+    // A value quoted for a message (quotedText): at most 40 characters, control bytes and bytes
+    // that are no UTF-8 shown as \xNN, so that junk never floods or garbles a message.
     static std::string quote(std::string_view value);
 
   private:

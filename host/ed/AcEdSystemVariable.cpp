@@ -6,6 +6,7 @@
 #include "host/db/AcDbCaseFold.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/win/WidePath.h"
 
 namespace
 {
@@ -15,12 +16,13 @@ constexpr const wchar_t* kUnsavedDrawingName = L"Drawing1.dwg";
 // Editor settings: they belong to the session, not to a drawing.
 short g_cmdecho = 1;
 short g_cmddia = 1;
+short g_filedia = 1;
 
 std::filesystem::path drawingPath(const AcDbDatabase& database)
 {
     const wchar_t* name = nullptr;
     database.getFilename(name);
-    return std::filesystem::path(name ? name : L"");
+    return widePath(name ? name : L"");
 }
 
 std::optional<AcEdSystemValue> readDwgname()
@@ -31,7 +33,7 @@ std::optional<AcEdSystemValue> readDwgname()
     const std::filesystem::path path = drawingPath(*database);
     if (path.empty() || !path.has_filename())
         return AcEdSystemValue(std::wstring(kUnsavedDrawingName));
-    return AcEdSystemValue(path.filename().wstring());
+    return AcEdSystemValue(pathWide(path.filename()));
 }
 
 std::optional<AcEdSystemValue> readDwgprefix()
@@ -48,7 +50,7 @@ std::optional<AcEdSystemValue> readDwgprefix()
                                        : std::filesystem::absolute(path, error).parent_path();
     if (error)
         folder = path.parent_path();
-    std::wstring text = folder.wstring();
+    std::wstring text = pathWide(folder);
     if (text.empty() || text.back() != L'/')
         text += L'/';
     return AcEdSystemValue(std::move(text));
@@ -111,6 +113,19 @@ bool writeCmddia(const AcEdSystemValue& value)
     return true;
 }
 
+std::optional<AcEdSystemValue> readFiledia()
+{
+    return AcEdSystemValue(g_filedia);
+}
+
+bool writeFiledia(const AcEdSystemValue& value)
+{
+    if (!isSwitch(value))
+        return false;
+    g_filedia = std::get<short>(value);
+    return true;
+}
+
 const AcEdSystemVariable kVariables[] = {
     {.name = L"dwgname", .isText = true, .read = readDwgname, .write = nullptr},
     {.name = L"dwgprefix", .isText = true, .read = readDwgprefix, .write = nullptr},
@@ -118,6 +133,7 @@ const AcEdSystemVariable kVariables[] = {
     {.name = L"tilemode", .isText = false, .read = readTilemode, .write = writeTilemode},
     {.name = L"cmdecho", .isText = false, .read = readCmdecho, .write = writeCmdecho},
     {.name = L"cmddia", .isText = false, .read = readCmddia, .write = writeCmddia},
+    {.name = L"filedia", .isText = false, .read = readFiledia, .write = writeFiledia},
 };
 } // namespace
 

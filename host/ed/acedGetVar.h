@@ -22,5 +22,7 @@
 //   "tilemode"   short 0 or 1: model space current (1) or a layout (0), stored in the drawing
 //   "cmdecho"    short 0 or 1, default 1: whether commands run by programs echo their prompts
 //   "cmddia"     short 0 or 1, default 1: whether commands show their dialogs
+//   "filedia"    short 0 or 1, default 1: whether file names are asked in a dialog (0: on the
+//                command line)
 int acedGetVar(const wchar_t* name, resbuf* result);
 int acedSetVar(const wchar_t* name, const resbuf* value);

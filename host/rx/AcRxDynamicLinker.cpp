@@ -33,3 +33,32 @@ AcRxDynamicLinker* acrxDynamicLinkerObject()
 {
     return AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER));
 }
+
+bool AcRxDynamicLinker::registerAppMDIAware(void* appId)
+{
+    if (appId == nullptr)
+        return false;
+    m_mdiAware.insert(appId);
+    return true;
+}
+
+void AcRxDynamicLinker::forgetApplication(const void* appId)
+{
+    m_mdiAware.erase(appId);
+    m_unlocked.erase(appId);
+}
+
+bool acrxUnlockApplication(void* appId)
+{
+    AcRxDynamicLinker* linker = acrxDynamicLinkerObject();
+    if (appId == nullptr || linker == nullptr)
+        return false;
+    linker->m_unlocked.insert(appId);
+    return true;
+}
+
+bool acrxApplicationIsLocked(const void* appId)
+{
+    const AcRxDynamicLinker* linker = acrxDynamicLinkerObject();
+    return linker == nullptr || linker->m_unlocked.count(appId) == 0;
+}

@@ -45,6 +45,7 @@ enum ErrorStatus
     eWrongDatabase = 409,
     eNotOpen = 410,
     eAlreadyInDb = 411,
+    eNoActiveTransactions = 412,
 };
 } // namespace Acad
 
@@ -64,5 +65,26 @@ enum AppRetCode
 {
     kRetOK = 0,
     kRetError = 3,
+};
+
+// The messages the host sends to an application's entry point.
+enum AppMsgCode
+{
+    kNullMsg = 0,
+    kInitAppMsg = 1,
+    kUnloadAppMsg = 2,
+    kLoadDwgMsg = 3,
+    kUnloadDwgMsg = 4,
+    kInvkSubrMsg = 5,
+    kCfgMsg = 6,
+    kEndMsg = 7,
+    kQuitMsg = 8,
+    kSaveMsg = 9,
+    kDependencyMsg = 10,
+    kNoDependencyMsg = 11,
+    kOleUnloadAppMsg = 12,
+    kPreQuitMsg = 13,
+    kInitDialogMsg = 14,
+    kEndDialogMsg = 15,
 };
 } // namespace AcRx

@@ -295,9 +295,9 @@ struct FaultCase
 const FaultCase kFaultCases[] = {
     {.why = "first line missing", .text = "[HKEY_CURRENT_USER\\A]\n", .line = 1, .what = "missing first line"},
     {.why = "value before any key", .text = kHead + "\"x\"=\"1\"\n", .line = 3, .what = "before the first [key]"},
-    {.why = "unknown root", .text = kHead + "[HKCU\\A]\n", .line = 3, .what = "unknown root key 'HKCU'"},
+    {.why = "unknown root", .text = kHead + "[HKCU\\A]\n", .line = 3, .what = "unknown root key \"HKCU\""},
     {.why = "a long line is quoted shortly", .text = kHead + "[" + std::string(5000, 'K') + "]\n", .line = 3,
-     .what = "root key '" + std::string(40, 'K') + "...'"},
+     .what = "root key \"" + std::string(40, 'K') + "...\""},
     {.why = "no closing bracket", .text = kHead + "[HKEY_CURRENT_USER\\A\n", .line = 3, .what = "closing ']'"},
     {.why = "empty key part", .text = kHead + "[HKEY_CURRENT_USER\\A\\\\B]\n", .line = 3, .what = "empty part"},
     {.why = "root deletion", .text = kHead + "[-HKEY_CURRENT_USER]\n", .line = 3, .what = "root key cannot be deleted"},

@@ -1,5 +1,6 @@
 #include "host/win/RegFileParser.h"
 
+#include "host/win/QuotedText.h"
 #include "host/win/RegFileText.h"
 #include "host/win/WideText.h"
 
@@ -27,18 +28,6 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         if ((a[at] >= 'a' && a[at] <= 'z' ? a[at] - 32 : a[at]) != (b[at] >= 'a' && b[at] <= 'z' ? b[at] - 32 : b[at]))
             return false;
     return true;
-}
-
-// A piece of the file quoted in a message: a line may be megabytes long.
-std::string shortened(std::string_view text)
-{
-    constexpr size_t kMaxQuoted = 40;
-    if (text.size() <= kMaxQuoted)
-        return std::string(text);
-    size_t cut = kMaxQuoted;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut; // not inside a UTF-8 sequence
-    return std::string(text.substr(0, cut)) + "...";
 }
 
 void splitLines(RegFileParse& parse)
@@ -139,7 +128,7 @@ private:
         if (equalsNoCase(root, kCurrentUser))
             entry.ours = true;
         else if (!isOtherRoot(root))
-            return unreadable(entry, "unknown root key '" + shortened(root) + "'");
+            return unreadable(entry, "unknown root key " + quotedText(root));
         if (deleted && slash == std::string_view::npos)
             return unreadable(entry, "a root key cannot be deleted");
         if (slash != std::string_view::npos)

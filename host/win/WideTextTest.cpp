@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/win/QuotedText.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -49,5 +51,53 @@ TEST(WideText, HostFormatsTreatStringsAsWide)
 {
     EXPECT_EQ(hostFormatToPlatform(L"Entity handle: %s"), L"Entity handle: %ls");
     EXPECT_EQ(hostFormatToPlatform(L"%-10s|%c|%ls|%hs|%d%%|%5.2f"), L"%-10ls|%lc|%ls|%s|%d%%|%5.2f");
+}
+// Regression: wide names beyond ASCII went through the library's "C" locale conversion, which
+// throws; every path is now the UTF-8 of its wide name, both ways.
+TEST(WidePath, NamesInEveryScriptRoundTrip)
+{
+    const std::wstring names[] = {L"Pl\u00e4ne/plan.dxf", L"\u03a3\u03c7\u03ad\u03b4\u03b9\u03b1",
+                                  L"\u56f3\u9762/\u00e9.wrl", L"\U0001F600 emoji", L"plain"};
+    for (const std::wstring& name : names)
+    {
+        const std::filesystem::path path = widePath(name);
+        EXPECT_EQ(path.native(), wideToUtf8(name));
+        EXPECT_EQ(pathWide(path), name);
+        EXPECT_EQ(pathWide(path.filename()), name.substr(name.find_last_of(L'/') + 1));
+    }
+    EXPECT_EQ(pathWide(std::filesystem::path("a\xFF")), L"a\uFFFD") << "bytes that are no UTF-8";
+}
+struct QuotedCase
+{
+    const char* why;
+    std::string in;
+    std::string quoted;
+};
+
+// Regression: text of a drawing or a setting reached messages as it was (escape codes, line
+// breaks, megabytes); every message now shows it through quotedText.
+TEST(QuotedText, ShowsAnyTextSafelyOnOneShortLine)
+{
+    const QuotedCase cases[] = {
+        {.why = "plain text", .in = "Walls", .quoted = "\"Walls\""},
+        {.why = "letters beyond ASCII stay", .in = "W\xC3\xA4nde \xE5\x9B\xB3", .quoted = "\"W\xC3\xA4nde \xE5\x9B\xB3\""},
+        {.why = "escape codes and line breaks", .in = "\x1B[2J\r\n", .quoted = "\"\\x1B[2J\\x0D\\x0A\""},
+        {.why = "quote and backslash", .in = "a\"b\\c", .quoted = "\"a\\\"b\\\\c\""},
+        {.why = "bytes that are no UTF-8", .in = "\xFF\xC3", .quoted = "\"\\xFF\\xC3\""},
+        {.why = "a direction override", .in = "a\xE2\x80\xAE" "b", .quoted = "\"a\\u{202E}b\""},
+        {.why = "a C1 control", .in = "\xC2\x9B" "1m", .quoted = "\"\\u{009B}1m\""},
+        {.why = "long text keeps its first 40 characters",
+         .in = std::string(70000, 'x'),
+         .quoted = "\"" + std::string(40, 'x') + "...\""},
+        {.why = "40 characters are not cut", .in = std::string(40, 'y'), .quoted = "\"" + std::string(40, 'y') + "\""},
+    };
+    for (const QuotedCase& c : cases)
+    {
+        EXPECT_EQ(quotedText(c.in), c.quoted) << c.why;
+        EXPECT_EQ(quotedText(utf8ToWide(c.in)), quotedText(wideToUtf8(utf8ToWide(c.in)))) << c.why;
+    }
+    EXPECT_EQ(escapedText(std::string_view("C:\\dir\nnext")), "C:\\dir\\x0Anext")
+        << "a listing shows one line, backslashes as they are";
+    EXPECT_EQ(quotedWide(L"\u00e9\x1b"), L"\"\u00e9\\x1B\"");
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/ge/AcGeTol.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 namespace
 {

@@ -1,3 +1,3 @@
-#include "capture/CPolygon.h"
+#include "model/CPolygon.h"
 
 CPolygon::~CPolygon() = default;

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 #include "host/ge/AcGeTol.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "capture/CPolygon.h"
-#include "capture/CVertexIndex.h"
+#include "model/CPolygon.h"
+#include "model/CVertexIndex.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/rx/AcArray.h"
 

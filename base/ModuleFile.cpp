@@ -1,4 +1,4 @@
-#include "app/ModuleFile.h"
+#include "base/ModuleFile.h"
 
 #include "host/win/DynamicLibrary.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "host/rx/AcArray.h"
-#include "vrml/MaterialData.h"
+#include "model/MaterialData.h"
 
 // The process-wide material table: every distinct material met while the module is loaded, in
 // the order of first addition. An entry's index, from 0, numbers the material's name in the

@@ -1,10 +1,10 @@
-#include "capture/CMesh.h"
+#include "model/CMesh.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "host/rx/acrxAbort.h"
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 CMesh::CMesh() = default;
 

@@ -1,4 +1,4 @@
-#include "vrml/MaterialManager.h"
+#include "model/MaterialManager.h"
 
 #include "host/ge/AcGeTol.h"
 

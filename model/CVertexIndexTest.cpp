@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "capture/CVertexIndex.h"
+#include "model/CVertexIndex.h"
 #include "host/ge/AcGeTol.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "app/CResString.h"
+#include "base/CResString.h"
 
-#include "app/StringTable.h"
+#include "base/StringTable.h"
 
 CResString g_resString;
 

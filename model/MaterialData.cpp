@@ -1,4 +1,4 @@
-#include "vrml/MaterialData.h"
+#include "model/MaterialData.h"
 
 #include <bit>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/CResString.h"
+#include "base/CResString.h"
 
 TEST(CResString, EveryRoleHasATextAndOtherNumbersAreEmpty)
 {

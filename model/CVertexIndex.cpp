@@ -1,4 +1,4 @@
-#include "capture/CVertexIndex.h"
+#include "model/CVertexIndex.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/ed/AcEdLispFunctions.h"
+
+class AcDbDatabase;
+class AcDbTransactionManager;
+
+// One open drawing of the host: its database (owned), its transaction manager and the LISP
+// functions the applications defined in it.
+class AcApDocument
+{
+  public:
+    // Takes `database`; `fileName` is the drawing's file (empty for a drawing never saved).
+    AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName);
+    ~AcApDocument();
+    AcApDocument(const AcApDocument&) = delete;
+    AcApDocument& operator=(const AcApDocument&) = delete;
+
+    AcDbDatabase* database() const { return m_database.get(); }
+    // The drawing's file, or "Drawing1.dwg" for a drawing never saved.
+    const wchar_t* fileName() const { return m_fileName.c_str(); }
+    AcDbTransactionManager* transactionManager() const { return m_transactions.get(); }
+
+    // Host-internal: whether the drawing changed since it was opened or last saved.
+    bool isModified() const;
+    // Host-internal: the drawing's present state counts as saved.
+    void markSaved();
+    // Host-internal: the LISP functions defined in this drawing.
+    AcEdLispFunctions& lispFunctions() { return m_lisp; }
+
+  private:
+    std::unique_ptr<AcDbDatabase> m_database;
+    std::wstring m_fileName;
+    std::unique_ptr<AcDbTransactionManager> m_transactions;
+    AcEdLispFunctions m_lisp;
+    std::uint64_t m_savedChangeCount = 0;
+};

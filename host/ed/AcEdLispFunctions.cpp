@@ -1,0 +1,70 @@
+#include "host/ed/AcEdLispFunctions.h"
+
+#include <algorithm>
+
+#include "host/db/AcDbCaseFold.h"
+
+namespace
+{
+bool sameName(const std::wstring& left, const std::wstring& right)
+{
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
+}
+} // namespace
+
+bool AcEdLispFunctions::define(const std::wstring& name, int code, const void* appId)
+{
+    for (Function& function : m_functions)
+        if (sameName(function.name, name))
+        {
+            if (function.appId != appId)
+                return false;
+            function.code = code;
+            return true;
+        }
+    Function function{.name = name, .code = code, .appId = appId, .handler = nullptr};
+    for (const Registered& registered : m_handlers)
+        if (registered.code == code && registered.appId == appId)
+            function.handler = registered.handler;
+    m_functions.push_back(function);
+    return true;
+}
+
+bool AcEdLispFunctions::undefine(const std::wstring& name, int code, const void* appId)
+{
+    const auto found =
+        std::find_if(m_functions.begin(), m_functions.end(),
+                     [&](const Function& f)
+                     { return sameName(f.name, name) && f.code == code && f.appId == appId; });
+    if (found == m_functions.end())
+        return false;
+    m_functions.erase(found);
+    return true;
+}
+
+void AcEdLispFunctions::setHandler(int code, const void* appId, int (*handler)())
+{
+    std::erase_if(m_handlers,
+                  [&](const Registered& r) { return r.code == code && r.appId == appId; });
+    if (handler != nullptr)
+        m_handlers.push_back({code, appId, handler});
+    for (Function& function : m_functions)
+        if (function.code == code && function.appId == appId)
+            function.handler = handler;
+}
+
+void AcEdLispFunctions::forgetApplication(const void* appId)
+{
+    std::erase_if(m_functions, [&](const Function& f) { return f.appId == appId; });
+    std::erase_if(m_handlers, [&](const Registered& r) { return r.appId == appId; });
+}
+
+const AcEdLispFunctions::Function* AcEdLispFunctions::find(const std::wstring& name) const
+{
+    for (const Function& function : m_functions)
+        if (sameName(function.name, name))
+            return &function;
+    return nullptr;
+}

@@ -1,0 +1,40 @@
+# Regression: file and folder names beyond ASCII broke every entry point that turns a wide name
+# into a file system path ("Cannot convert character sequence"). Each entry point is tried with
+# names in several scripts: the drawing, -o, the default target beside the drawing, the remembered
+# folder of the next export, and the settings file itself.
+include(${FIXTURES}/ExportTestSupport.cmake)
+fresh_work()
+
+foreach(name "Pläne" "Σχέδια" "Чертежи" "図面" "é")
+  set(folder "${WORK}/${name}")
+  file(MAKE_DIRECTORY "${folder}/Réglages" "${folder}/out ✓")
+  set(ENV{LUMORA_REGISTRY} "${folder}/Réglages/registry.reg")
+  configure_file(${FIXTURES}/house.dxf "${folder}/${name}.dxf" COPYONLY)
+
+  # The drawing and -o.
+  run_export(0 "${folder}/${name}.dxf" -o "${folder}/out ✓/${name}.wrl")
+  expect_valid_vrml("${folder}/out ✓/${name}.wrl")
+  execute_process(COMMAND ${LUMORA} info "${folder}/${name}.dxf" RESULT_VARIABLE status
+    OUTPUT_QUIET ERROR_VARIABLE info_err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lumora info on ${name}: exit ${status}\n${info_err}")
+  endif()
+
+  # Without -o: beside the drawing, and that folder is remembered in the settings file.
+  run_export(0 "${folder}/${name}.dxf")
+  expect_valid_vrml("${folder}/${name}.wrl")
+  file(READ "${folder}/Réglages/registry.reg" settings)
+  expect_in("${settings}" "\"LastDir\"=\"${folder}\"")
+  execute_process(COMMAND ${LUMORA} settings RESULT_VARIABLE status OUTPUT_VARIABLE shown
+    ERROR_VARIABLE settings_err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lumora settings with ${name}: exit ${status}\n${settings_err}")
+  endif()
+  expect_in("${shown}" "lastDir = ${folder}\n")
+
+  # The remembered folder takes the next export of a drawing elsewhere.
+  file(MAKE_DIRECTORY "${WORK}/elsewhere")
+  configure_file(${FIXTURES}/house.dxf "${WORK}/elsewhere/shed.dxf" COPYONLY)
+  run_export(0 "${WORK}/elsewhere/shed.dxf")
+  expect_valid_vrml("${folder}/shed.wrl")
+endforeach()
