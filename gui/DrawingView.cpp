@@ -34,6 +34,8 @@ DrawingView::DrawingView(QWidget* parent)
 
 DrawingView::~DrawingView()
 {
+    // The context outlives this part of the widget; its signal must not reach it any more.
+    disconnect(m_contextGone);
     releaseGl();
 }
 
@@ -113,7 +115,9 @@ void DrawingView::removeFromSelection(const std::vector<int>& entities)
 void DrawingView::initializeGL()
 {
     // A view moved to another window gets a new context: the old one's buffers go with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGl(); });
+    disconnect(m_contextGone);
+    m_contextGone =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGl(); });
     QString error;
     if (!m_renderer.initialize(error))
         emit renderingFailed(error);

@@ -101,4 +101,5 @@ class DrawingView : public QOpenGLWidget
     QPoint m_pressAt;
     QPoint m_lastAt;
     bool m_moved = false;
+    QMetaObject::Connection m_contextGone;
 };

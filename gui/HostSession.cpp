@@ -3,10 +3,10 @@
 #include "capture/CstStreamVrml.h"
 #include "facetor/FacetorModule.h"
 #include "host/rx/AcRxClass.h"
+#include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
-#include "vrml/MaterialManager.h"
 
 HostSession::HostSession()
 {

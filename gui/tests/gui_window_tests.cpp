@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QtTest>
+#include <dlfcn.h>
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
@@ -18,6 +19,17 @@
 
 namespace
 {
+// The software OpenGL driver is unloaded before the leak check at exit, which then cannot name the
+// library of what the driver keeps to the end; kept loaded, its allocations are suppressed by name
+// (lsan.supp).
+const bool kDriverKept = []
+{
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                               "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+
 const QString kHouse = QStringLiteral(LUMORA_SOURCE_DIR "/samples/house.dxf");
 
 QString outputPath(const QString& name)
