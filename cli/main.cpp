@@ -8,6 +8,7 @@
 #include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/ShellCommand.h"
 
 namespace
 {
@@ -20,8 +21,10 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
+    "  gui         open drawings in the desktop window (see 'lumora gui --help')\n"
     "  info        print what a drawing holds and the damage found in it\n"
     "  settings    print the export settings stored for the current user\n"
+    "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -64,6 +67,8 @@ int main(int argc, char** argv)
         argv[1] = argv[0];
         return runGuiCommand(argc - 1, argv + 1);
     }
+    if (first == "shell")
+        return runShellCommand(argc - 2, argv + 2);
     if (first == "info")
         return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
     if (first == "settings")

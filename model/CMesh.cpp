@@ -1,6 +1,7 @@
 #include "model/CMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "host/rx/acrxAbort.h"
@@ -39,6 +40,36 @@ void CMesh::addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& m
     }
     polygon->materialIndex = materialIndexOf(material);
     registerMaterial(polygon->materialIndex);
+    polygons.append(polygon.release());
+}
+
+void CMesh::addIndexedPolygon(std::span<const int> corners, std::span<const AcGePoint3d> points,
+                              std::vector<int>& merged, int materialIndex)
+{
+    const int count = static_cast<int>(corners.size());
+    reserveVertices(count);
+    auto polygon = std::make_unique<CPolygon>();
+    polygon->vertexIndices.setLogicalLength(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto point = static_cast<std::size_t>(corners[static_cast<std::size_t>(i)]);
+        int& vertex = merged[point];
+        if (vertex < 0)
+        {
+            // The first stored vertex within the tolerance stays the first: later vertices come
+            // after it. A point that is not finite equals nothing, itself included, so it is
+            // looked up (and appended) every time, as addPolygon does.
+            const int found = m_vertexIndex.findOrAppend(vertices, points[point]);
+            if (std::isfinite(points[point].x) && std::isfinite(points[point].y) &&
+                std::isfinite(points[point].z))
+                vertex = found;
+            polygon->vertexIndices[i] = found;
+        }
+        else
+            polygon->vertexIndices[i] = vertex;
+    }
+    polygon->materialIndex = materialIndex;
+    registerMaterial(materialIndex);
     polygons.append(polygon.release());
 }
 

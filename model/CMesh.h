@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "model/CPolygon.h"
 #include "model/CVertexIndex.h"
@@ -37,6 +39,18 @@ class CMesh
     // (createMaterialManager); without it the host is stopped through acrx_abort.
     void addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& material);
 
+    // The same as addPolygon with the corners points[corners[0]], points[corners[1]], ... (every
+    // entry of `corners` a valid index of `points`) and the material of table index
+    // `materialIndex` (materialIndexOf), for the many faces of one shell or grid: a point that
+    // merged once keeps its vertex, so `merged` (one entry per point, -1 before its first use;
+    // the caller keeps it for all faces over the same points) answers again without a lookup.
+    void addIndexedPolygon(std::span<const int> corners, std::span<const AcGePoint3d> points,
+                           std::vector<int>& merged, int materialIndex);
+
+    // The material table's index of `material`, added to the table when new (what addPolygon
+    // gives its face).
+    int materialIndexOf(const MaterialData& material);
+
     AcArray<CPolygon*> polygons{0, 8};
     AcArray<int> materials{0, 8};
     AcArray<AcGePoint3d> vertices{0, 8};
@@ -45,7 +59,6 @@ class CMesh
 
   private:
     void reserveVertices(int corners);
-    int materialIndexOf(const MaterialData& material);
     void registerMaterial(int materialIndex);
 
     CVertexIndex m_vertexIndex;

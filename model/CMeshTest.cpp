@@ -195,3 +195,38 @@ TEST(MeshWithoutTable, AddingAFaceStopsTheHostWithAMessage)
     EXPECT_EXIT(mesh.addPolygon(face({{0, 0, 0}}), kRed), ::testing::ExitedWithCode(3),
                 "addPolygon");
 }
+
+// Faces given as indices into a point list merge exactly as the same faces given point by point:
+// coincident and near points of different indices, a point used again, points that are not
+// finite, and more points than the scan handles (so that the grid takes over).
+TEST_F(MeshTest, IndexedFacesMergeAsTheirPointsWould)
+{
+    const double nan = std::nan("");
+    std::vector<AcGePoint3d> points = {{0, 0, 0},   {1, 0, 0},        {0, 1, 0},
+                                       {1, 0, 0},   {1, 1, kTol / 2}, {nan, 0, 0},
+                                       {0, 0, 0},   {2, 2, 2}};
+    for (int i = 0; i < 40; ++i)
+        points.push_back({0.5 * i, 3, i % 3 == 0 ? kTol / 4 : 0});
+    std::vector<std::vector<int>> faces = {{0, 1, 2}, {3, 4, 2}, {5, 6, 7}, {5, 5, 0}, {}};
+    for (int i = 8; i + 2 < static_cast<int>(points.size()); ++i)
+        faces.push_back({i, i + 1, (i * 7) % static_cast<int>(points.size())});
+
+    CMesh byPoints;
+    for (const std::vector<int>& f : faces)
+    {
+        AcArray<AcGePoint3d> corners;
+        for (int index : f)
+            corners.append(points[static_cast<std::size_t>(index)]);
+        byPoints.addPolygon(corners, kRed);
+    }
+    std::vector<int> merged(points.size(), -1);
+    const int red = mesh.materialIndexOf(kRed);
+    for (const std::vector<int>& f : faces)
+        mesh.addIndexedPolygon(f, points, merged, red);
+
+    ASSERT_EQ(mesh.vertices.length(), byPoints.vertices.length());
+    ASSERT_EQ(mesh.polygons.length(), byPoints.polygons.length());
+    for (int i = 0; i < mesh.polygons.length(); ++i)
+        EXPECT_EQ(cornersOf(mesh.polygons[i]), cornersOf(byPoints.polygons[i])) << "face " << i;
+    EXPECT_EQ(listOf(mesh.materials), listOf(byPoints.materials));
+}

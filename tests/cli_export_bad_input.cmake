@@ -43,7 +43,14 @@ if(info_size GREATER 50000)
   message(FATAL_ERROR "lumora info doubling.dxf printed ${info_size} bytes")
 endif()
 expect_in("${info}" " of them: AcDbBlockReference: blocks nested more than # deep; block \"…\" is left out\n")
+# Regression: centred on the extents, the same drawing measured every one of 2^64 paths; each
+# block is now measured once per level.
+file(WRITE ${WORK}/extents.reg "Windows Registry Editor Version 5.00\n\n"
+  "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"
+  "\"TransformationType\"=dword:00000002\n")
+set(ENV{LUMORA_REGISTRY} ${WORK}/extents.reg)
 run_export(0 ${FIXTURES}/doubling.dxf -o ${WORK}/doubling.wrl)
+set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
 expect_valid_vrml(${WORK}/doubling.wrl)
 expect_in("${err}" " of them: AcDbBlockReference: blocks nested more than # deep")
 file(REMOVE ${WORK}/doubling.wrl)

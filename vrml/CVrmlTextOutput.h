@@ -5,19 +5,21 @@
 
 #include "host/rx/AcRxObject.h"
 #include "host/win/WinTypes.h"
+#include "vrml/CVrmlLineWriter.h"
+#include "vrml/CVrmlNumbers.h"
 
-// The text primitives of the scene writer: every character of a VRML file passes through them,
-// so that indentation, number format and identifier rules are the same in every node.
-// CstImpStreamVrml derives from this class; its node writers call line() (or writeIndent() and
-// writeText()), formatNumbers(), makeIdentifier(), escapeQuoted() and colorToRgb().
+// The text part of the scene writer: the one line writer every byte of a VRML file passes
+// through (out()), the numbers of the file (numbers()), the rules for names, quoted texts and
+// colours, and the record of failed writes. CstImpStreamVrml derives from this class; its node
+// writers write whole lines through out(), so that indentation, number format and identifier rules
+// are the same in every node.
 //
-// The output file is a file handle (host/win/File.h) owned by the derived writer (it opens and
-// closes it and hands it over with setOutputFile); without one, writing is a no-op and not an
-// error. A failed write records hasError() and errorCode() (the system's code, GetLastError) and
-// writing goes on; the writer reports at the end.
+// Where the bytes go is the derived writer's choice (setSink(); its open file). A failed write
+// is recorded there with recordError() as hasError() and errorCode() (the system's code,
+// GetLastError), and writing goes on; the writer reports at the end.
 //
-// writeIndent() and formatNumbers() read the settings from LumoraPreferences::getInstance() each
-// time they run, so the settings service must be registered while they are used.
+// formatNumbers() reads decimalPlaces from LumoraPreferences::getInstance() each time it runs, so
+// the settings service must be registered while it is used.
 class CVrmlTextOutput : public AcRxObject
 {
   public:
@@ -26,18 +28,13 @@ class CVrmlTextOutput : public AcRxObject
     CVrmlTextOutput(const CVrmlTextOutput&) = delete;
     CVrmlTextOutput& operator=(const CVrmlTextOutput&) = delete;
 
-    // Writes `text` (to its terminator, which is not written) as UTF-8 at the end of the output
-    // file, in one write. Characters that are no valid code point are written as U+FFFD. Null
-    // writes nothing. Derived writers may capture or redirect the text by overriding.
+    // For writers of other modules that keep their own levels: `text` (to its terminator, which
+    // is not written) as UTF-8 into the line writer, as it is; the depth is not changed.
+    // Characters that are no valid code point are written as U+FFFD. Null writes nothing.
     virtual void writeText(const wchar_t* text);
-
-    // Writes the indentation of a line at nesting `level` (indentText() of the current settings)
-    // with one writeText() call, or nothing when it is empty or no file is open.
+    // The same writers' indentation of a line at nesting `level`, in the line writer's
+    // indentation; nothing for a level of 0 or less.
     void writeIndent(int level);
-
-    // One line: writeIndent(level), then writeText(text). `text` carries its own "\n".
-    void line(int level, const wchar_t* text);
-    void line(int level, const std::wstring& text) { line(level, text.c_str()); }
 
     // The text of `count` numbers in the number format (vrml/NumberFormat.h) with the current
     // decimalPlaces setting, joined by single blanks, no blank at either end. `count` above the
@@ -63,7 +60,9 @@ class CVrmlTextOutput : public AcRxObject
     // Turns a drawing name into a name that may follow DEF: ASCII letters, digits, "-" and "_"
     // stay; a blank, ",", "." and ";" become "_"; any other character becomes the decimal number
     // of its low eight bits (of each UTF-16 unit). A result that begins with a digit, "-" or "+",
-    // or that is one of the VRML keywords, gets an "A" in front. An empty text stays empty.
+    // or that is one of the VRML keywords, gets an "A" in front. An empty text stays empty. An
+    // identifier longer than 255 characters keeps its first 246, then "_" and eight hexadecimal
+    // digits of a hash of the whole: the same name always gives the same identifier.
     static void makeIdentifier(std::wstring& text);
     // The same identifier appended to `out` (it is ASCII, so also UTF-8); nothing for an empty
     // text.
@@ -77,11 +76,11 @@ class CVrmlTextOutput : public AcRxObject
     // green in 8-15 and blue in 16-23; bits 24-31 are ignored.
     static void colorToRgb(int color, double& r, double& g, double& b);
 
-    // Indentation text of one line: `level` times `indentSize` blanks (kIndentSpaces) or tabs
-    // (kIndentTabs); empty for a level or size of 0 or less and for any other indent type.
+    // Sets the line writer's indentation from the settings: `indentSize` blanks (kIndentSpaces) or
+    // tabs (kIndentTabs) per level; none for a size of 0 or less and for any other indent type.
     // Sizes above kMaxIndentSize count as kMaxIndentSize.
-    static std::wstring indentText(int level, int indentType, int indentSize);
-    static constexpr int kMaxIndentSize = 64;
+    static void setIndentation(CVrmlLineWriter& out, int indentType, int indentSize);
+    static constexpr int kMaxIndentSize = CVrmlLineWriter::kMaxIndentWidth;
 
     // The failure record of the writes since the last clearError().
     bool hasError() const { return m_error; }
@@ -89,17 +88,19 @@ class CVrmlTextOutput : public AcRxObject
     void clearError();
 
   protected:
-    // The file written to, or INVALID_HANDLE_VALUE (or null) for none. Not owned: the caller
-    // closes it.
-    void setOutputFile(HANDLE file) { m_file = file; }
-    HANDLE outputFile() const { return m_file; }
-    bool isFileOpen() const { return m_file != INVALID_HANDLE_VALUE && m_file != nullptr; }
-    // Records a failure of the derived writer (opening, compressing) as writeText records its own.
+    // The line writer and the numbers of the file being written.
+    CVrmlLineWriter& out() { return m_out; }
+    const CVrmlLineWriter& out() const { return m_out; }
+    CVrmlNumbers& numbers() { return m_numbers; }
+    const CVrmlNumbers& numbers() const { return m_numbers; }
+    // Where the line writer's full buffers go; null keeps them in out().
+    void setSink(CVrmlLineWriter::Sink* sink) { m_out.setSink(sink); }
+    // Records a failure of the derived writer (writing, opening, compressing).
     void recordError(DWORD code);
 
   private:
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    CVrmlLineWriter m_out;
+    CVrmlNumbers m_numbers;
     bool m_error = false;
     DWORD m_errorCode = 0;
-    std::string m_utf8; // reused for every writeText
 };

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "host/win/File.h"
 #include "host/win/Process.h"
+#include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 #include "prefs/PreferencesTestEnvironment.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -25,54 +25,6 @@ LumoraPreferences& preferences()
 {
     return *LumoraPreferences::getInstance();
 }
-
-// A text output whose file the test hands over.
-class TextOutput : public CVrmlTextOutput
-{
-  public:
-    using CVrmlTextOutput::recordError;
-    using CVrmlTextOutput::setOutputFile;
-};
-
-// A text output on a file of its own; the settings touched are put back afterwards.
-class TextFile : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        m_path = fs::temp_directory_path() /
-                 ("lumora-text-" + std::to_string(GetCurrentProcessId()) + ".wrl");
-        m_file = CreateFileW(m_path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-        ASSERT_NE(m_file, INVALID_HANDLE_VALUE);
-        out.setOutputFile(m_file);
-    }
-    void TearDown() override
-    {
-        CloseHandle(m_file);
-        fs::remove(m_path);
-        preferences().setIndentType(m_indentType);
-        preferences().setIndentSize(m_indentSize);
-    }
-    std::string contents() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    const fs::path& path() const { return m_path; }
-
-    TextOutput out;
-
-  private:
-    LumoraPreferences::IndentType m_indentType = preferences().indentType();
-    int m_indentSize = preferences().indentSize();
-    fs::path m_path;
-    HANDLE m_file = INVALID_HANDLE_VALUE;
-};
 
 struct IdentifierCase
 {
@@ -122,58 +74,6 @@ const EscapeCase kEscapeCases[] = {
     {.why = "other characters stay", .in = L"\u00fc\n#{}", .out = L"\u00fc\n#{}"},
 };
 
-struct IndentCase
-{
-    const char* why;
-    int level;
-    int type;
-    int size;
-    std::wstring text;
-};
-
-const IndentCase kIndentCases[] = {
-    {.why = "two blanks per level",
-     .level = 3,
-     .type = LumoraPreferences::kIndentSpaces,
-     .size = 2,
-     .text = L"      "},
-    {.why = "one tab per level",
-     .level = 3,
-     .type = LumoraPreferences::kIndentTabs,
-     .size = 1,
-     .text = L"\t\t\t"},
-    {.why = "no indentation whatever the size",
-     .level = 3,
-     .type = LumoraPreferences::kNoIndent,
-     .size = 4,
-     .text = L""},
-    {.why = "size 0 with tabs",
-     .level = 3,
-     .type = LumoraPreferences::kIndentTabs,
-     .size = 0,
-     .text = L""},
-    {.why = "a negative size",
-     .level = 2,
-     .type = LumoraPreferences::kIndentSpaces,
-     .size = -1,
-     .text = L""},
-    {.why = "level 0",
-     .level = 0,
-     .type = LumoraPreferences::kIndentSpaces,
-     .size = 2,
-     .text = L""},
-    {.why = "a negative level",
-     .level = -2,
-     .type = LumoraPreferences::kIndentSpaces,
-     .size = 2,
-     .text = L""},
-    {.why = "an unknown indent type", .level = 2, .type = 7, .size = 2, .text = L""},
-    {.why = "a huge size from the registry is capped",
-     .level = 2,
-     .type = LumoraPreferences::kIndentSpaces,
-     .size = 2147483647,
-     .text = std::wstring(2 * CVrmlTextOutput::kMaxIndentSize, L' ')},
-};
 } // namespace
 
 TEST(VrmlText, MakeIdentifier)
@@ -186,16 +86,32 @@ TEST(VrmlText, MakeIdentifier)
     }
 }
 
+// Regression: identifiers had no bound, and a 70,000-character layer name made a DEF name that
+// crashed Coin's parser.
+TEST(VrmlText, LongIdentifiersAreCutWithAStableSuffix)
+{
+    auto id = [](std::wstring text)
+    {
+        CVrmlTextOutput::makeIdentifier(text);
+        return text;
+    };
+    const std::wstring front(70000, L'x');
+    const std::wstring a = id(front + L"a"), b = id(front + L"b");
+    EXPECT_EQ(a.size(), 255u);
+    EXPECT_EQ(a.substr(0, 247), std::wstring(246, L'x') + L"_");
+    EXPECT_NE(a, b) << "names that differ only far back stay apart";
+    EXPECT_EQ(id(front + L"a"), a) << "the same name, the same identifier";
+    EXPECT_EQ(id(std::wstring(255, L'y')), std::wstring(255, L'y')) << "255 characters stay";
+    EXPECT_EQ(id(std::wstring(100, L'\u00e9')).size(), 255u) << "bounded after cleaning";
+    std::string appended = "DEF ";
+    CVrmlTextOutput::appendIdentifier(appended, front + L"a");
+    EXPECT_EQ(appended, "DEF " + wideToUtf8(a)) << "the writer's own path gives the same";
+}
+
 TEST(VrmlText, EscapeQuoted)
 {
     for (const auto& c : kEscapeCases)
         EXPECT_EQ(CVrmlTextOutput::escapeQuoted(c.in), c.out) << c.why;
-}
-
-TEST(VrmlText, IndentText)
-{
-    for (const auto& c : kIndentCases)
-        EXPECT_EQ(CVrmlTextOutput::indentText(c.level, c.type, c.size), c.text) << c.why;
 }
 
 TEST(VrmlText, ColorToRgbTakesRedFromTheLowByte)
@@ -243,99 +159,6 @@ TEST(VrmlText, FormatNumbersKeepsUnwritableValuesOutOfTheFile)
     EXPECT_EQ(CVrmlTextOutput::formatNumberList(values, 4, 1), L"0.0 0.0 0.0 1.5");
 }
 
-TEST_F(TextFile, WritesLinesAsUtf8WithTheIndentSetting)
-{
-    preferences().setIndentType(LumoraPreferences::kIndentSpaces);
-    preferences().setIndentSize(2);
-    out.line(2, L"description \"M\u00fcnchen \u20ac\"\n");
-    out.line(0, L"}\n");
-    preferences().setIndentType(LumoraPreferences::kNoIndent);
-    out.line(3, std::wstring(L"\U0001F600\n"));
-    EXPECT_EQ(contents(), "    description \"M\xC3\xBCnchen \xE2\x82\xAC\"\n}\n\xF0\x9F\x98\x80\n");
-    EXPECT_FALSE(out.hasError());
-}
-
-TEST_F(TextFile, InvalidCharactersBecomeTheReplacementCharacter)
-{
-    const wchar_t text[] = {static_cast<wchar_t>(0xD800), L'x', static_cast<wchar_t>(0x110000), 0};
-    out.writeText(text);
-    EXPECT_EQ(contents(), "\xEF\xBF\xBDx\xEF\xBF\xBD") << "the file stays valid UTF-8";
-}
-
-TEST(VrmlTextWithoutFile, WritingIsANoOpAndNoError)
-{
-    TextOutput out;
-    out.writeText(L"x");
-    out.writeIndent(3);
-    out.line(1, nullptr);
-    EXPECT_FALSE(out.hasError());
-}
-
-TEST(VrmlTextFailures, AFailedWriteIsRecordedAndWritingGoesOn)
-{
-    struct FileCase
-    {
-        const char* why;
-        const wchar_t* path;
-        DWORD access;
-        DWORD code;
-    };
-    const FileCase cases[] = {
-        {.why = "a full disk",
-         .path = L"/dev/full",
-         .access = GENERIC_WRITE,
-         .code = ERROR_DISK_FULL},
-        {.why = "a file open for reading only",
-         .path = L"/dev/null",
-         .access = GENERIC_READ,
-         .code = ERROR_INVALID_HANDLE},
-    };
-    for (const auto& c : cases)
-    {
-        const HANDLE file =
-            CreateFileW(c.path, c.access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-        {
-            ADD_FAILURE() << c.why << ": cannot open the device";
-            continue;
-        }
-        TextOutput out;
-        out.setOutputFile(file);
-        out.writeText(L"first\n");
-        EXPECT_TRUE(out.hasError()) << c.why;
-        EXPECT_EQ(out.errorCode(), c.code) << c.why;
-        out.writeText(L"second\n"); // tried all the same, and still failing
-        EXPECT_TRUE(out.hasError()) << c.why;
-        out.clearError();
-        EXPECT_FALSE(out.hasError());
-        EXPECT_EQ(out.errorCode(), 0u);
-        CloseHandle(file);
-    }
-}
-
-TEST(VrmlTextCapture, AWriterThatReplacesWriteTextSeesTheIndentationToo)
-{
-    struct Capturing : TextOutput
-    {
-        void writeText(const wchar_t* text) override { captured += text; }
-        std::wstring captured;
-    };
-    Capturing out;
-    const HANDLE file = CreateFileW(L"/dev/null", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    out.setOutputFile(file);
-    const auto saved = preferences().indentType();
-    preferences().setIndentType(LumoraPreferences::kIndentTabs);
-    const int savedSize = preferences().indentSize();
-    preferences().setIndentSize(1);
-    out.line(2, L"Shape {\n");
-    EXPECT_EQ(out.captured, L"\t\tShape {\n");
-    preferences().setIndentType(saved);
-    preferences().setIndentSize(savedSize);
-    CloseHandle(file);
-}
-
 // The checker of the project, when the shared tools are beside the source tree.
 fs::path vrmlChecker()
 {
@@ -346,57 +169,66 @@ fs::path vrmlChecker()
     return fs::exists(checker) ? checker : fs::path();
 }
 
-TEST_F(TextFile, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
+TEST(VrmlText, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
 {
     const fs::path checker = vrmlChecker();
     if (checker.empty())
         GTEST_SKIP() << "no VRML checker beside the source tree";
-    preferences().setIndentType(LumoraPreferences::kIndentSpaces);
-    preferences().setIndentSize(1);
+    CVrmlLineWriter out;
+    out.setIndentation(' ', 1);
     auto id = [](std::wstring name)
     {
         CVrmlTextOutput::makeIdentifier(name);
         return name;
     };
+    auto quoted = [](const wchar_t* text) { return CVrmlTextOutput::escapeQuoted(text); };
     const int places = 4;
     auto point = [places](double x, double y, double z)
     {
         const double v[] = {x, y, z};
-        return CVrmlTextOutput::formatNumberList(v, 3, places) + L"\n";
+        return CVrmlTextOutput::formatNumberList(v, 3, places);
     };
-    out.line(0, L"#VRML V2.0 utf8\n\n");
-    out.line(0, L"DEF " + id(L"-model") + L" Transform {\n");
-    out.line(1, L"children [\n");
-    out.line(2, L"DEF " + id(L"TRUE") + L" Transform {\n");
-    out.line(3, L"children [\n");
-    out.line(4, L"Anchor {\n");
-    out.line(5, L"url \"" + CVrmlTextOutput::escapeQuoted(L"C:\\plans\\") + L"\"\n");
-    out.line(5, L"description \"" + CVrmlTextOutput::escapeQuoted(L"the \"big\" hall") + L"\"\n");
-    out.line(5, L"children [\n");
-    out.line(6, L"DEF " + id(L"3D walls") + L" Transform {\n");
-    out.line(7, L"children [\n");
-    out.line(8, L"Shape {\n");
-    out.line(9, L"geometry IndexedFaceSet {\n");
-    out.line(10, L"coord Coordinate {\n");
-    out.line(11, L"point [\n");
-    out.line(12, point(NAN, 1e300, 0));
-    out.line(12, point(1, 0, -INFINITY));
-    out.line(12, point(0, 1, 0));
-    out.line(11, L"]\n");
-    out.line(10, L"}\n");
-    out.line(10, L"coordIndex [\n");
-    out.line(11, L"0 1 2 -1\n");
-    out.line(10, L"]\n");
-    out.line(10, L"solid FALSE\n");
-    out.line(9, L"}\n");
-    out.line(8, L"}\n");
-    for (int level = 7; level >= 0; --level)
-        out.line(level, level % 2 == 1 ? L"]\n" : L"}\n");
-    ASSERT_FALSE(out.hasError());
+    using Utf16 = CVrmlLineWriter::Utf16;
+    out.line("#VRML V2.0 utf8");
+    out.line();
+    out.line("DEF ", Utf16{id(L"-model")}, " Transform {");
+    out.line("children [");
+    out.line("DEF ", Utf16{id(L"TRUE")}, " Transform {");
+    out.line("children [");
+    out.line("Anchor {");
+    out.line("url \"", Utf16{quoted(L"C:\\plans\\")}, "\"");
+    out.line("description \"", Utf16{quoted(L"the \"big\" hall")}, "\"");
+    out.line("children [");
+    out.line("DEF ", Utf16{id(L"3D walls")}, " Transform {");
+    out.line("children [");
+    out.line("Shape {");
+    out.line("geometry IndexedFaceSet {");
+    out.line("coord Coordinate {");
+    out.line("point [");
+    out.line(Utf16{point(NAN, 1e300, 0)});
+    out.line(Utf16{point(1, 0, -INFINITY)});
+    out.line(Utf16{point(0, 1, 0)});
+    out.line("]");
+    out.line("}");
+    out.line("coordIndex [");
+    out.line("0 1 2 -1");
+    out.line("]");
+    out.line("solid FALSE");
+    out.line("}");
+    out.line("}");
+    while (out.depth() > 0)
+        out.line(out.depth() % 2 == 0 ? "]" : "}");
 
+    const fs::path path = fs::temp_directory_path() /
+                          ("lumora-text-" + std::to_string(GetCurrentProcessId()) + ".wrl");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << out.bytes();
+    }
     const std::string command =
-        checker.string() + " --strict " + path().string() + " > /dev/null 2>&1";
+        checker.string() + " --strict " + path.string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vrml-check --strict rejected:\n"
-                                                               << contents();
+                                                               << out.bytes();
+    fs::remove(path);
 }

@@ -1,10 +1,13 @@
 #include "vrml/CZlibCompressor.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "host/win/File.h"
+#include "host/win/Processors.h"
 #include "host/win/RuntimeError.h"
 #include "host/win/WideText.h"
+#include "vrml/CGzipBlockWriter.h"
 #include "vrml/CTempFile.h"
 #include "vrml/FileContent.h"
 
@@ -82,6 +85,8 @@ void CZlibCompressor::loadFunctions()
     m_gzwrite = reinterpret_cast<GzWrite>(GetProcAddress(m_library, "gzwrite"));
     m_gzclose = reinterpret_cast<GzClose>(GetProcAddress(m_library, "gzclose"));
     m_ready = m_gzopen != nullptr && m_gzwrite != nullptr && m_gzclose != nullptr;
+    if (m_ready)
+        m_deflate.load(m_library);
     m_loadError = m_ready ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND;
 }
 
@@ -98,7 +103,11 @@ bool CZlibCompressor::compress(HANDLE target, bool best, DWORD& errorCode,
     const OpenedFile plainCopy(plainFile.path(), GENERIC_READ | GENERIC_WRITE);
     if (!plainCopy.isOpen())
         return failWith(errorCode, GetLastError());
-    if (!compressIntoFile(target, gzipFile.path(), plainCopy.get(), best, errorCode))
+    const bool compressed =
+        m_deflate.isComplete()
+            ? compressInBlocks(target, gzipFile.path(), plainCopy.get(), best, errorCode)
+            : compressIntoFile(target, gzipFile.path(), plainCopy.get(), best, errorCode);
+    if (!compressed)
         return false;
 
     // Up to here the target has only been read.
@@ -151,5 +160,46 @@ bool CZlibCompressor::compressIntoFile(HANDLE target, const std::wstring& gzipPa
     _set_doserrno(0);
     if (m_gzclose(stream) != 0)
         return failWith(errorCode, zlibError(ERROR_WRITE_FAULT));
+    return true;
+}
+
+// The same as compressIntoFile, deflated in blocks on several threads. Reading the target and
+// writing both files stay on this thread.
+bool CZlibCompressor::compressInBlocks(HANDLE target, const std::wstring& gzipPath,
+                                       HANDLE plainCopy, bool best, DWORD& errorCode) const
+{
+    const OpenedFile gzipData(gzipPath, GENERIC_WRITE);
+    if (!gzipData.isOpen())
+        return failWith(errorCode, GetLastError());
+    DWORD sinkError = ERROR_SUCCESS;
+    CGzipBlockWriter writer(m_deflate, best ? 9 : Z_DEFAULT_COMPRESSION,
+                            processorsForThisProcess(),
+                            [&](const unsigned char* data, std::size_t size)
+                            {
+                                if (writeChunk(gzipData.get(), reinterpret_cast<const char*>(data),
+                                               size))
+                                    return true;
+                                sinkError = GetLastError();
+                                return false;
+                            });
+    // A failure of the writer is its file's, or zlib's (no memory for a stream).
+    const auto writerError = [&] { return sinkError != ERROR_SUCCESS ? sinkError : ERROR_WRITE_FAULT; };
+    if (SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return failWith(errorCode, GetLastError());
+    std::vector<char> buffer(CGzipBlockWriter::kBlockSize);
+    for (;;)
+    {
+        const long n = readChunk(target, buffer.data(), static_cast<unsigned long>(buffer.size()));
+        if (n < 0)
+            return failWith(errorCode, GetLastError());
+        if (n == 0)
+            break;
+        if (!writer.write(buffer.data(), static_cast<std::size_t>(n)))
+            return failWith(errorCode, writerError());
+        if (!writeChunk(plainCopy, buffer.data(), static_cast<std::size_t>(n)))
+            return failWith(errorCode, GetLastError());
+    }
+    if (!writer.finish())
+        return failWith(errorCode, writerError());
     return true;
 }

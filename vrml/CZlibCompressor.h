@@ -3,6 +3,7 @@
 
 #include "host/win/DynamicLibrary.h"
 #include "host/win/WinTypes.h"
+#include "vrml/ZlibDeflate.h"
 
 // Compresses an open file in place into gzip data with the zlib library, which is loaded at run
 // time by the constructor and released by the destructor. One compressor serves one file.
@@ -24,7 +25,10 @@ public:
     bool isReady() const { return m_ready; }
 
     // Replaces the content of `target` (a file handle open for reading and writing, holding the
-    // complete plain text) by its gzip data: zlib's default level, or level 9 when `best`. The
+    // complete plain text) by its gzip data: zlib's default level, or level 9 when `best`. When
+    // the library has its deflate functions too (every zlib does), the text is deflated in blocks
+    // on as many threads as the process has processors (CGzipBlockWriter), else through gzwrite;
+    // either way the file is one gzip member of the same text. The
     // data is first compressed completely into a temporary file, beside a copy of the plain
     // text, and only then written over the target, so that a failure at any step leaves the
     // target's text as it was (see replaceFileContent). True on success, the target positioned
@@ -44,10 +48,13 @@ private:
     void loadFunctions();
     bool compressIntoFile(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy,
                           bool best, DWORD& errorCode) const;
+    bool compressInBlocks(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy,
+                          bool best, DWORD& errorCode) const;
 
     GzOpen m_gzopen = nullptr;
     GzClose m_gzclose = nullptr;
     GzWrite m_gzwrite = nullptr;
+    ZlibDeflate m_deflate;
     HMODULE m_library = nullptr;
     bool m_ready = false;
     DWORD m_loadError = ERROR_MOD_NOT_FOUND;

@@ -71,7 +71,10 @@ void CstImpStreamVrml::rxUninit()
 
 AcRxClass* CstImpStreamVrml::isA() const { return desc(); }
 
-CstImpStreamVrml::CstImpStreamVrml() : m_database(acdbHostApplicationServices()->workingDatabase()) {}
+CstImpStreamVrml::CstImpStreamVrml() : m_database(acdbHostApplicationServices()->workingDatabase())
+{
+    setSink(&m_sink);
+}
 
 CstImpStreamVrml::~CstImpStreamVrml()
 {
@@ -104,11 +107,8 @@ void CstImpStreamVrml::adoptMesh(CMesh* mesh)
 
 void CstImpStreamVrml::closeGroup()
 {
-    takeIndentSettings();
-    m_depth -= 1;
-    put(m_depth, "]\n");
-    m_depth -= 1;
-    put(m_depth, "}\n");
+    out().line("]");
+    out().line("}");
 }
 
 void CstImpStreamVrml::pushMaterial(const MaterialData& material) { m_materialStack.append(material); }

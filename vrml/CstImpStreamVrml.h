@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,9 +14,12 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "host/win/FileReplacement.h"
+#include "vrml/CGzipFileStream.h"
+#include "vrml/CVrmlLineWriter.h"
+#include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "model/MaterialData.h"
-#include "vrml/TextBuffer.h"
 #include "vrml/Viewpoint.h"
 
 class AcDbDatabase;
@@ -44,6 +48,10 @@ class CPolygon;
 // written as kEmptyEntityName, kEmptyLayerName or kEmptyModelName. Numbers a VRML file cannot hold
 // (not finite, beyond the float range) are written as 0 and counted (unwritableValueCount); a file
 // with such values ends with a comment saying how many.
+//
+// Every byte of the file goes through one line writer (out()), whose depth follows the brackets
+// the lines write: each node function writes its lines in file order at depth(), and leaves
+// depth() as it found it. The settings are read once per file, when it is opened (settings()).
 //
 // Registered as the run-time class "CstImpStreamVrml" (parent "AcRxObject") with a factory, so that
 // other modules create it by name. Derived writers (the stair writer) replace the virtual
@@ -119,19 +127,16 @@ public:
     virtual void writeDefaultViewpoint();
     // The four header lines: format line, producer, version, date (sceneTime()).
     virtual void writeHeader();
-    // The appearance field of a Shape, one level below depth(): a full Appearance block (with DEF
-    // when reuseMaterial is on) or "appearance USE" for a material defined earlier in this file.
-    // Nothing for a record the material table does not hold. Leaves depth() unchanged.
+    // The appearance field of a Shape at depth() (inside the open "Shape {"): a full Appearance
+    // block (with DEF when reuseMaterial is on) or "appearance USE" for a material defined earlier
+    // in this file. Nothing for a record the material table does not hold. Leaves depth()
+    // unchanged.
     virtual void writeAppearance(const MaterialData& material);
     // The entity node of a mesh at depth(), with one Shape per material; nothing for null or a
     // mesh without faces. Leaves depth() unchanged.
     virtual void writeMesh(CMesh* mesh);
     // Nothing in this class.
     virtual void writeStandardViewpoints();
-    // Buffers the text's UTF-8 for the open file (nothing without one). Failures of the deferred
-    // writes are recorded as writeText records them, by the flush that meets them. Final: the
-    // writer's own node text goes into the same buffer without passing through it.
-    void writeText(const wchar_t* text) final;
     // One Viewpoint node named `name` (cleaned) at depth(); `description` may be null.
     virtual void writeViewpoint(const Viewpoint& viewpoint, const wchar_t* name, const wchar_t* description);
     // One viewpoint per view of the drawing's view table.
@@ -162,15 +167,15 @@ public:
     // Records (replaces) the hyperlink written for `mesh`, which should be one of the writer's.
     void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }
 
-    // Current nesting level of the text.
-    int depth() const { return m_depth; }
-    void setDepth(int depth) { m_depth = depth; }
+    // Current nesting level of the text: the line writer's.
+    int depth() const { return out().depth(); }
+    void setDepth(int depth) { out().setDepth(depth); }
     // Ends a grouping node whose DEF line is at level depth()-2 and "children [" at depth()-1:
     // "]" one level up, "}" two levels up; depth() ends two lower.
     void closeGroup();
 
     // Creates the file (beside it, under a temporary name) for reading and writing and makes it the
-    // output. False, with the system error code recorded, when it cannot be created: a missing
+    // output, and takes the settings for it (settings()). False, with the system error code recorded, when it cannot be created: a missing
     // folder, a folder of that name, a file that may not be written. A file already open is closed
     // first.
     bool openFile(const wchar_t* fileName);
@@ -181,10 +186,10 @@ public:
     // Hands the open file to the compressor; false (the code kept for closeFile) when it fails.
     bool compressFile(HANDLE file, bool best);
     // True while a file is open.
-    bool isOutputOpen() const { return isFileOpen(); }
+    bool isOutputOpen() const { return m_outputHandle != INVALID_HANDLE_VALUE; }
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
-    unsigned long unwritableValueCount() const { return m_unwritableValues; }
+    unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
 
     // The stacks that make each face's material: the material of the entity being streamed and
     // the colour (host colour index) of the geometry being handed over.
@@ -207,24 +212,38 @@ public:
     static std::wstring sceneName(AcDbEntity* entity);
 
 protected:
+    // What the node functions take from the settings service, read once per file (openFile).
+    struct Settings
+    {
+        bool flipYZ = false;
+        bool reuseMaterial = true;
+        bool includeHyperlinkInfo = false;
+        bool saveDefaultViewpoint = false;
+        bool saveStandardViewpoints = false;
+        bool saveViewsAsViewpoints = false;
+        bool isBackgroundEnabled = false;
+        double creaseAngle = 0.0;
+        std::wstring layerPrefix;
+        unsigned skyColor = 0;
+        unsigned groundColor = 0;
+        int compression = 0;
+    };
+    const Settings& settings() const { return m_settings; }
+
     // The faces of `mesh` grouped by material, one list per entry of mesh.materials, in that
     // order; within a list in polygon order.
     static std::vector<std::vector<const CPolygon*>> facesByMaterial(const CMesh& mesh);
-    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, the first line at
-    // `level`: "coord Coordinate {" with the points the faces use (in order of first use), then
+    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth():
+    // "coord Coordinate {" with the points the faces use (in order of first use), then
     // "coordIndex [" with each face's positions in that point list. Linear in the corners.
-    void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces, int level);
+    void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     // The names written by writeAppearance in the current file, in order.
     const std::vector<std::wstring>& definedMaterials() const;
     // A DEF name of another node equal to a material's name takes that name from the material,
     // so that a later shape defines the appearance again instead of using the other node.
     void noteNodeName(const std::wstring& name);
-    // The text of a value for a VRML field: 0 (and counted) when a file cannot hold it.
-    std::wstring numberText(double value);
-    // A number for a field whose range is 0 to 1: clamped into it.
-    std::wstring unitNumberText(double value);
     // For a derived write(): starts unwritableValueCount() afresh for the file it begins.
-    void resetUnwritableValueCount() { m_unwritableValues = 0; }
+    void resetUnwritableValueCount() { numbers().resetUnwritableCount(); }
     // For a derived write(): the closing comment saying how many values were written as 0
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
@@ -241,80 +260,40 @@ private:
             transparency;
         unsigned long unwritableValues = 0;
     };
+    // Hands the line writer's full buffers to the open file.
+    struct OutputSink final : CVrmlLineWriter::Sink
+    {
+        explicit OutputSink(CstImpStreamVrml& owner) : writer(owner) {}
+        void writeBytes(const char* data, std::size_t size) override { writer.writeOutput(data, size); }
+        CstImpStreamVrml& writer;
+    };
 
+    void takeSettings();
     void writeRootAndLayers();
-    void openLayerNode(const std::wstring& layer, int level);
-    void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces, int level);
+    void openLayerNode(const std::wstring& layer);
+    void writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor);
+    void writeEntityNode(const CMesh& mesh);
+    void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces);
+    void collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     std::vector<int> sortMeshesByLayer();
     MaterialData faceMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
+    void addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
     void forgetMaterialName(int number);
     void noteNodeName(std::string_view name);
-    void appendNumberText(std::string& text, double value);
-    void appendUnitNumberText(std::string& text, double value);
-    char* writePointText(char* out, const AcGePoint3d& point, bool flipYZ, int decimalPlaces);
-    // The text of a writable coordinate, from the texts kept of recent ones when it is there.
-    // `out` has room for kMaxFixedLength bytes.
-    char* writeCoordinate(char* out, double value, int decimalPlaces);
+    void writeOutput(const char* data, std::size_t size);
     void flushOutput();
     void discardFile();
     bool plainTextIntact() const;
-
-    // The writer's own node text, ASCII or UTF-8 already, straight into the output buffer at the
-    // indentation of the settings last taken: the bytes line() would write for it. Nothing
-    // without an open file. Inline, so that the copies of the literals have their sizes known.
-    void put(int level, std::string_view text)
-    {
-        if (char* out = beginLine(level, text.size()))
-            endLine(copyText(out, text));
-    }
-    void put(int level, std::string_view first, std::string_view second, std::string_view third)
-    {
-        if (char* out = beginLine(level, first.size() + second.size() + third.size()))
-            endLine(copyText(copyText(copyText(out, first), second), third));
-    }
-    static char* copyText(char* out, std::string_view text)
-    {
-        if (!text.empty())
-            std::memcpy(out, text.data(), text.size());
-        return out + text.size();
-    }
-    // A line written in place: the indentation of `level` and room for `bytes` more after it;
-    // null without an open file. endLine() takes the end of what was written.
-    char* beginLine(int level, std::size_t bytes)
-    {
-        if (!isFileOpen())
-            return nullptr;
-        const std::size_t indent = level > 0 ? static_cast<std::size_t>(level) * m_indentWidth : 0;
-        // The indentation goes in eight bytes at a time (the few bytes beyond it are overwritten
-        // by the line): a call of the library's fill for each line would cost more.
-        char* out = m_pending.room(indent + bytes + 8);
-        const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(m_indentCharacter);
-        for (std::size_t i = 0; i < indent; i += 8)
-            std::memcpy(out + i, &pattern, 8);
-        return out + indent;
-    }
-    void endLine(const char* end)
-    {
-        m_pending.commit(end);
-        if (m_pending.size() >= kFlushThreshold)
-            flushOutput();
-    }
-    // Reads indentType and indentSize for put(); each writing operation that uses put() takes
-    // them when it begins.
-    void takeIndentSettings();
-
-    static constexpr std::size_t kFlushThreshold = 64 * 1024; // bytes handed to the system at once
 
     std::unordered_map<const CMesh*, AnchorInfo> m_anchors;
     AcArray<CMesh*> m_meshes{0, 8};
     AcArray<MaterialData> m_materialStack{0, 8};
     AcArray<int> m_colorStack{0, 8};
     AcDbDatabase* m_database = nullptr;
-    int m_depth = 0;
     std::wstring m_modelName;
     // The numbers N of the names MaterialN written in the current file, in order, and per number
     // whether it is among them; the names themselves are made only when asked for.
@@ -322,34 +301,25 @@ private:
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
-    // The open output: its handle, the names of the target and of the file being written, the
-    // bytes not yet written, and what happened to this file.
+    Settings m_settings;
+    OutputSink m_sink{*this};
+
+    // The open output: its handle, the name given, the replacement of the target whose work file
+    // the handle writes, and what happened to this file.
     HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
     std::wstring m_fileName;
-    std::wstring m_targetPath;
-    std::wstring m_workPath;
-    TextBuffer m_pending;
+    FileReplacement m_replacement;
     unsigned long long m_bytesWritten = 0;
     bool m_writeFailed = false;
     DWORD m_compressionError = 0;
+    std::unique_ptr<CGzipFileStream> m_gzipStream; // the text goes through it when compressing
 
-    unsigned long m_unwritableValues = 0;
-    char m_indentCharacter = ' ';
-    std::size_t m_indentWidth = 0;   // characters per level; 0 for none
     std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
     std::vector<int> m_shapePoints;   // the mesh vertices of the current shape, in order
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
-    struct CoordinateText
-    {
-        std::uint64_t bits = 0;
-        int decimalPlaces = 0;
-        unsigned char length = 0; // 0: empty
-        char text[24];
-    };
-    static constexpr std::size_t kCoordinateTexts = 512; // a power of two
-    std::vector<CoordinateText> m_coordinateTexts = std::vector<CoordinateText>(kCoordinateTexts);
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
+    std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

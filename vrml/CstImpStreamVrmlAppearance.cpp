@@ -10,35 +10,19 @@
 #include <string_view>
 
 #include "host/ge/AcGeTol.h"
-#include "prefs/LumoraPreferences.h"
 #include "model/MaterialManager.h"
 #include "vrml/NumberFormat.h"
 
 namespace
 {
-// The text of a colour: its three fractions in the number format.
-void appendColorTriple(std::string& text, COLORREF color, int decimalPlaces)
-{
-    double rgb[3] = {0.0, 0.0, 0.0};
-    CVrmlTextOutput::colorToRgb(static_cast<int>(color), rgb[0], rgb[1], rgb[2]);
-    for (int i = 0; i < 3; ++i)
-    {
-        if (i > 0)
-            text += ' ';
-        char digits[kMaxFixedLength];
-        text.append(digits, formatFixed(rgb[i], decimalPlaces, digits, digits + sizeof digits).end);
-    }
-}
-
 // A black diffuse colour would draw the shape as a silhouette; such shapes are shown white.
-void appendDiffuseTriple(std::string& text, COLORREF color, int decimalPlaces, double tolerance)
+CVrmlNumbers::List diffuseTriple(const CVrmlNumbers& numbers, COLORREF color, double tolerance)
 {
     double r = 0.0, g = 0.0, b = 0.0;
     CVrmlTextOutput::colorToRgb(static_cast<int>(color), r, g, b);
     if (std::fabs(r) <= tolerance && std::fabs(g) <= tolerance && std::fabs(b) <= tolerance)
-        appendColorTriple(text, 0xFFFFFF, decimalPlaces);
-    else
-        appendColorTriple(text, color, decimalPlaces);
+        return numbers.color(0xFFFFFF);
+    return numbers.color(color);
 }
 
 bool sameBits(double a, double b)
@@ -70,33 +54,31 @@ void CstImpStreamVrml::writeAppearance(const MaterialData& material)
     const int index = table != nullptr ? table->find(material) : -1;
     if (index == -1)
         return;
-    takeIndentSettings();
     const int number = index + 1;
     char nameText[24] = "Material";
     const std::string_view name(nameText,
                                 std::to_chars(nameText + 8, nameText + sizeof nameText, number).ptr);
-    const int d = m_depth;
-    const bool reuse = LumoraPreferences::getInstance()->reuseMaterial();
+    const bool reuse = m_settings.reuseMaterial;
     if (reuse && isMaterialDefined(number))
     {
-        put(d + 1, "appearance USE ", name, "\n");
+        out().line("appearance USE ", name);
         return;
     }
     if (reuse)
-        put(d + 1, "appearance DEF ", name, " Appearance {\n");
+        out().line("appearance DEF ", name, " Appearance {");
     else
-        put(d + 1, "appearance Appearance {\n");
+        out().line("appearance Appearance {");
     const AppearanceText& fields = appearanceText(material);
-    m_unwritableValues += fields.unwritableValues;
-    put(d + 2, "material Material {\n");
-    put(d + 3, "ambientIntensity ", fields.ambientIntensity, "\n");
-    put(d + 3, "diffuseColor ", fields.diffuseColor, "\n");
-    put(d + 3, "emissiveColor ", fields.emissiveColor, "\n");
-    put(d + 3, "shininess ", fields.shininess, "\n");
-    put(d + 3, "specularColor ", fields.specularColor, "\n");
-    put(d + 3, "transparency ", fields.transparency, "\n");
-    put(d + 2, "}\n");
-    put(d + 1, "}\n");
+    numbers().setUnwritableCount(numbers().unwritableCount() + fields.unwritableValues);
+    out().line("material Material {");
+    out().line("ambientIntensity ", fields.ambientIntensity);
+    out().line("diffuseColor ", fields.diffuseColor);
+    out().line("emissiveColor ", fields.emissiveColor);
+    out().line("shininess ", fields.shininess);
+    out().line("specularColor ", fields.specularColor);
+    out().line("transparency ", fields.transparency);
+    out().line("}");
+    out().line("}");
     defineMaterialName(number);
 }
 
@@ -104,7 +86,8 @@ const CstImpStreamVrml::AppearanceText& CstImpStreamVrml::appearanceText(const M
 {
     // A drawing has few materials and a million shapes: the texts of the last few are kept.
     constexpr std::size_t kKept = 16;
-    const int decimalPlaces = currentDecimalPlaces();
+    CVrmlNumbers& numbers = this->numbers();
+    const int decimalPlaces = numbers.decimalPlaces();
     const double tolerance = AcGeContext::gTol.equalPoint();
     for (const AppearanceText& kept : m_appearanceTexts)
         if (kept.material.isIdenticalTo(material) && kept.decimalPlaces == decimalPlaces &&
@@ -115,15 +98,15 @@ const CstImpStreamVrml::AppearanceText& CstImpStreamVrml::appearanceText(const M
     made.material = material;
     made.decimalPlaces = decimalPlaces;
     made.tolerance = tolerance;
-    const unsigned long before = m_unwritableValues;
-    appendUnitNumberText(made.ambientIntensity, material.ambientIntensity());
-    appendDiffuseTriple(made.diffuseColor, material.diffuseColor(), decimalPlaces, tolerance);
-    appendColorTriple(made.emissiveColor, material.emissiveColor(), decimalPlaces);
-    appendUnitNumberText(made.shininess, material.shininess());
-    appendColorTriple(made.specularColor, material.specularColor(), decimalPlaces);
-    appendUnitNumberText(made.transparency, material.transparency());
-    made.unwritableValues = m_unwritableValues - before;
-    m_unwritableValues = before; // counted by each use
+    const unsigned long before = numbers.unwritableCount();
+    CVrmlNumbers::appendTo(made.ambientIntensity, numbers.unit(material.ambientIntensity()));
+    CVrmlNumbers::appendTo(made.diffuseColor, diffuseTriple(numbers, material.diffuseColor(), tolerance));
+    CVrmlNumbers::appendTo(made.emissiveColor, numbers.color(material.emissiveColor()));
+    CVrmlNumbers::appendTo(made.shininess, numbers.unit(material.shininess()));
+    CVrmlNumbers::appendTo(made.specularColor, numbers.color(material.specularColor()));
+    CVrmlNumbers::appendTo(made.transparency, numbers.unit(material.transparency()));
+    made.unwritableValues = numbers.unwritableCount() - before;
+    numbers.setUnwritableCount(before); // counted by each use
     if (m_appearanceTexts.size() < kKept)
     {
         m_appearanceTexts.push_back(std::move(made));

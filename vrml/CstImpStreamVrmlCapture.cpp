@@ -2,7 +2,11 @@
 // grids with the material made of the two stacks, entity names and hyperlinks.
 #include "vrml/CstImpStreamVrml.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <span>
+#include <vector>
 #include <cwchar>
 #include <string_view>
 
@@ -140,10 +144,35 @@ void CstImpStreamVrml::addFace(const AcArray<AcGePoint3d>& corners, const Materi
 void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
                                const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, bool)
 {
-    if (currentMesh() == nullptr || vertices == nullptr || rows < 2 || columns < 2)
+    CMesh* mesh = currentMesh();
+    if (mesh == nullptr || vertices == nullptr || rows < 2 || columns < 2)
         return;
+    // 64-bit positions: rows x columns may exceed what 32 bits hold; a grid whose point numbers
+    // do not fit a face's corner numbers is taken face by face.
+    const std::uint64_t pointCount = std::uint64_t{rows} * columns;
+    if (pointCount > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    {
+        addMeshFaceByFace(rows, columns, vertices);
+        return;
+    }
+    const int materialIndex = mesh->materialIndexOf(faceMaterial());
+    const std::span<const AcGePoint3d> points(vertices, static_cast<std::size_t>(pointCount));
+    std::vector<int>& merged = m_mergedPoints;
+    merged.assign(points.size(), -1);
+    const int width = static_cast<int>(columns);
+    for (int r = 0; r + 1 < static_cast<int>(rows); ++r)
+        for (int c = 0; c + 1 < width; ++c)
+        {
+            const int corners[4] = {r * width + c, r * width + c + 1, (r + 1) * width + c + 1,
+                                    (r + 1) * width + c};
+            mesh->addIndexedPolygon(corners, points, merged, materialIndex);
+        }
+}
+
+void CstImpStreamVrml::addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns,
+                                         const AcGePoint3d* vertices)
+{
     const MaterialData material = faceMaterial();
-    // 64-bit positions: rows x columns may exceed what 32 bits hold.
     const auto at = [&](std::uint64_t r, std::uint64_t c) { return vertices[r * columns + c]; };
     AcArray<AcGePoint3d>& corners = m_corners;
     for (std::uint64_t r = 0; r + 1 < rows; ++r)
@@ -162,11 +191,16 @@ void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* ve
                                 const Adesk::Int32* faceList, const AcGiEdgeData*, const AcGiFaceData*,
                                 const AcGiVertexData*, const resbuf*, bool)
 {
-    if (currentMesh() == nullptr || faceList == nullptr)
+    CMesh* mesh = currentMesh();
+    if (mesh == nullptr || faceList == nullptr)
         return;
-    const MaterialData material = faceMaterial();
+    const std::span<const AcGePoint3d> points(vertices, vertices != nullptr ? vertexCount : 0);
+    // The material is the same for every face of the shell; it enters the table with the first
+    // face that is added, as it would face by face.
+    int materialIndex = -1;
+    std::vector<int>& merged = m_mergedPoints;
+    merged.assign(points.size(), -1);
     const std::int64_t size = faceListSize;
-    AcArray<AcGePoint3d>& corners = m_corners;
     std::int64_t position = 0;
     while (position < size)
     {
@@ -175,18 +209,18 @@ void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* ve
         // A count that claims more indices than the list holds: the list is damaged from here on.
         if (skipped > size - position - 1)
             return;
-        corners.removeAll();
-        bool valid = true;
-        for (std::int64_t i = 1; i <= count && valid; ++i)
-        {
-            const Adesk::Int32 index = faceList[position + i];
-            valid = vertices != nullptr && index >= 0 && static_cast<Adesk::UInt32>(index) < vertexCount;
-            if (valid)
-                corners.append(vertices[index]);
-        }
+        const std::span<const Adesk::Int32> corners(faceList + position + 1,
+                                                    static_cast<std::size_t>(count > 0 ? count : 0));
         // A face with a corner outside the vertex list would have another shape than meant.
+        const bool valid = std::all_of(corners.begin(), corners.end(), [&](Adesk::Int32 index) {
+            return index >= 0 && static_cast<std::size_t>(index) < points.size();
+        });
         if (valid)
-            addFace(corners, material);
+        {
+            if (materialIndex == -1)
+                materialIndex = mesh->materialIndexOf(faceMaterial());
+            mesh->addIndexedPolygon(corners, points, merged, materialIndex);
+        }
         position += skipped + 1;
     }
 }

@@ -6,129 +6,38 @@
 #include <string>
 
 #include "host/win/File.h"
-#include "host/win/Process.h"
 #include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
-#include "vrml/SystemErrorCode.h"
 
-namespace
+void CstImpStreamVrml::writeOutput(const char* data, std::size_t size)
 {
-std::wstring folderOf(const std::wstring& path)
-{
-    const std::size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return L".";
-    return slash == 0 ? L"/" : path.substr(0, slash);
-}
-
-std::wstring nameOf(const std::wstring& path)
-{
-    const std::size_t slash = path.rfind(L'/');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// The full path of an existing file with every link resolved; `path` itself when the system
-// cannot tell.
-std::wstring finalPathOf(const std::wstring& path)
-{
-    // A handle for asking only: it needs no right to the file and never blocks.
-    const HANDLE file = CreateFileW(path.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return path;
-    std::wstring resolved(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, resolved.data(),
-                                             static_cast<DWORD>(resolved.size()),
-                                             FILE_NAME_NORMALIZED);
-    if (length >= resolved.size())
-    {
-        resolved.resize(length);
-        length = GetFinalPathNameByHandleW(file, resolved.data(),
-                                           static_cast<DWORD>(resolved.size()),
-                                           FILE_NAME_NORMALIZED);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= resolved.size())
-        return path;
-    resolved.resize(length);
-    return resolved;
-}
-
-// The file the target name stands for: an existing link is followed, so that the finished file
-// replaces what the link points at and the link stays. Fails (GetLastError tells why) for a
-// folder and for a file that may not be written, which the writer could otherwise replace
-// through its folder, and for a device or pipe, which the rename would replace by a plain file.
-bool resolveTarget(const std::wstring& path, std::wstring& target)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-    {
-        const DWORD code = GetLastError();
-        if (code != static_cast<DWORD>(ERROR_FILE_NOT_FOUND) &&
-            code != static_cast<DWORD>(ERROR_PATH_NOT_FOUND))
-            return false;
-        // A new file, or a link to nothing yet: written where the name says. A folder that is
-        // missing or is a file shows when the work file is created.
-        target = path;
-        return true;
-    }
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) != 0)
-    {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    target = finalPathOf(path);
-    return true;
-}
-
-// A new file beside `target` that no other writer uses, open for reading and writing and for
-// others to read; INVALID_HANDLE_VALUE (GetLastError tells why) when none can be made.
-HANDLE createWorkFile(const std::wstring& target, std::wstring& workPath)
-{
-    static unsigned long s_counter = 0;
-    const std::wstring stem = folderOf(target) + L"/." + nameOf(target) + L".lumora-" +
-                              std::to_wstring(GetCurrentProcessId()) + L"-";
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        workPath = stem + std::to_wstring(++s_counter);
-        const HANDLE file = CreateFileW(workPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE ||
-            GetLastError() != static_cast<DWORD>(ERROR_FILE_EXISTS))
-            return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-} // namespace
-
-void CstImpStreamVrml::writeText(const wchar_t* text)
-{
-    if (!isFileOpen() || text == nullptr)
+    // Without an open file the text goes nowhere, and that is no error.
+    if (m_outputHandle == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring_view wide(text);
-    m_pending.commit(encodeWideToUtf8(wide, m_pending.room(kMaxUtf8BytesPerWide * wide.size())));
-    if (m_pending.size() >= kFlushThreshold)
-        flushOutput();
-}
-
-void CstImpStreamVrml::flushOutput()
-{
-    if (m_pending.empty() || m_outputHandle == INVALID_HANDLE_VALUE)
-        return;
-    if (!::writeChunk(m_outputHandle, m_pending.data(), m_pending.size()))
+    if (m_gzipStream != nullptr)
+    {
+        if (!m_gzipStream->write(data, size))
+        {
+            recordError(m_gzipStream->errorCode());
+            m_writeFailed = true;
+        }
+        else
+            m_bytesWritten += size;
+    }
+    else if (!::writeChunk(m_outputHandle, data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         recordError(GetLastError());
         m_writeFailed = true;
     }
     else
-        m_bytesWritten += m_pending.size();
-    m_pending.clear();
+        m_bytesWritten += size;
 }
+
+void CstImpStreamVrml::flushOutput() { out().flush(); }
 
 bool CstImpStreamVrml::openFile(const wchar_t* fileName)
 {
@@ -138,27 +47,35 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
         recordError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    std::wstring target;
-    if (!resolveTarget(fileName, target))
+    // The target is examined before anything is written; the finished file replaces what an
+    // existing link points at, and the link stays.
+    const ReplaceTarget target = checkReplaceTarget(wideToUtf8(fileName));
+    if (!target.isWritable())
     {
-        recordError(GetLastError());
+        // The module has always recorded a missing folder as a file that cannot be found, and its
+        // callers know that code.
+        recordError(target.problem == ReplaceTarget::Problem::kFolderMissing
+                        ? static_cast<DWORD>(ERROR_FILE_NOT_FOUND)
+                        : target.systemErrorCode);
         return false;
     }
-    std::wstring workPath;
-    const HANDLE file = createWorkFile(target, workPath);
-    if (file == INVALID_HANDLE_VALUE)
+    if (!m_replacement.begin(target.file))
     {
-        recordError(fileCreationErrorCode(folderOf(target)));
+        recordError(m_replacement.systemErrorCode());
         return false;
     }
+    const HANDLE file = m_replacement.handle();
     m_outputHandle = file;
     m_fileName = fileName;
-    m_targetPath = target;
-    m_workPath = workPath;
-    m_pending.clear();
+    out().clear();
     m_bytesWritten = 0;
     m_writeFailed = false;
-    setOutputFile(file);
+    takeSettings();
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    if (m_settings.compression != LumoraPreferences::kNoCompression)
+        m_gzipStream = CGzipFileStream::open(
+            file, m_settings.compression == LumoraPreferences::kGzipBestCompression);
     return true;
 }
 
@@ -178,8 +95,17 @@ void CstImpStreamVrml::closeFile()
     {
         flushOutput();
         bool keep = !m_writeFailed;
-        const int compression = LumoraPreferences::getInstance()->compression();
-        if (keep && compression != LumoraPreferences::kNoCompression &&
+        const int compression = m_settings.compression;
+        if (m_gzipStream != nullptr)
+        {
+            if (keep && !m_gzipStream->finish())
+            {
+                recordError(m_gzipStream->errorCode());
+                keep = false;
+            }
+            m_gzipStream.reset();
+        }
+        else if (keep && compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_outputHandle, compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);
@@ -187,27 +113,13 @@ void CstImpStreamVrml::closeFile()
             // cut short is dropped.
             keep = plainTextIntact();
         }
-        if (keep && !FlushFileBuffers(m_outputHandle))
-        {
-            recordError(GetLastError());
-            keep = false;
-        }
-        if (!CloseHandle(m_outputHandle) && keep)
-        {
-            recordError(GetLastError());
-            keep = false;
-        }
         m_outputHandle = INVALID_HANDLE_VALUE;
-        setOutputFile(INVALID_HANDLE_VALUE);
-        if (keep && !MoveFileExW(m_workPath.c_str(), m_targetPath.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            recordError(GetLastError());
-            keep = false;
-        }
-        if (!keep)
+        // Flushed to the device, renamed over the target, the folder written through.
+        if (keep && !m_replacement.commit())
+            recordError(m_replacement.systemErrorCode());
+        else if (!keep)
             discardFile();
-        m_pending.clear();
+        out().clear();
     }
     m_definedMaterials.clear();
     m_isMaterialDefined.clear();
@@ -222,4 +134,4 @@ bool CstImpStreamVrml::plainTextIntact() const
     return (static_cast<std::uint64_t>(high) << 32 | low) == m_bytesWritten;
 }
 
-void CstImpStreamVrml::discardFile() { DeleteFileW(m_workPath.c_str()); }
+void CstImpStreamVrml::discardFile() { m_replacement.abandon(); }

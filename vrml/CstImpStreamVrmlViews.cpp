@@ -24,18 +24,6 @@ namespace
 // A view whose name is empty (a damaged drawing) still needs a name after DEF.
 constexpr const wchar_t* kEmptyViewName = L"View";
 
-// Directions and angles have no drawing unit: the decimal places chosen for coordinates (0 for a
-// drawing in millimetres, say) would turn a quarter turn of 1.5708 into 2 and swing the camera off
-// its target. They keep at least this many places.
-constexpr int kMinDirectionPlaces = 4;
-
-std::wstring directionText(std::initializer_list<double> values)
-{
-    const int places = std::max(CVrmlTextOutput::currentDecimalPlaces(), kMinDirectionPlaces);
-    return CVrmlTextOutput::formatNumberList(values.begin(), static_cast<int>(values.size()),
-                                             places);
-}
-
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr double kEighthTurn = 0.7853981633974483;
 // The ground reaches up to the horizon; a quarter turn rounded up would pass it, which the
@@ -162,63 +150,53 @@ void CstImpStreamVrml::writeViewpoint(const Viewpoint& viewpoint, const wchar_t*
     double angle = 0.0;
     viewpoint.orientation().toAxisAngle(axis, angle);
 
-    const int d = m_depth;
-    line(d, L"DEF " + identifier + L" Viewpoint {\n");
-    line(d + 1, L"position " + numberText(position.x) + L" " + numberText(position.y) + L" " +
-                    numberText(position.z) + L"\n");
-    line(d + 1, L"orientation " + directionText({axis.x, axis.y, axis.z, angle}) + L"\n");
+    using Utf16 = CVrmlLineWriter::Utf16;
+    CVrmlNumbers& n = numbers();
+    out().line("DEF ", Utf16{identifier}, " Viewpoint {");
+    out().line("position ", n.value(position.x), " ", n.value(position.y), " ", n.value(position.z));
+    out().line("orientation ", n.direction(axis.x, axis.y, axis.z, angle));
     // A view name is the user's text: a quotation mark in it must not end the string.
     if (description != nullptr)
-        line(d + 1, L"description \"" + escapeQuoted(description) + L"\"\n");
-    writeText(L"}\n\n");
+        out().line("description \"", Utf16{escapeQuoted(description)}, "\"");
+    // The node ends at the margin, with an empty line after it, whatever the depth.
+    out().lineAtMargin("}");
+    out().line();
 }
 
 void CstImpStreamVrml::writeBackground()
 {
-    const LumoraPreferences& settings = *LumoraPreferences::getInstance();
-    double r = 0.0, g = 0.0, b = 0.0;
-    colorToRgb(static_cast<int>(settings.skyColor()), r, g, b);
-    const std::wstring sky = formatNumbers(3, r, g, b);
-    colorToRgb(static_cast<int>(settings.groundColor()), r, g, b);
-    const std::wstring ground = formatNumbers(3, r, g, b);
+    const CVrmlNumbers& n = numbers();
+    const CVrmlNumbers::List sky = n.color(m_settings.skyColor);
+    const CVrmlNumbers::List ground = n.color(m_settings.groundColor);
     // A colour list needs one angle fewer than colours, or browsers refuse the node and draw no
     // ground. Each colour stands three times, so two angles: the sky is one colour down to the
     // horizon, and the ground one colour from below up to the horizon.
-    const std::wstring eighth = directionText({kEighthTurn});
-    const std::wstring skyLine = L"skyColor [ " + sky + L", " + sky + L", " + sky + L"]\n";
-    const std::wstring skyAngleLine =
-        L"skyAngle [ " + eighth + L", " + directionText({kQuarterTurn}) + L"]\n";
-    const std::wstring groundLine =
-        L"groundColor [ " + ground + L", " + ground + L", " + ground + L"]\n";
-    const std::wstring groundAngleLine =
-        L"groundAngle [ " + eighth + L", " + directionText({kGroundToHorizon}) + L"]\n";
+    const CVrmlNumbers::List eighth = n.direction(kEighthTurn);
+    const CVrmlNumbers::List quarter = n.direction(kQuarterTurn);
+    const CVrmlNumbers::List horizon = n.direction(kGroundToHorizon);
 
-    const int d = m_depth;
     noteNodeName(L"Background01");
-    if (settings.flipYZ())
+    // The model keeps Z up unless Y and Z are exchanged: then the background's sky, which VRML
+    // puts above +Y, is turned up onto +Z.
+    const bool turned = !m_settings.flipYZ;
+    if (turned)
     {
-        line(d, L"DEF Background01 Background {\n");
-        line(d + 1, skyLine);
-        line(d + 1, skyAngleLine);
-        line(d + 1, groundLine);
-        line(d + 1, groundAngleLine);
-        line(d, L"}\n");
-        writeText(L"\n");
-        return;
+        out().line("Transform {");
+        out().line("rotation 1 0 0 ", quarter);
+        out().line("children [");
     }
-    // The model keeps Z up: the background's sky, which VRML puts above +Y, is turned up onto +Z.
-    line(d, L"Transform {\n");
-    line(d + 1, L"rotation 1 0 0 " + directionText({kQuarterTurn}) + L"\n");
-    line(d + 1, L"children [\n");
-    line(d + 2, L"DEF Background01 Background {\n");
-    line(d + 3, skyLine);
-    line(d + 3, skyAngleLine);
-    line(d + 3, groundLine);
-    line(d + 3, groundAngleLine);
-    line(d + 2, L"}\n");
-    line(d + 1, L"]\n");
-    line(d, L"}\n");
-    writeText(L"\n");
+    out().line("DEF Background01 Background {");
+    out().line("skyColor [ ", sky, ", ", sky, ", ", sky, "]");
+    out().line("skyAngle [ ", eighth, ", ", quarter, "]");
+    out().line("groundColor [ ", ground, ", ", ground, ", ", ground, "]");
+    out().line("groundAngle [ ", eighth, ", ", horizon, "]");
+    out().line("}");
+    if (turned)
+    {
+        out().line("]");
+        out().line("}");
+    }
+    out().line();
 }
 
 bool CstImpStreamVrml::getCurrentViewpoint(Viewpoint& viewpoint)

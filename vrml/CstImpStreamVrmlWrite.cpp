@@ -42,46 +42,45 @@ std::wstring identifierOr(std::wstring text, const wchar_t* whenEmpty)
 
 // The DEF name of an entity whose name cleans to nothing.
 constexpr std::string_view kEmptyEntityNameText = "Entity";
-
-// The number text of the writer's primitives (a value a file cannot hold is 0), appended.
-void appendFixed(std::string& text, double value, int decimalPlaces)
-{
-    char digits[kMaxFixedLength];
-    text.append(digits, formatFixed(isWritable(value) ? value : 0.0, decimalPlaces, digits,
-                                    digits + sizeof digits)
-                            .end);
-}
 } // namespace
 
-void CstImpStreamVrml::takeIndentSettings()
+void CstImpStreamVrml::takeSettings()
 {
-    const LumoraPreferences& settings = preferences();
-    const int type = settings.indentType();
-    const int size = settings.indentSize();
-    m_indentCharacter = type == LumoraPreferences::kIndentTabs ? '\t' : ' ';
-    // The indentation of indentText(): nothing for another type or a size of 0 or less.
-    const bool indented = type == LumoraPreferences::kIndentSpaces || type == LumoraPreferences::kIndentTabs;
-    m_indentWidth = indented && size > 0 ? static_cast<std::size_t>(std::min(size, kMaxIndentSize)) : 0;
+    const LumoraPreferences& stored = preferences();
+    Settings& taken = m_settings;
+    taken.flipYZ = stored.flipYZ();
+    taken.reuseMaterial = stored.reuseMaterial();
+    taken.includeHyperlinkInfo = stored.includeHyperlinkInfo();
+    taken.saveDefaultViewpoint = stored.saveDefaultViewpoint();
+    taken.saveStandardViewpoints = stored.saveStandardViewpoints();
+    taken.saveViewsAsViewpoints = stored.saveViewsAsViewpoints();
+    taken.isBackgroundEnabled = stored.isBackgroundEnabled();
+    taken.creaseAngle = stored.creaseAngle();
+    taken.layerPrefix = stored.layerPrefix();
+    taken.skyColor = static_cast<unsigned>(stored.skyColor());
+    taken.groundColor = static_cast<unsigned>(stored.groundColor());
+    taken.compression = stored.compression();
+    setIndentation(out(), stored.indentType(), stored.indentSize());
+    numbers().setDecimalPlaces(stored.decimalPlaces());
 }
 
 bool CstImpStreamVrml::write(const wchar_t* fileName)
 {
     closeFile();
     clearError();
-    m_unwritableValues = 0;
+    resetUnwritableValueCount();
     if (m_meshes.isEmpty())
         return false;
     if (!openFile(fileName))
         return false;
     writeHeader();
-    const LumoraPreferences& settings = preferences();
-    if (settings.saveDefaultViewpoint())
+    if (m_settings.saveDefaultViewpoint)
         writeDefaultViewpoint();
-    if (settings.saveStandardViewpoints())
+    if (m_settings.saveStandardViewpoints)
         writeStandardViewpoints();
-    if (settings.saveViewsAsViewpoints())
+    if (m_settings.saveViewsAsViewpoints)
         writeViews();
-    if (settings.isBackgroundEnabled())
+    if (m_settings.isBackgroundEnabled)
         writeBackground();
     writeRootAndLayers();
     writeSubstitutionNote();
@@ -91,21 +90,24 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
 
 void CstImpStreamVrml::writeHeader()
 {
+    // The header stands at the margin wherever the writer's depth is.
     const SceneVersion& version = sceneVersion();
-    line(0, L"#VRML V2.0 utf8\n\n");
-    line(0, L"# Produced by Morvel Lumora for AutoCAD\n");
-    line(0, L"# Version: " + version.productVersion + L" (build " + version.fileVersion + L")\n");
-    line(0, L"# Date: " + sceneDateText(sceneTime()) + L"\n\n");
+    using Utf16 = CVrmlLineWriter::Utf16;
+    out().lineAtMargin("#VRML V2.0 utf8");
+    out().lineAtMargin();
+    out().lineAtMargin("# Produced by Morvel Lumora for AutoCAD");
+    out().lineAtMargin("# Version: ", Utf16{version.productVersion}, " (build ",
+                       Utf16{version.fileVersion}, ")");
+    out().lineAtMargin("# Date: ", Utf16{sceneDateText(sceneTime())});
+    out().lineAtMargin();
 }
 
 void CstImpStreamVrml::writeRootAndLayers()
 {
     const std::wstring rootName = identifierOr(m_modelName, kEmptyModelName);
     noteNodeName(rootName);
-    line(m_depth, L"DEF " + rootName + L" Transform {\n");
-    m_depth += 1;
-    line(m_depth, L"children [\n");
-    m_depth += 1;
+    out().line("DEF ", CVrmlLineWriter::Utf16{rootName}, " Transform {");
+    out().line("children [");
 
     const std::vector<int> layerRanks = sortMeshesByLayer();
     // A layer node opens for the first mesh with faces whatever its layer is called, so that a
@@ -123,7 +125,7 @@ void CstImpStreamVrml::writeRootAndLayers()
             if (layerOpen)
                 closeGroup();
             currentRank = rank;
-            openLayerNode(mesh->layer, m_depth);
+            openLayerNode(mesh->layer);
             layerOpen = true;
         }
         writeMesh(mesh);
@@ -193,103 +195,89 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     return ranks;
 }
 
-void CstImpStreamVrml::openLayerNode(const std::wstring& layer, int level)
+void CstImpStreamVrml::openLayerNode(const std::wstring& layer)
 {
     // The prefix is joined as stored, but the joined name is cleaned once more: a prefix holding a
     // point or a blank would otherwise end the DEF name early and make the file unreadable.
-    std::wstring name = std::wstring(preferences().layerPrefix()) + L"_" + identifierOr(layer, kEmptyLayerName);
+    std::wstring name = m_settings.layerPrefix + L"_" + identifierOr(layer, kEmptyLayerName);
     makeIdentifier(name);
     noteNodeName(name);
-    line(level, L"DEF " + name + L" Transform {\n");
-    m_depth = level + 1;
-    line(m_depth, L"children [\n");
-    m_depth += 1;
+    out().line("DEF ", CVrmlLineWriter::Utf16{name}, " Transform {");
+    out().line("children [");
 }
 
 void CstImpStreamVrml::writeMesh(CMesh* mesh)
 {
     if (mesh == nullptr || mesh->polygons.isEmpty())
         return;
-    takeIndentSettings();
-    const int d = m_depth;
-    const AnchorInfo* anchor = preferences().includeHyperlinkInfo() ? anchorOf(mesh) : nullptr;
+    const AnchorInfo* anchor = m_settings.includeHyperlinkInfo ? anchorOf(mesh) : nullptr;
     if (anchor != nullptr)
-    {
-        line(d, L"Anchor {\n");
-        m_depth = d + 1;
-        if (!anchor->url.empty())
-            line(d + 1, L"url \"" + escapeQuoted(anchor->url) + L"\"\n");
-        if (!anchor->description.empty())
-            line(d + 1, L"description \"" + escapeQuoted(anchor->description) + L"\"\n");
-        line(d + 1, L"children [\n");
-        m_depth = d + 2;
-    }
-    const int e = m_depth;
+        writeAnchoredMesh(*mesh, *anchor);
+    else
+        writeEntityNode(*mesh);
+}
 
+void CstImpStreamVrml::writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor)
+{
+    // The address and description are the drawing's texts: a quotation mark or a backslash in
+    // them must not end the string.
+    using Utf16 = CVrmlLineWriter::Utf16;
+    out().line("Anchor {");
+    if (!anchor.url.empty())
+        out().line("url \"", Utf16{escapeQuoted(anchor.url)}, "\"");
+    if (!anchor.description.empty())
+        out().line("description \"", Utf16{escapeQuoted(anchor.description)}, "\"");
+    out().line("children [");
+    writeEntityNode(mesh);
+    out().line("]");
+    out().line("}");
+}
+
+void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
+{
     m_identifier.clear();
-    appendIdentifier(m_identifier, mesh->name);
+    appendIdentifier(m_identifier, mesh.name);
     if (m_identifier.empty())
         m_identifier = kEmptyEntityNameText;
     noteNodeName(m_identifier);
-    put(e, "DEF ", m_identifier, " Transform {\n");
-    m_depth = e + 1;
-    put(e + 1, "children [\n");
-    m_depth = e + 2;
-
-    if (mesh->materials.length() == 1)
+    out().line("DEF ", m_identifier, " Transform {");
+    out().line("children [");
+    if (mesh.materials.length() == 1)
     {
         // One shape holding every face: the common case needs no grouping.
-        const int materialIndex = mesh->materials[0];
+        const int materialIndex = mesh.materials[0];
         m_shapeFaces.clear();
-        for (const CPolygon* polygon : mesh->polygons)
+        for (const CPolygon* polygon : mesh.polygons)
             if (polygon->materialIndex == materialIndex)
                 m_shapeFaces.push_back(polygon);
-        writeShape(*mesh, materialIndex, m_shapeFaces, e + 2);
+        writeShape(mesh, materialIndex, m_shapeFaces);
     }
     else
     {
-        const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(*mesh);
+        const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(mesh);
         for (std::size_t i = 0; i < faces.size(); ++i)
-            writeShape(*mesh, mesh->materials[static_cast<int>(i)], faces[i], e + 2);
+            writeShape(mesh, mesh.materials[static_cast<int>(i)], faces[i]);
     }
-
     closeGroup();
-    if (anchor != nullptr)
-    {
-        m_depth = d + 1;
-        line(d + 1, L"]\n");
-        m_depth = d;
-        line(d, L"}\n");
-    }
 }
 
-void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces,
-                                  int level)
+void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex,
+                                  const std::vector<const CPolygon*>& faces)
 {
     MaterialData material;
     if (const MaterialManager* table = materialManager())
         table->getAt(materialIndex, material);
 
-    put(level, "Shape {\n");
+    out().line("Shape {");
     writeAppearance(material);
-    m_depth = level + 1;
-    put(level + 1, "geometry IndexedFaceSet {\n");
-    m_depth = level + 2;
-    writeFaceSetGeometry(mesh, faces, level + 2);
-
+    out().line("geometry IndexedFaceSet {");
+    writeFaceSetGeometry(mesh, faces);
     // A negative angle is no crease angle a VRML file may hold; like 0 it gives a faceted look.
-    const double creaseAngle = preferences().creaseAngle();
-    if (creaseAngle > AcGeContext::gTol.equalPoint())
-    {
-        std::string angle;
-        appendNumberText(angle, creaseAngle);
-        put(level + 2, "creaseAngle ", angle, "\n");
-    }
-    put(level + 2, "solid FALSE\n");
-    m_depth = level + 1;
-    put(level + 1, "}\n");
-    m_depth = level;
-    put(level, "}\n");
+    if (m_settings.creaseAngle > AcGeContext::gTol.equalPoint())
+        out().line("creaseAngle ", numbers().value(m_settings.creaseAngle));
+    out().line("solid FALSE");
+    out().line("}");
+    out().line("}");
 }
 
 std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(const CMesh& mesh)
@@ -304,9 +292,53 @@ std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(cons
     return lists;
 }
 
-void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces, int level)
+namespace
 {
-    takeIndentSettings();
+// The corners of one face as positions in its shape's point list, each followed by a blank, and
+// the -1 that ends the face. A corner outside the mesh's vertex list is left out.
+struct FaceIndices
+{
+    const CPolygon* face;
+    const int* pointPosition;
+    int vertexCount;
+
+    std::size_t maxSize() const
+    {
+        return 12 * static_cast<std::size_t>(face->vertexIndices.length()) + 2;
+    }
+    char* writeTo(char* out) const
+    {
+        for (const int vertex : face->vertexIndices)
+            if (vertex >= 0 && vertex < vertexCount)
+            {
+                out = std::to_chars(out, out + 11, pointPosition[vertex]).ptr;
+                *out++ = ' ';
+            }
+        std::memcpy(out, "-1", 2);
+        return out + 2;
+    }
+};
+} // namespace
+
+void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
+{
+    collectShapePoints(mesh, faces);
+    const bool flipYZ = m_settings.flipYZ;
+    out().line("coord Coordinate {");
+    out().line("point [");
+    for (const int vertex : m_shapePoints)
+        out().line(numbers().point(mesh.vertices[vertex], flipYZ));
+    out().line("]");
+    out().line("}");
+    out().line("coordIndex [");
+    const int vertexCount = mesh.vertices.length();
+    for (const CPolygon* face : faces)
+        out().line(FaceIndices{face, m_pointPosition.data(), vertexCount});
+    out().line("]");
+}
+
+void CstImpStreamVrml::collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
+{
     // The shape's own point list: the mesh vertices its faces use, in order of first use. A corner
     // outside the mesh's vertex list (a mesh filled by hand) is left out rather than read.
     const int vertexCount = mesh.vertices.length();
@@ -319,124 +351,14 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector
                 m_pointPosition[static_cast<std::size_t>(vertex)] = static_cast<int>(m_shapePoints.size());
                 m_shapePoints.push_back(vertex);
             }
-
-    const LumoraPreferences& settings = preferences();
-    const bool flipYZ = settings.flipYZ();
-    const int decimalPlaces = settings.decimalPlaces();
-
-    put(level, "coord Coordinate {\n");
-    put(level + 1, "point [\n");
-    for (const int vertex : m_shapePoints)
-    {
-        char* out = beginLine(level + 2, 3 * kMaxFixedLength + 3);
-        if (out == nullptr)
-        {
-            // Nothing is written, but the values a file cannot hold are counted all the same.
-            char scratch[3 * kMaxFixedLength + 3];
-            writePointText(scratch, mesh.vertices[vertex], flipYZ, decimalPlaces);
-            continue;
-        }
-        out = writePointText(out, mesh.vertices[vertex], flipYZ, decimalPlaces);
-        *out++ = '\n';
-        endLine(out);
-    }
-    put(level + 1, "]\n");
-    put(level, "}\n");
-
-    put(level, "coordIndex [\n");
-    constexpr std::size_t kIndexRoom = 12; // the digits of an int and a blank
-    for (const CPolygon* face : faces)
-    {
-        char* out = beginLine(level + 1, kIndexRoom * static_cast<std::size_t>(face->vertexIndices.length()) + 3);
-        if (out == nullptr)
-            continue;
-        for (const int vertex : face->vertexIndices)
-            if (vertex >= 0 && vertex < vertexCount)
-            {
-                out = std::to_chars(out, out + kIndexRoom, m_pointPosition[static_cast<std::size_t>(vertex)]).ptr;
-                *out++ = ' ';
-            }
-        std::memcpy(out, "-1\n", 3);
-        endLine(out + 3);
-    }
-    put(level, "]\n");
-}
-
-char* CstImpStreamVrml::writePointText(char* out, const AcGePoint3d& point, bool flipYZ, int decimalPlaces)
-{
-    const double values[3] = {point.x, flipYZ ? point.z : point.y, flipYZ ? -point.y : point.z};
-    for (int i = 0; i < 3; ++i)
-    {
-        if (i > 0)
-            *out++ = ' ';
-        // The number rule of every writer: a value a file cannot hold is written as 0.
-        const bool writable = isWritable(values[i]);
-        if (!writable)
-            ++m_unwritableValues;
-        out = writable ? writeCoordinate(out, values[i], decimalPlaces)
-                       : formatFixed(0.0, decimalPlaces, out, out + kMaxFixedLength).end;
-    }
-    return out;
-}
-
-char* CstImpStreamVrml::writeCoordinate(char* out, double value, int decimalPlaces)
-{
-    // Neighbouring faces share their corners, and a grid its columns and rows: most coordinates
-    // were written a moment ago. Their texts are kept by value and number of decimals.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 55) &
-                             (kCoordinateTexts - 1);
-    CoordinateText& kept = m_coordinateTexts[slot];
-    if (kept.length != 0 && kept.bits == bits && kept.decimalPlaces == decimalPlaces)
-    {
-        std::memcpy(out, kept.text, sizeof kept.text);
-        return out + kept.length;
-    }
-    char* end = formatFixed(value, decimalPlaces, out, out + kMaxFixedLength).end;
-    const auto length = static_cast<std::size_t>(end - out);
-    if (length <= sizeof kept.text)
-    {
-        kept.bits = bits;
-        kept.decimalPlaces = decimalPlaces;
-        kept.length = static_cast<unsigned char>(length);
-        std::memcpy(kept.text, out, length);
-    }
-    return end;
-}
-
-void CstImpStreamVrml::appendNumberText(std::string& text, double value)
-{
-    if (!isWritable(value))
-        ++m_unwritableValues;
-    appendFixed(text, value, currentDecimalPlaces());
-}
-
-void CstImpStreamVrml::appendUnitNumberText(std::string& text, double value)
-{
-    if (!isWritable(value))
-        appendNumberText(text, value);
-    else
-        appendFixed(text, std::clamp(value, 0.0, 1.0), currentDecimalPlaces());
-}
-
-std::wstring CstImpStreamVrml::numberText(double value)
-{
-    if (!isWritable(value))
-        ++m_unwritableValues;
-    return formatNumbers(1, value);
-}
-
-std::wstring CstImpStreamVrml::unitNumberText(double value)
-{
-    if (!isWritable(value))
-        return numberText(value);
-    return formatNumbers(1, std::clamp(value, 0.0, 1.0));
 }
 
 void CstImpStreamVrml::writeSubstitutionNote()
 {
-    if (m_unwritableValues == 0)
+    const unsigned long count = numbers().unwritableCount();
+    if (count == 0)
         return;
-    line(0, L"# " + std::to_wstring(m_unwritableValues) + L" values that were not finite numbers within the "
-                                                          L"float range were written as 0\n");
+    out().lineAtMargin("# ", std::to_string(count),
+                       " values that were not finite numbers within the float range were written "
+                       "as 0");
 }

@@ -109,6 +109,7 @@ bool DorvanStreamVrml::write(const wchar_t* fileName)
     };
 
     const int count = meshCount();
+    m_texture = StairTexture();
     closeFile();
     clearError();
     resetUnwritableValueCount();
@@ -125,7 +126,11 @@ bool DorvanStreamVrml::write(const wchar_t* fileName)
     endStairStructure();
     writeSubstitutionNote();
     closeFile();
-    return !hasError();
+    if (hasError())
+        return false;
+    // The appearances name the texture relative to the file: the scene is complete only with it.
+    m_texture = StairTexture::placeBeside(fileName);
+    return true;
 }
 
 void DorvanStreamVrml::writePart(const Part& part)
@@ -134,19 +139,17 @@ void DorvanStreamVrml::writePart(const Part& part)
     collectMeshes(part.layerPattern, meshes);
     if (meshes.isEmpty())
         return;
-    const int l = depth();
+    using Utf16 = CVrmlLineWriter::Utf16;
     const std::wstring nodeName(part.nodeName);
-    line(l, L"DEF " + nodeName + L" Transform {\n");
-    setDepth(l + 1);
-    line(l + 1, L"children [\n");
-    line(l + 2, std::wstring(L"USE ") + part.touchSensorName + L"\n");
+    out().line("DEF ", Utf16{nodeName}, " Transform {");
+    out().line("children [");
+    out().line("USE ", Utf16{part.touchSensorName});
     // A mesh without faces writes nothing but keeps its number, so that a mesh is called the
     // same whether or not an earlier one of its part produced faces.
     for (int i = 0; i < meshes.length(); ++i)
         writeStairMesh(meshes[i], (nodeName + std::to_wstring(i + 1)).c_str(), part.appearanceName);
-    line(l + 1, L"]\n");
-    setDepth(l);
-    line(l, L"}\n");
+    out().line("]");
+    out().line("}");
 }
 
 void DorvanStreamVrml::writeDefaultViewpoint()

@@ -1,6 +1,9 @@
 #pragma once
+#include <string_view>
+
 #include "host/rx/AcArray.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/StairTexture.h"
 
 class AcRxClass;
 class CMesh;
@@ -51,7 +54,11 @@ public:
     // Writes the whole stair file. False, and no file, when there are no meshes or the file cannot
     // be created; false when a write or the compression failed. A file with no mesh of any part
     // still holds the complete frame. Afterwards no file is open and depth() is as before.
+    // Once the file is written, the texture its appearances name is put beside it (StairTexture;
+    // texture() tells what became of it); a texture that cannot be written fails nothing.
     bool write(const wchar_t* fileName) override;
+    // What the last write() did about the texture beside its file.
+    const StairTexture& texture() const { return m_texture; }
     // The viewpoint of the current viewport (VRML's default camera when there is none), named
     // "Ansich", without a description.
     void writeDefaultViewpoint() override;
@@ -65,7 +72,7 @@ public:
     // pfostenApp, stabApp, wangeApp, stufenApp, setzstufenApp), each in a Shape without geometry.
     // Leaves depth() unchanged.
     virtual void writeStairMaterials();
-    // The node of one part mesh, one level below depth(): a Transform named `nodeName` with one
+    // The node of one part mesh at depth() (inside a part group): a Transform named `nodeName` with one
     // Shape per material of the mesh, each using the appearance `appearanceName`. Nothing for null
     // or a mesh without faces. A name that may not follow DEF or USE is cleaned (an empty node
     // name becomes kEmptyEntityName; an empty appearance name leaves the appearance out); null
@@ -80,5 +87,7 @@ public:
 private:
     struct Part;
     void writePart(const Part& part);
-    void writeWhiteAppearance(const wchar_t* comment, const wchar_t* name, int level);
+    void writeWhiteAppearance(std::string_view comment, std::string_view name);
+
+    StairTexture m_texture;
 };

@@ -1,8 +1,9 @@
 // The fixed frame of a stair file and the node of one part mesh. Each function writes its lines
-// in file order, at the levels they stand at in the file.
+// in file order; the line writer's depth follows their brackets.
 #include "vrml/DorvanStreamVrml.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CMesh.h"
@@ -20,103 +21,98 @@ std::wstring identifierOf(const wchar_t* name)
 
 void DorvanStreamVrml::writeStairMaterials()
 {
-    const int d = depth();
-    line(d, L"Transform {\n");
-    line(d + 1, L"children [\n");
-    writeWhiteAppearance(L"# Handlauf Materialien\n", L"handlaufApp", d + 2);
-    writeWhiteAppearance(L"# Pfosten Materialien\n", L"pfostenApp", d + 2);
-    writeWhiteAppearance(L"# Stab Materialien\n", L"stabApp", d + 2);
-    writeWhiteAppearance(L"# Wange Materialien\n", L"wangeApp", d + 2);
-    writeWhiteAppearance(L"# Stufen Materialien\n", L"stufenApp", d + 2);
-    writeWhiteAppearance(L"# Setzstufen Materialien\n", L"setzstufenApp", d + 2);
-    line(d + 1, L"]\n");
-    line(d, L"}\n");
+    out().line("Transform {");
+    out().line("children [");
+    writeWhiteAppearance("# Handlauf Materialien", "handlaufApp");
+    writeWhiteAppearance("# Pfosten Materialien", "pfostenApp");
+    writeWhiteAppearance("# Stab Materialien", "stabApp");
+    writeWhiteAppearance("# Wange Materialien", "wangeApp");
+    writeWhiteAppearance("# Stufen Materialien", "stufenApp");
+    writeWhiteAppearance("# Setzstufen Materialien", "setzstufenApp");
+    out().line("]");
+    out().line("}");
 }
 
-void DorvanStreamVrml::writeWhiteAppearance(const wchar_t* comment, const wchar_t* name, int level)
+void DorvanStreamVrml::writeWhiteAppearance(std::string_view comment, std::string_view name)
 {
     // A shape without geometry draws nothing; it is there to define the appearance for later USE.
-    line(level, comment);
-    line(level, L"Shape {\n");
-    line(level + 1, std::wstring(L"appearance DEF ") + name + L" Appearance {\n");
-    line(level + 2, L"texture ImageTexture {url \"media/white.gif\"}\n");
-    line(level + 1, L"}\n");
-    line(level, L"}\n");
+    out().line(comment);
+    out().line("Shape {");
+    out().line("appearance DEF ", name, " Appearance {");
+    out().line("texture ImageTexture {url \"media/white.gif\"}");
+    out().line("}");
+    out().line("}");
 }
 
 void DorvanStreamVrml::beginStairStructure()
 {
-    const int d = depth();
-    line(d, L"DEF Treppe1 Transform {\n");
-    line(d + 1, L"children [\n");
-    line(d + 2, L"Switch {\n");
-    line(d + 3, L"whichChoice -1\n");
-    line(d + 3, L"choice [\n");
-    line(d + 4, L"DEF Stringtouch TouchSensor { }\n");
-    line(d + 4, L"DEF Treadtouch TouchSensor { }\n");
-    line(d + 4, L"DEF Listtouch TouchSensor { }\n");
-    line(d + 4, L"DEF Risertouch TouchSensor { }\n");
-    line(d + 4, L"DEF Posttouch TouchSensor { }\n");
-    line(d + 4, L"DEF Handrailtouch TouchSensor { }\n");
-    line(d + 4, L"DEF Welltouch TouchSensor { }\n");
-    line(d + 4, L"DEF Glasstouch TouchSensor { }\n");
-    line(d + 3, L"]\n");
-    line(d + 2, L"}\n");
-    line(d + 2, L"DEF Spiegelung Transform {\n");
-    line(d + 3, L"children [\n");
-    line(d + 4, L"Switch {\n");
-    line(d + 5, L"whichChoice -1\n");
-    line(d + 5, L"choice [\n");
-    line(d + 6, L"DEF FormBasic_ Transform {\n");
-    line(d + 7, L"children [\n");
-    line(d + 8, L"USE Listtouch\n");
-    line(d + 8, L"DEF Listroot Transform {\n");
-    line(d + 8, L"}\n");
-    line(d + 7, L"]\n");
-    line(d + 6, L"}\n");
-    line(d + 5, L"]\n");
-    line(d + 4, L"}\n");
-    line(d + 4, L"DEF TREPPE Transform {\n");
-    line(d + 5, L"children [\n");
-    setDepth(d + 6);
+    out().line("DEF Treppe1 Transform {");
+    out().line("children [");
+    out().line("Switch {");
+    out().line("whichChoice -1");
+    out().line("choice [");
+    out().line("DEF Stringtouch TouchSensor { }");
+    out().line("DEF Treadtouch TouchSensor { }");
+    out().line("DEF Listtouch TouchSensor { }");
+    out().line("DEF Risertouch TouchSensor { }");
+    out().line("DEF Posttouch TouchSensor { }");
+    out().line("DEF Handrailtouch TouchSensor { }");
+    out().line("DEF Welltouch TouchSensor { }");
+    out().line("DEF Glasstouch TouchSensor { }");
+    out().line("]");
+    out().line("}");
+    out().line("DEF Spiegelung Transform {");
+    out().line("children [");
+    out().line("Switch {");
+    out().line("whichChoice -1");
+    out().line("choice [");
+    out().line("DEF FormBasic_ Transform {");
+    out().line("children [");
+    out().line("USE Listtouch");
+    out().line("DEF Listroot Transform {");
+    out().line("}");
+    out().line("]");
+    out().line("}");
+    out().line("]");
+    out().line("}");
+    out().line("DEF TREPPE Transform {");
+    out().line("children [");
 }
 
 void DorvanStreamVrml::endStairStructure()
 {
-    const int a = depth();
-    line(a - 1, L"]\n");
-    line(a - 2, L"}\n");
-    line(a - 3, L"]\n");
-    line(a - 4, L"}\n");
-    line(a - 5, L"]\n");
-    line(a - 6, L"}\n");
-    setDepth(a - 6);
+    out().line("]");
+    out().line("}");
+    out().line("]");
+    out().line("}");
+    out().line("]");
+    out().line("}");
 }
 
 void DorvanStreamVrml::writeStairMesh(CMesh* mesh, const wchar_t* nodeName, const wchar_t* appearanceName)
 {
     if (mesh == nullptr || mesh->polygons.isEmpty())
         return;
-    const int a = depth();
     std::wstring name = identifierOf(nodeName);
     if (name.empty())
         name = kEmptyEntityName;
     const std::wstring appearance = identifierOf(appearanceName);
 
-    line(a + 1, L"DEF " + name + L" Transform {\n");
-    line(a + 2, L"children [\n");
+    using Utf16 = CVrmlLineWriter::Utf16;
+    out().line("DEF ", Utf16{name}, " Transform {");
+    out().line("children [");
     const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(*mesh);
     for (const std::vector<const CPolygon*>& shapeFaces : faces)
     {
-        line(a + 3, L"Shape {\n");
+        out().line("Shape {");
         // Without a name to use, the shape is left unlit rather than given a USE of nothing.
         if (!appearance.empty())
-            line(a + 4, L"appearance USE " + appearance + L"\n");
-        line(a + 4, L"geometry IndexedFaceSet {\n");
-        writeFaceSetGeometry(*mesh, shapeFaces, a + 5);
-        line(a + 4, L"}\n");
-        line(a + 3, L"}\n");
+            out().line("appearance USE ", Utf16{appearance});
+        out().line("geometry IndexedFaceSet {");
+        writeFaceSetGeometry(*mesh, shapeFaces);
+        out().line("}");
+        out().line("}");
     }
-    line(a + 2, L"]\n");
-    line(a + 1, L"}\n");
+    out().line("]");
+    out().line("}");
 }

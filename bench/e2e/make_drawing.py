@@ -6,6 +6,10 @@
                       on 20 layers in 8 colours
   quads FACES OUT     release 12 (no handles, numbers with three fixed decimals): FACES 3DFACE
                       quadrilaterals on 20 layers
+  polyface FACES OUT  release 12: one polyface mesh (POLYLINE with VERTEX records) of FACES
+                      triangles of a terrain grid, corners shared through the vertex list
+  blocks FACES OUT    release 12: a block of ten 3DFACE triangles in two colours, inserted
+                      FACES / 10 times on 20 layers, each insert scaled and turned
 
 The output is deterministic: the same arguments give the same bytes.
 """
@@ -137,12 +141,91 @@ def quads(out, faces):
     tag(0, "EOF")
 
 
+def r12_header(tag):
+    tag(0, "SECTION"); tag(2, "HEADER")
+    tag(9, "$ACADVER"); tag(1, "AC1009")
+    tag(0, "ENDSEC")
+    tag(0, "SECTION"); tag(2, "TABLES")
+    tag(0, "TABLE"); tag(2, "LAYER"); tag(70, LAYERS)
+    for i in range(LAYERS):
+        tag(0, "LAYER"); tag(2, f"PLAN{i:02d}"); tag(70, 0); tag(62, 1 + i % COLOURS)
+        tag(6, "CONTINUOUS")
+    tag(0, "ENDTAB")
+    tag(0, "ENDSEC")
+
+
+def polyface(out, faces):
+    columns, rows = grid_side(faces)
+    tag = out.tag
+    r12_header(tag)
+    tag(0, "SECTION"); tag(2, "ENTITIES")
+    tag(0, "POLYLINE"); tag(8, "PLAN00"); tag(66, 1)
+    tag(10, 0); tag(20, 0); tag(30, 0); tag(70, 64)
+    tag(71, (columns + 1) * (rows + 1)); tag(72, min(faces, columns * rows * 2))
+    for r in range(rows + 1):
+        y = number(r * 2.5)
+        for c in range(columns + 1):
+            tag(0, "VERTEX"); tag(8, "PLAN00")
+            tag(10, number(c * 2.5)); tag(20, y); tag(30, number(height(c, r)))
+            tag(70, 192)
+    written = 0
+    for r in range(rows):
+        for c in range(columns):
+            a = r * (columns + 1) + c + 1
+            b, d, e = a + 1, a + columns + 2, a + columns + 1
+            for corners in ((a, b, d), (a, d, e)):
+                if written == faces:
+                    break
+                tag(0, "VERTEX"); tag(8, "PLAN00")
+                tag(10, 0); tag(20, 0); tag(30, 0); tag(70, 128)
+                tag(71, corners[0]); tag(72, corners[1]); tag(73, corners[2])
+                written += 1
+    tag(0, "SEQEND"); tag(8, "PLAN00")
+    tag(0, "ENDSEC")
+    tag(0, "EOF")
+
+
+BLOCK_FACES = 10
+
+
+def blocks(out, faces):
+    inserts = max(1, faces // BLOCK_FACES)
+    columns = max(1, int(math.sqrt(inserts)))
+    tag = out.tag
+    r12_header(tag)
+    tag(0, "SECTION"); tag(2, "BLOCKS")
+    tag(0, "BLOCK"); tag(8, "0"); tag(2, "TILE"); tag(70, 0)
+    tag(10, 0); tag(20, 0); tag(30, 0); tag(3, "TILE")
+    for k in range(BLOCK_FACES):
+        angle = 2 * math.pi * k / BLOCK_FACES
+        x, y = number(math.cos(angle)), number(math.sin(angle))
+        x1 = number(math.cos(angle + 2 * math.pi / BLOCK_FACES))
+        y1 = number(math.sin(angle + 2 * math.pi / BLOCK_FACES))
+        tag(0, "3DFACE"); tag(8, "0"); tag(62, 1 + k % 2)
+        for i, p in enumerate(((0, 0, 1), (x, y, 0), (x1, y1, 0), (x1, y1, 0))):
+            tag(10 + i, p[0]); tag(20 + i, p[1]); tag(30 + i, p[2])
+    tag(0, "ENDBLK"); tag(8, "0")
+    tag(0, "ENDSEC")
+    tag(0, "SECTION"); tag(2, "ENTITIES")
+    for i in range(inserts):
+        c, r = i % columns, i // columns
+        tag(0, "INSERT"); tag(8, f"PLAN{i % LAYERS:02d}"); tag(2, "TILE")
+        tag(10, number(c * 3.0)); tag(20, number(r * 3.0)); tag(30, number((i % 7) * 0.5))
+        scale = number(1 + (i % 5) * 0.25)
+        tag(41, scale); tag(42, scale); tag(43, scale); tag(50, (i * 7) % 360)
+    tag(0, "ENDSEC")
+    tag(0, "EOF")
+
+
+KINDS = {"terrain": terrain, "quads": quads, "polyface": polyface, "blocks": blocks}
+
+
 def main(argv):
-    if len(argv) != 4 or argv[1] not in ("terrain", "quads"):
+    if len(argv) != 4 or argv[1] not in KINDS:
         sys.stderr.write(__doc__)
         return 2
     out = Out(argv[3])
-    (terrain if argv[1] == "terrain" else quads)(out, int(argv[2]))
+    KINDS[argv[1]](out, int(argv[2]))
     out.close()
     return 0
 

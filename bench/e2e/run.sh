@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
-# End-to-end timings of `lumora export` on large generated drawings, against the floor: a minimal
-# program that reads and parses the same drawing and writes as many bytes (export_floor.cpp).
+# End-to-end timings of `lumora export` on large generated drawings, side by side with the floor
+# (a minimal program that reads and parses the same drawing and writes as many bytes,
+# export_floor.cpp) and with two converters of their own design, dxf2vrml (dime) and assimp.
 #
-#   bench/e2e/run.sh [-n RUNS] [--quick]
+#   bench/e2e/run.sh [-n RUNS] [--quick] [--only main|series|threads]
 #
 # Drawings (made once by make_drawing.py, kept in the data folder):
-#   terrain-1m   release 2018, 1,000,000 3DFACE triangles of a terrain grid, 20 layers, 8 colours
-#   quads-200k   release 12, 200,000 3DFACE quadrilaterals
-#   terrain-1e4, terrain-1e5 (and terrain-1m): the size series for linearity
-# --quick leaves out the million-face drawing.
+#   quads-200k     release 12, 200,000 3DFACE quadrilaterals
+#   terrain-1m     release 2018, 1,000,000 3DFACE triangles of a terrain grid, 20 layers, 8 colours
+#   polyface-1m    release 12, one polyface mesh of 1,000,000 triangles
+#   {terrain,polyface,blocks}-{1e4,1e5,1e6}: the size series for linearity (blocks: inserts of
+#                  a block of ten triangles)
+# --quick leaves out the million-face drawings.
 #
-# Each command runs RUNS times (default 3) after one warm-up; the table shows medians: wall
-# seconds, input megabytes per second, peak resident memory and its ratio to the input's size,
-# and the ratio to the floor. Never run from CTest: times on shared machines are noisy.
+# Tables (medians of RUNS runs after one warm-up; wall seconds and peak resident memory from
+# /usr/bin/time):
+#   main      each drawing: floor, lumora plain, gzip (Compression 1) and best gzip (2), dxf2vrml,
+#             assimp (X3D); ratios to the input's size, the floor, dxf2vrml and the plain export
+#   series    lumora plain on the size series: microseconds per face, which stay flat when the
+#             time grows linearly
+#   threads   lumora plain and gzip on terrain-1m, on 1, 2, 4, 8 and 16 processors (taskset)
+# Never run from CTest: times on shared machines are noisy.
 #
 # Environment: LUMORA_BENCH_BUILD (build folder; default build/release, configured from the
 # release preset when missing), LUMORA_BENCH_DATA (drawings and outputs; default
-# <build>/e2e-data).
+# <build>/e2e-data), LUMORA_BENCH_LUMORA (another lumora program to time, for before and after).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=3
 quick=0
+only=
 while [ $# -gt 0 ]; do
   case $1 in
     -n) runs=$2; shift 2 ;;
     --quick) quick=1; shift ;;
-    *) echo "usage: $0 [-n RUNS] [--quick]" >&2; exit 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "usage: $0 [-n RUNS] [--quick] [--only main|series|threads]" >&2; exit 2 ;;
   esac
 done
 
@@ -35,26 +45,29 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset release >/dev/null)
 fi
 cmake --build "$build" --target lumora export_floor >/dev/null
-lumora=$build/bin/lumora
+lumora=${LUMORA_BENCH_LUMORA:-$build/bin/lumora}
 floor=$build/bench/export_floor
 mkdir -p "$data"
 
-# Settings files: the defaults with compression off, and with gzip.
+# Settings files: the defaults with compression off, gzip, and best gzip.
 settings() { # file compression
   printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"Compression"=dword:%08x\n' "$2" >"$1"
 }
 settings "$data/plain.reg" 0
 settings "$data/gzip.reg" 1
+settings "$data/best.reg" 2
 export SOURCE_DATE_EPOCH=1700000000
 
-drawing() { # name kind faces
-  local file=$data/$1.dxf
+drawing() { # kind faces name
+  local file=$data/$3.dxf
   if [ ! -s "$file" ] || [ "$root/bench/e2e/make_drawing.py" -nt "$file" ]; then
-    echo "making $1 ..." >&2
-    python3 "$root/bench/e2e/make_drawing.py" "$2" "$3" "$file.part" && mv "$file.part" "$file"
+    echo "making $3 ..." >&2
+    python3 "$root/bench/e2e/make_drawing.py" "$1" "$2" "$file.part" && mv "$file.part" "$file"
   fi
   echo "$file"
 }
+
+median() { sort -g | awk '{v[NR]=$1} END {print (NR ? v[int((NR+1)/2)] : 0)}'; }
 
 # Runs a command RUNS times after a warm-up; prints "median-seconds median-peak-KiB".
 measure() {
@@ -62,58 +75,93 @@ measure() {
   : >"$out"
   "$@" >/dev/null 2>&1 || true
   for _ in $(seq "$runs"); do
-    if [ -x /usr/bin/time ]; then
-      /usr/bin/time -f '%e %M' -a -o "$out" "$@" >/dev/null 2>&1
-    else
-      local start end
-      start=$(date +%s.%N)
-      "$@" >/dev/null 2>&1
-      end=$(date +%s.%N)
-      echo "$(echo "$end - $start" | bc) 0" >>"$out"
-    fi
+    /usr/bin/time -f '%e %M' -a -o "$out" "$@" >/dev/null 2>&1 || true
   done
-  local seconds kib
-  seconds=$(awk '{print $1}' "$out" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-  kib=$(awk '{print $2}' "$out" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-  echo "$seconds $kib"
+  echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2}' "$out" | median)"
 }
 
-row() { # label input-file seconds kib floor-seconds
-  awk -v label="$1" -v bytes="$(stat -c %s "$2")" -v s="$3" -v kib="$4" -v f="$5" 'BEGIN {
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "-" || b == 0 || a == "-") ? "-" : sprintf("%.2f", a / b) }'; }
+
+row() { # label input-file seconds kib floor-seconds peer-seconds plain-seconds
+  awk -v label="$1" -v bytes="$(stat -c %s "$2")" -v s="$3" -v kib="$4" \
+      -v f="$(ratio "$3" "$5")" -v p="$(ratio "$3" "$6")" -v g="$(ratio "$3" "$7")" 'BEGIN {
     mb = bytes / 1e6; rss = kib / 1024
-    ratio = (f == "-" || f == 0) ? "-" : sprintf("%.2f", s / f)
-    printf "| %-34s | %8.2f | %8.1f | %8.0f | %6.2f | %7s |\n", label, s, mb / s, rss, rss * 1024 * 1024 / bytes, ratio
+    printf "| %-30s | %7.2f | %7.1f | %7.0f | %7.2f | %7s | %7s | %7s |\n", label, s, mb / s, rss,
+           rss * 1024 * 1024 / bytes, f, p, g
   }'
 }
 
-export_case() { # label file settings [floor]
-  local label=$1 file=$2 reg=$3 out=$data/$(basename "$2" .dxf).$3.wrl
-  cp "$data/$reg.reg" "$data/run.reg"
-  export LUMORA_REGISTRY=$data/run.reg
-  read -r seconds kib < <(measure "$lumora" export "$file" -o "$out" --quiet)
-  local floorSeconds=-
-  if [ "${4:-}" = floor ]; then
-    local bytes
-    bytes=$(stat -c %s "$out")
-    read -r floorSeconds floorKib < <(measure "$floor" "$file" "$data/floor.out" "$bytes")
-    row "$label: floor" "$file" "$floorSeconds" "$floorKib" -
+run_lumora() { # drawing settings output [taskset-cpus]
+  cp "$data/$2.reg" "$data/run-$2.reg"
+  if [ -n "${4:-}" ]; then
+    LUMORA_REGISTRY=$data/run-$2.reg measure taskset -c "$4" "$lumora" export "$1" -o "$3" --quiet
+  else
+    LUMORA_REGISTRY=$data/run-$2.reg measure "$lumora" export "$1" -o "$3" --quiet
   fi
-  row "$label" "$file" "$seconds" "$kib" "$floorSeconds"
 }
 
-small=$(drawing terrain-1e4 terrain 10000)
-medium=$(drawing terrain-1e5 terrain 100000)
-quads=$(drawing quads-200k quads 200000)
-[ "$quick" = 0 ] && large=$(drawing terrain-1m terrain 1000000)
-echo "| drawing and run                    |        s |     MB/s |  peak MB | x input | x floor |"
-echo "|------------------------------------|----------|----------|----------|---------|---------|"
-export_case "terrain 1e4, R2018" "$small" plain
-export_case "terrain 1e5, R2018" "$medium" plain
-export_case "quads 200k, R12" "$quads" plain floor
-if [ "$quick" = 0 ]; then
-  export_case "terrain 1M, R2018" "$large" plain floor
-  export_case "terrain 1M, R2018, gzip" "$large" gzip
-  # The compressor alone on the plain file the export wrote: what gzip costs by itself.
-  read -r seconds kib < <(measure sh -c "gzip -6 -c '$data/terrain-1m.plain.wrl' >/dev/null")
-  row "terrain 1M: gzip -6 of the output" "$large" "$seconds" "$kib" -
+main_table() { # label drawing
+  local label=$1 file=$2 base out
+  base=$data/$(basename "$2" .dxf)
+  out=$base.plain.wrl
+  read -r plainS plainK < <(run_lumora "$file" plain "$out")
+  read -r floorS floorK < <(measure "$floor" "$file" "$data/floor.out" "$(stat -c %s "$out")")
+  read -r gzipS gzipK < <(run_lumora "$file" gzip "$base.gzip.wrl")
+  read -r bestS bestK < <(run_lumora "$file" best "$base.best.wrl")
+  read -r dimeS dimeK < <(measure dxf2vrml "$file" -o "$base.dime.wrl" -vrml2)
+  read -r assimpS assimpK < <(measure assimp export "$file" "$base.assimp.x3d")
+  [ -s "$base.dime.wrl" ] || dimeS=-
+  [ -s "$base.assimp.x3d" ] || assimpS=-
+  row "$label: floor" "$file" "$floorS" "$floorK" - - -
+  row "$label: lumora" "$file" "$plainS" "$plainK" "$floorS" "$dimeS" -
+  row "$label: lumora gzip" "$file" "$gzipS" "$gzipK" "$floorS" "$dimeS" "$plainS"
+  row "$label: lumora best gzip" "$file" "$bestS" "$bestK" "$floorS" "$dimeS" "$plainS"
+  [ "$dimeS" = - ] || row "$label: dxf2vrml" "$file" "$dimeS" "$dimeK" "$floorS" - -
+  [ "$assimpS" = - ] || row "$label: assimp (X3D)" "$file" "$assimpS" "$assimpK" "$floorS" "$dimeS" -
+}
+
+header() {
+  echo
+  echo "| $1 |       s |    MB/s | peak MB | x input | x floor | x dxf2vrml | x plain |"
+  echo "|--------------------------------|---------|---------|---------|---------|---------|---------|---------|"
+}
+
+if [ -z "$only" ] || [ "$only" = main ]; then
+  header "drawing and run               "
+  main_table "quads 200k, R12" "$(drawing quads 200000 quads-200k)"
+  if [ "$quick" = 0 ]; then
+    main_table "terrain 1M, R2018" "$(drawing terrain 1000000 terrain-1m)"
+    main_table "polyface 1M faces, R12" "$(drawing polyface 1000000 polyface-1m)"
+  fi
+fi
+
+if [ -z "$only" ] || [ "$only" = series ]; then
+  echo
+  echo "| size series          |  faces |       s | us/face | peak MB | x input |"
+  echo "|----------------------|--------|---------|---------|---------|---------|"
+  for kind in terrain polyface blocks; do
+    for faces in 10000 100000 1000000; do
+      [ "$quick" = 1 ] && [ "$faces" = 1000000 ] && continue
+      name=$kind-$(awk -v f="$faces" 'BEGIN { printf "1e%d", log(f) / log(10) + 0.5 }')
+      [ "$name" = terrain-1e6 ] && name=terrain-1m
+      file=$(drawing "$kind" "$faces" "$name")
+      read -r s k < <(run_lumora "$file" plain "$data/$name.plain.wrl")
+      awk -v kind="$kind" -v faces="$faces" -v s="$s" -v kib="$k" -v bytes="$(stat -c %s "$file")" 'BEGIN {
+        printf "| %-20s | %6d | %7.3f | %7.2f | %7.0f | %7.2f |\n", kind, faces, s, s / faces * 1e6,
+               kib / 1024, kib * 1024 / bytes }'
+    done
+  done
+fi
+
+if [ "$quick" = 0 ] && { [ -z "$only" ] || [ "$only" = threads ]; }; then
+  file=$(drawing terrain 1000000 terrain-1m)
+  echo
+  echo "| terrain 1M on N processors |  plain s | gzip s | gzip / plain |"
+  echo "|----------------------------|----------|--------|--------------|"
+  for n in 1 2 4 8 16; do
+    [ "$n" -le "$(nproc)" ] || continue
+    read -r ps _ < <(run_lumora "$file" plain "$data/threads.plain.wrl" "0-$((n - 1))")
+    read -r gs _ < <(run_lumora "$file" gzip "$data/threads.gzip.wrl" "0-$((n - 1))")
+    printf "| %26d | %8.2f | %6.2f | %12s |\n" "$n" "$ps" "$gs" "$(ratio "$gs" "$ps")"
+  done
 fi

@@ -1,6 +1,9 @@
 #include "host/db/AcDbBlockReference.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/db/AcDbBlockTableRecord.h"
@@ -18,9 +21,9 @@ class BlockVisit
   public:
     explicit BlockVisit(AcDbObjectId block)
     {
-        const bool cycle = std::find(t_blocksInProgress.begin(), t_blocksInProgress.end(), block) !=
-                           t_blocksInProgress.end();
-        m_entered = !cycle && t_blocksInProgress.size() < kMaxNesting;
+        m_cycle = std::find(t_blocksInProgress.begin(), t_blocksInProgress.end(), block) !=
+                  t_blocksInProgress.end();
+        m_entered = !m_cycle && t_blocksInProgress.size() < kMaxNesting;
         if (m_entered)
             t_blocksInProgress.push_back(block);
     }
@@ -32,10 +35,64 @@ class BlockVisit
     BlockVisit(const BlockVisit&) = delete;
     BlockVisit& operator=(const BlockVisit&) = delete;
     bool entered() const { return m_entered; }
+    bool cycle() const { return m_cycle; }
 
   private:
     bool m_entered;
+    bool m_cycle;
 };
+
+struct BlockExtentsKey
+{
+    AcDbObjectId block;
+    std::size_t depthLeft;
+    bool operator==(const BlockExtentsKey&) const = default;
+};
+
+struct BlockExtentsKeyHash
+{
+    std::size_t operator()(const BlockExtentsKey& key) const
+    {
+        return std::hash<AcDbObjectId>()(key.block) * 131 + key.depthLeft;
+    }
+};
+
+struct BlockExtentsEntry
+{
+    AcDbExtents box; // invalid: the block has no extents at that depth
+    bool cycleCut = false;
+    std::uint64_t generation = 0;
+};
+
+// Boxes of blocks measured on this thread, kept while their database stays unchanged.
+struct BlockExtentsCache
+{
+    std::int64_t serial = -1;
+    std::uint64_t changeCount = 0;
+    // Counts the outermost measurements, for boxes cut short by a cycle.
+    std::uint64_t generation = 0;
+    std::unordered_map<BlockExtentsKey, BlockExtentsEntry, BlockExtentsKeyHash> entries;
+};
+
+// Set while a measurement met a block that contains itself.
+thread_local bool t_cycleCut = false;
+
+BlockExtentsCache& blockExtentsCache(const AcDbDatabase& db, bool outermost)
+{
+    thread_local BlockExtentsCache cache;
+    if (cache.serial != db.serial() || cache.changeCount != db.changeCount())
+    {
+        cache.entries.clear();
+        cache.serial = db.serial();
+        cache.changeCount = db.changeCount();
+    }
+    if (outermost)
+    {
+        ++cache.generation;
+        t_cycleCut = false;
+    }
+    return cache;
+}
 } // namespace
 
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord)
@@ -109,20 +166,48 @@ Acad::ErrorStatus AcDbBlockReference::blockExtents(AcDbExtents& extents) const
     const auto* record = db ? AcDbBlockTableRecord::cast(db->residentObject(m_block)) : nullptr;
     if (record == nullptr)
         return Acad::eInvalidExtents;
-    BlockVisit visit(m_block);
-    if (!visit.entered())
-        return Acad::eInvalidExtents;
-    AcDbExtents box;
-    for (AcDbObjectId id : record->entityIds())
+    const bool outermost = t_blocksInProgress.empty();
+    BlockExtentsCache& cache = blockExtentsCache(*db, outermost);
+    // What a block's box holds depends on how much nesting is left below it; with that in the
+    // key a block inserted many times, directly or through other blocks, is measured once per
+    // level it appears at instead of once per path (2^32 paths for 32 blocks each inserting the
+    // one before twice).
+    const std::size_t depthLeft = kMaxNesting - std::min(kMaxNesting, t_blocksInProgress.size());
+    const BlockExtentsKey key{m_block, depthLeft};
+    if (const auto known = cache.entries.find(key); known != cache.entries.end() &&
+                                                    (!known->second.cycleCut ||
+                                                     known->second.generation == cache.generation))
     {
-        const auto* entity = AcDbEntity::cast(db->residentObject(id));
-        AcDbExtents part;
-        if (entity != nullptr && !entity->isErased() && entity->getGeomExtents(part) == Acad::eOk)
-            box.addExt(part);
+        t_cycleCut = t_cycleCut || known->second.cycleCut;
+        if (!known->second.box.isValid())
+            return Acad::eInvalidExtents;
+        extents = known->second.box;
+        return Acad::eOk;
     }
+    const bool cutAbove = std::exchange(t_cycleCut, false);
+    AcDbExtents box;
+    {
+        BlockVisit visit(m_block);
+        if (visit.entered())
+            for (AcDbObjectId id : record->entityIds())
+            {
+                const auto* entity = AcDbEntity::cast(db->residentObject(id));
+                AcDbExtents part;
+                if (entity != nullptr && !entity->isErased() &&
+                    entity->getGeomExtents(part) == Acad::eOk)
+                    box.addExt(part);
+            }
+        else
+            t_cycleCut = t_cycleCut || visit.cycle();
+    }
+    if (box.isValid())
+        box.transformBy(AcGeMatrix3d::translation(-record->origin().asVector()));
+    // A box cut short by a cycle depends on the path it was reached by: it is reused only within
+    // the measurement it was made in.
+    cache.entries[key] = {box, t_cycleCut, cache.generation};
+    t_cycleCut = t_cycleCut || cutAbove;
     if (!box.isValid())
         return Acad::eInvalidExtents;
-    box.transformBy(AcGeMatrix3d::translation(-record->origin().asVector()));
     extents = box;
     return Acad::eOk;
 }

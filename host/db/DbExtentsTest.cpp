@@ -241,4 +241,49 @@ TEST_F(BlockExtentsTest, BlocksThatReferToEachOtherEndWithoutLooping)
     extentsOf(insert(db.modelSpaceId(), new AcDbBlockReference({0, 0, 0}, empty)));
     EXPECT_EQ(status, Acad::eInvalidExtents);
 }
+// Regression: the extents of nested blocks walked every path, so 32 blocks each inserting the one
+// before twice (2^32 leaves) ran for hours. A block's box is now measured once per nesting level;
+// this drawing of 40 levels would never finish otherwise.
+TEST_F(BlockExtentsTest, BlocksInsertedTwicePerLevelAreMeasuredOncePerLevel)
+{
+    std::vector<AcDbObjectId> blocks{addBlock(L"D0", {0, 0, 0})};
+    put(blocks[0], line({0, 0, 0}, {1, 1, 0}));
+    for (int i = 1; i <= 40; ++i)
+    {
+        blocks.push_back(addBlock((L"D" + std::to_wstring(i)).c_str(), {0, 0, 0}));
+        insert(blocks.back(), new AcDbBlockReference({0, 0, 0}, blocks[blocks.size() - 2]));
+        insert(blocks.back(), new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]));
+    }
+    const AcDbObjectId top =
+        insert(db.modelSpaceId(), new AcDbBlockReference({0, 0, 0}, blocks.back()));
+    AcDbExtents box = extentsOf(top);
+    ASSERT_EQ(status, Acad::eOk);
+    EXPECT_TRUE(near(box.minPoint(), {0, 0, 0}));
+    EXPECT_TRUE(near(box.maxPoint(), {41, 1, 0}));
+
+    // The boxes kept are forgotten when the drawing changes.
+    put(blocks[0], line({0, 0, 0}, {0, 0, 5}));
+    box = extentsOf(top);
+    EXPECT_TRUE(near(box.maxPoint(), {41, 1, 5}));
+}
+
+TEST_F(BlockExtentsTest, NestingBeyondTheLimitIsLeftOutAtEveryLevel)
+{
+    // 70 levels of one reference each, each level's line one unit further: only 64 levels are
+    // measured, however the same blocks are reached.
+    std::vector<AcDbObjectId> blocks{addBlock(L"N0", {0, 0, 0})};
+    put(blocks[0], line({0, 0, 0}, {1, 1, 0}));
+    for (int i = 1; i < 70; ++i)
+    {
+        blocks.push_back(addBlock((L"N" + std::to_wstring(i)).c_str(), {0, 0, 0}));
+        put(blocks.back(), line({0, 0, 0}, {1, 1, 0}));
+        insert(blocks.back(), new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]));
+    }
+    const AcDbExtents deep =
+        extentsOf(insert(db.modelSpaceId(), new AcDbBlockReference({}, blocks[69])));
+    EXPECT_TRUE(near(deep.maxPoint(), {64, 1, 0}));
+    const AcDbExtents shallow =
+        extentsOf(insert(db.modelSpaceId(), new AcDbBlockReference({}, blocks[10])));
+    EXPECT_TRUE(near(shallow.maxPoint(), {11, 1, 0}));
+}
 } // namespace

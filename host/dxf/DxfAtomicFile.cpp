@@ -8,81 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/win/FileReplacement.h"
+
 namespace
 {
 std::string reason(int error)
 {
     return std::strerror(error);
-}
-
-// Closes the descriptor and, unless kept, removes the temporary file on every way out.
-struct TemporaryFile
-{
-    std::string path;
-    int fd = -1;
-    bool keep = false;
-    ~TemporaryFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        if (!keep && !path.empty())
-            ::unlink(path.c_str());
-    }
-};
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes `bytes` to a new temporary file in `folder`, flushed, with `mode`.
-bool writeTemporary(const std::string& target, std::string_view bytes, mode_t mode,
-                    TemporaryFile& temporary, std::string& error)
-{
-    std::string name = target + ".lumora-XXXXXX";
-    temporary.fd = ::mkstemp(name.data());
-    if (temporary.fd < 0)
-    {
-        error = "cannot create a temporary file beside " + target + ": " + reason(errno);
-        return false;
-    }
-    temporary.path = name;
-    if (!writeAll(temporary.fd, bytes) || ::fchmod(temporary.fd, mode & 07777) != 0 ||
-        ::fsync(temporary.fd) != 0)
-    {
-        error = "cannot write " + name + ": " + reason(errno);
-        return false;
-    }
-    if (::close(temporary.fd) != 0)
-    {
-        temporary.fd = -1;
-        error = "cannot write " + name + ": " + reason(errno);
-        return false;
-    }
-    temporary.fd = -1;
-    return true;
 }
 
 // NAME.bak becomes the old file: a second link to it, else a copy of what was read.
@@ -97,26 +29,15 @@ bool keepBackup(const std::string& target, std::string_view previous, mode_t mod
     }
     if (::link(target.c_str(), backup.c_str()) == 0)
         return true;
-    TemporaryFile copy;
-    if (!writeTemporary(backup, previous, mode, copy, error))
-        return false;
-    if (::rename(copy.path.c_str(), backup.c_str()) != 0)
+    FileReplacement copy;
+    if (!copy.replace(backup, previous))
     {
-        error = "cannot write " + backup + ": " + reason(errno);
+        error = copy.message();
         return false;
     }
-    copy.keep = true;
+    // A copy has the drawing's permissions, as a second link to it would.
+    ::chmod(backup.c_str(), mode & 07777);
     return true;
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 } // namespace
 
@@ -146,17 +67,19 @@ bool DxfAtomicFile::replace(const std::string& path, std::string_view bytes,
         error = "cannot save " + path + ": " + reason(errno);
         return false;
     }
-    TemporaryFile temporary;
-    if (!writeTemporary(target, bytes, status.st_mode, temporary, error) ||
-        !keepBackup(target, previous, status.st_mode, error))
-        return false;
-    if (::rename(temporary.path.c_str(), target.c_str()) != 0)
+    FileReplacement replacement;
+    if (!replacement.begin(target) || !replacement.write(bytes))
     {
-        error = "cannot save " + path + ": " + reason(errno);
+        error = replacement.message();
         return false;
     }
-    temporary.keep = true;
-    syncFolder(folderOf(target));
+    if (!keepBackup(target, previous, status.st_mode, error))
+        return false;
+    if (!replacement.commit())
+    {
+        error = replacement.message();
+        return false;
+    }
     DxfFileStamp::of(target, written);
     return true;
 }

@@ -126,7 +126,7 @@ class PlanReader
             return;
         const DxfEntityPieces::Section section{m_tags.bytes(), m_tags.nextPosition(),
                                                m_plan.header.acadVersion, m_plan.header.codePage,
-                                               &m_classNames};
+                                               &m_classNames, &m_lastEndSearch};
         if (const std::optional<DxfPosition> end =
                 DxfEntityPieces::read(section, m_plan, threads, m_options.pieceMinimumBytes))
             m_tags.skipTo(*end);
@@ -188,6 +188,7 @@ class PlanReader
     DxfLoadPlan& m_plan;
     const DxfDatabaseReader::Options& m_options;
     std::map<std::string, std::wstring> m_classNames;
+    DxfEntityPieces::EndSearch m_lastEndSearch;
     DxfHeaderReader m_header;
     DxfTableReader m_tables;
     DxfEntityReader m_entities;

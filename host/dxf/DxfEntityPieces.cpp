@@ -99,6 +99,20 @@ std::optional<std::size_t> findSectionEnd(std::string_view bytes, std::size_t fr
     return std::nullopt;
 }
 
+// The first end at or after the section's start: no end lies between the last search's start
+// and what it found, so its answer holds for any later start up to that end.
+std::optional<std::size_t> sectionEnd(const DxfEntityPieces::Section& section)
+{
+    const std::size_t from = section.start.offset;
+    DxfEntityPieces::EndSearch* last = section.lastEndSearch;
+    if (last != nullptr && last->from && *last->from <= from && (!last->end || *last->end >= from))
+        return last->end;
+    const std::optional<std::size_t> end = findSectionEnd(section.bytes, from);
+    if (last != nullptr)
+        *last = {from, end};
+    return end;
+}
+
 struct Piece
 {
     DxfPosition begin;
@@ -167,25 +181,53 @@ void readPieceSafely(const DxfEntityPieces::Section& section, Piece& piece)
     }
 }
 
-// Runs `work` for every piece, each on a thread of its own but the first.
-template <typename Work> void forEachPiece(std::vector<Piece>& pieces, Work work)
+// Runs `work(i)` for every i below `count`, each on a thread of its own but the first.
+template <typename Work> void forEachIndex(std::size_t count, Work work)
 {
     std::vector<std::thread> threads;
-    threads.reserve(pieces.size());
+    threads.reserve(count);
     try
     {
-        for (std::size_t i = 1; i < pieces.size(); ++i)
-            threads.emplace_back([&work, &pieces, i] { work(pieces[i]); });
+        for (std::size_t i = 1; i < count; ++i)
+            threads.emplace_back([&work, i] { work(i); });
     }
     catch (const std::exception&)
     {
         // No thread to be had: the rest is done here.
-        for (std::size_t i = threads.size() + 1; i < pieces.size(); ++i)
-            work(pieces[i]);
+        for (std::size_t i = threads.size() + 1; i < count; ++i)
+            work(i);
     }
-    work(pieces[0]);
+    if (count > 0)
+        work(0);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+template <typename Work> void forEachPiece(std::vector<Piece>& pieces, Work work)
+{
+    forEachIndex(pieces.size(), [&pieces, &work](std::size_t i) { work(pieces[i]); });
+}
+
+// The cuts: the first record of each of `count` equal shares of [begin, end), in ascending order,
+// `begin` first. A share without a record where a reader may start (inside one long polyline)
+// gives no cut, and the piece before it runs on; each share is searched on its own thread and
+// only within itself, so that a section that is one polyline costs one pass over its bytes.
+std::vector<std::size_t> findCuts(std::string_view bytes, std::size_t begin, std::size_t end,
+                                  std::size_t count)
+{
+    const std::size_t size = end - begin;
+    const auto shareStart = [&](std::size_t k) { return begin + size * k / count; };
+    std::vector<std::optional<std::size_t>> found(count);
+    forEachIndex(count, [&](std::size_t k)
+                 {
+                     if (k > 0)
+                         found[k] = findCut(bytes, shareStart(k), shareStart(k + 1));
+                 });
+    std::vector<std::size_t> cuts{begin};
+    for (const std::optional<std::size_t>& cut : found)
+        if (cut && *cut > cuts.back())
+            cuts.push_back(*cut);
+    return cuts;
 }
 } // namespace
 
@@ -212,7 +254,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
 {
     if (threads < 2 || section.classNames == nullptr || section.start.line == 0)
         return std::nullopt;
-    const std::optional<std::size_t> end = findSectionEnd(section.bytes, section.start.offset);
+    const std::optional<std::size_t> end = sectionEnd(section);
     if (!end || *end - section.start.offset < minimumBytes)
         return std::nullopt;
     const std::size_t size = *end - section.start.offset;
@@ -221,15 +263,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
     if (count < 2)
         return std::nullopt;
 
-    // The cuts: the first record at or after each equal share, in ascending order.
-    std::vector<std::size_t> cuts{section.start.offset};
-    for (std::size_t k = 1; k < count; ++k)
-    {
-        const std::optional<std::size_t> cut =
-            findCut(section.bytes, section.start.offset + size * k / count, *end);
-        if (cut && *cut > cuts.back())
-            cuts.push_back(*cut);
-    }
+    const std::vector<std::size_t> cuts = findCuts(section.bytes, section.start.offset, *end, count);
     if (cuts.size() < 2)
         return std::nullopt;
     std::vector<Piece> pieces(cuts.size());

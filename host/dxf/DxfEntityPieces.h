@@ -26,6 +26,15 @@ void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan);
 class DxfEntityPieces
 {
   public:
+    // Where the last search for a section's end began and what it found. A reader keeps one for
+    // the whole file: a file of many sections without ENDSEC would otherwise be searched to its
+    // end once per section (quadratic time).
+    struct EndSearch
+    {
+        std::optional<std::size_t> from;
+        std::optional<std::size_t> end;
+    };
+
     struct Section
     {
         std::string_view bytes;        // the whole file
@@ -33,6 +42,7 @@ class DxfEntityPieces
         std::string_view acadVersion;  // the header's, for the text encoding
         std::string_view codePage;
         const std::map<std::string, std::wstring>* classNames = nullptr; // of the CLASSES section
+        EndSearch* lastEndSearch = nullptr; // of the same bytes; none: searched afresh
     };
 
     // Sections smaller than this are read by one reader: the threads would cost more.

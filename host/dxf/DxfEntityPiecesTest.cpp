@@ -101,6 +101,15 @@ struct PiecesCase
     std::string text;
 };
 
+// A clean drawing, then 300 ENTITIES sections that never end, each with entities of its own.
+std::string repeatedUnendedSections(const std::string& clean)
+{
+    std::string text = clean.substr(0, clean.rfind("  0\nEOF"));
+    for (int i = 0; i < 300; ++i)
+        text += "  0\nSECTION\n  2\nENTITIES\n" + mixedEntities(3);
+    return text + "  0\nEOF\n";
+}
+
 TEST(DxfEntityPieces, ADrawingReadInPiecesIsTheDrawingReadWhole)
 {
     const std::string clean = drawingWith(mixedEntities(400));
@@ -117,6 +126,9 @@ TEST(DxfEntityPieces, ADrawingReadInPiecesIsTheDrawingReadWhole)
         {.why = "a damaged line: read as usual, reported at its line", .text = damaged},
         {.why = "a polyline without its end", .text = open},
         {.why = "too small to share", .text = drawingWith(mixedEntities(2))},
+        {.why = "regression, repeated section headers without ENDSEC: the end is searched once "
+                "for them all (it was searched to the end of the file for each)",
+         .text = repeatedUnendedSections(clean)},
     };
     for (const PiecesCase& c : cases)
     {

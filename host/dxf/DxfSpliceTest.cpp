@@ -473,7 +473,8 @@ struct CheckResult
     int withMaterial = 0;
 };
 
-CheckResult check(const std::string& python, const fs::path& path)
+// Runs the check of the file `path`; its script is written into the test's own `scratch` folder.
+CheckResult check(const std::string& python, const fs::path& scratch, const fs::path& path)
 {
     static const char* const kScript =
         "import sys, ezdxf\n"
@@ -485,7 +486,7 @@ CheckResult check(const std::string& python, const fs::path& path)
         "auditor = doc.audit()\n"
         "found = sum(1 for e in doc.entitydb.values() if e.has_xdata('VRML_Application'))\n"
         "print(strict, len(auditor.errors), found)\n";
-    const fs::path script = path.parent_path() / "check.py";
+    const fs::path script = scratch / "check.py";
     writeText(script, kScript);
     const std::string command = python + " " + script.string() + " '" + path.string() + "' 2>/dev/null";
     CheckResult result;
@@ -535,8 +536,8 @@ TEST_F(DxfSplice, SavedCorpusFilesPassAnotherReadersAudit)
         const std::map<std::wstring, int> counts = dxfTypeCounts(*db);
         ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
 
-        const CheckResult before = check(python, original);
-        const CheckResult after = check(python, copy);
+        const CheckResult before = check(python, m_folder, original);
+        const CheckResult after = check(python, m_folder, copy);
         std::cout << name << ": audit errors " << before.errors << " -> " << after.errors
                   << (after.strict ? "" : " (recovered)") << "\n";
         EXPECT_EQ(after.strict, before.strict);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "host/win/FileDescriptor.h"
+#include "host/win/FileReplacement.h"
 #include "host/win/SystemError.h"
 #include "host/win/WideText.h"
 
@@ -115,25 +117,6 @@ int openFlags(DWORD access, DWORD disposition, DWORD attributes, bool& ok)
     }
 }
 
-// Makes a rename in `path`'s folder durable: the folder's entries are written to the device.
-// False (errno set) only when the device reports that it could not; a folder this process may
-// not open, and file systems that cannot synchronise a folder, are left to the system.
-bool syncFolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return true;
-    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return synced;
-}
-
 std::wstring hex4(unsigned value)
 {
     static const wchar_t kDigits[] = L"0123456789ABCDEF";
@@ -198,13 +181,23 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD dispos
         fail(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    auto* opened = new OpenFile{descriptor};
-    {
-        std::lock_guard<std::mutex> lock(g_openMutex);
-        g_open.insert(opened);
-    }
     succeed();
+    return adoptFileDescriptor(descriptor);
+}
+
+HANDLE adoptFileDescriptor(int descriptor)
+{
+    if (descriptor < 0)
+        return INVALID_HANDLE_VALUE;
+    auto* opened = new OpenFile{descriptor};
+    std::lock_guard<std::mutex> lock(g_openMutex);
+    g_open.insert(opened);
     return opened;
+}
+
+int fileDescriptorOf(HANDLE handle)
+{
+    return descriptorOf(handle);
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, void* overlapped)

@@ -9,6 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "host/win/FileReplacement.h"
+
 namespace
 {
 // Long enough for any save of another process, short enough that a stuck one cannot hang the host.
@@ -32,31 +34,6 @@ std::string homeFolder()
 }
 
 int closeChecked(int fd) { return ::close(fd) == 0 ? 0 : errno; }
-
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty())
-    {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return 0;
-}
-
-// A rename is durable only once the folder holding both names is synced.
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 int makeFolders(const std::string& folder)
 {
@@ -239,8 +216,11 @@ int RegistryFileStore::keepAsideAs(const std::string& name) const
             error = got < 0 ? errno : 0;
             break;
         }
-        if ((error = writeAll(out, std::string_view(buffer, static_cast<size_t>(got)))) != 0)
+        if (!writeAllBytes(out, std::string_view(buffer, static_cast<size_t>(got))))
+        {
+            error = errno;
             break;
+        }
     }
     ::close(in);
     if (error == 0 && ::fsync(out) != 0)
@@ -262,7 +242,7 @@ int RegistryFileStore::keepAside(std::string& keptAs) const
             continue;
         if (error == 0)
         {
-            syncFolder(folder());
+            syncFolderOf(name);
             keptAs = name;
         }
         return error;
@@ -272,34 +252,6 @@ int RegistryFileStore::keepAside(std::string& keptAs) const
 
 int RegistryFileStore::replace(std::string_view bytes) const
 {
-    struct stat original{};
-    const bool hadFile = ::stat(m_target.c_str(), &original) == 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt)
-    {
-        temporary = m_target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(attempt);
-        // Mode 0666 lets the umask decide for a new file, as for any file the user creates.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100))
-            return errno;
-    }
-    int error = 0;
-    if (hadFile && ::fchmod(fd, original.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0)
-        error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (const int closeError = closeChecked(fd); error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), m_target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-    {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    syncFolder(folder());
-    return 0;
+    FileReplacement replacement;
+    return replacement.replace(m_target, bytes) ? 0 : replacement.failure().error;
 }

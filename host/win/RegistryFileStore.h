@@ -62,8 +62,8 @@ public:
     // an earlier copy is never replaced) and tells the name chosen.
     int keepAside(std::string& keptAs) const;
 
-    // Writes `bytes` to a new file beside the file, syncs it, and renames it over the file, keeping
-    // the old file's permissions; the file is never seen half-written.
+    // Replaces the file by `bytes` through host/win/FileReplacement, keeping the old file's
+    // permissions; the file is never seen half-written.
     int replace(std::string_view bytes) const;
 
 private:
