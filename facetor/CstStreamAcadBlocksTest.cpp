@@ -438,31 +438,25 @@ TEST(CstStreamAcadBlocks, WorkInsideBlocksIsBounded)
 }
 
 // Regression: every problem was kept, so 65 blocks each inserting the previous one twice (a
-// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes.
+// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes. Here a
+// block holding 500 references to itself makes 500 of one kind.
 TEST(CstStreamAcadBlocks, RepeatedProblemsAreCountedByKindNotKept)
 {
     TestDrawing drawing;
-    std::vector<AcDbObjectId> blocks{drawing.addBlock(L"D0")};
-    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), blocks[0]);
-    for (int i = 1; i < 66; ++i)
-    {
-        blocks.push_back(drawing.addBlock((L"D" + std::to_wstring(i)).c_str()));
-        drawing.put(new AcDbBlockReference({0, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
-        drawing.put(new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
-    }
-    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, blocks.back()));
+    const AcDbObjectId self = drawing.addBlock(L"Self");
+    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), self);
+    for (int i = 0; i < 500; ++i)
+        drawing.put(new AcDbBlockReference({0, 0, 0}, self), self);
+    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, self));
     RecordingStream stream(&drawing.db);
     EXPECT_FALSE(drawing.stream(stream, id));
     EXPECT_EQ(stream.problems().size(), CProblemList::kMaxKept);
-    EXPECT_GT(stream.problemCount(), 100000u);
-    unsigned long omitted = 0;
-    for (const auto& [kind, count] : stream.omittedProblems())
-        omitted += count;
-    EXPECT_EQ(omitted, stream.problemCount() - CProblemList::kMaxKept);
-    const std::wstring deep =
-        L"AcDbBlockReference: blocks nested more than # deep; block \"\u2026\" is left out";
-    ASSERT_EQ(stream.omittedProblems().count(deep), 1u);
-    EXPECT_GT(stream.omittedProblems().at(deep), 100000u);
+    EXPECT_EQ(stream.problemCount(), 500u);
+    const std::wstring kind =
+        L"AcDbBlockReference: block \"\u2026\" contains itself; the repeated reference is left out";
+    ASSERT_EQ(stream.omittedProblems().size(), 1u);
+    EXPECT_EQ(stream.omittedProblems().count(kind), 1u);
+    EXPECT_EQ(stream.omittedProblems().begin()->second, 500u - CProblemList::kMaxKept);
 }
 
 TEST(CProblemList, KindsLeaveOutTheEntityAndItsValues)
