@@ -111,7 +111,7 @@ void CstImpStreamVrml::writeStandardViewpoints() {}
 void CstImpStreamVrml::writeViews()
 {
     AcDbViewTable* table = nullptr;
-    if (m_database == nullptr || m_database->getViewTable(table, AcDb::kForRead) != Acad::eOk)
+    if (database() == nullptr || database()->getViewTable(table, AcDb::kForRead) != Acad::eOk)
         return;
     AcDbViewTableIterator* iterator = nullptr;
     table->newIterator(iterator, true, true);
