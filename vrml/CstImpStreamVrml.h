@@ -12,6 +12,7 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "vrml/CVrmlFaceSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -236,9 +237,9 @@ protected:
     // The faces of `mesh` grouped by material, one list per entry of mesh.materials, in that
     // order; within a list in polygon order.
     static std::vector<std::vector<const CPolygon*>> facesByMaterial(const CMesh& mesh);
-    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth():
-    // "coord Coordinate {" with the points the faces use (in order of first use), then
-    // "coordIndex [" with each face's positions in that point list. Linear in the corners.
+    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth()
+    // (CVrmlFaceSetWriter): "coord Coordinate {" with the points the faces use (in order of first
+    // use), then "coordIndex [" with each face's positions in that point list.
     void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     // The names written by writeAppearance in the current file, in order.
     const std::vector<std::wstring>& definedMaterials() const;
@@ -270,7 +271,6 @@ private:
     void writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor);
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces);
-    void collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -292,8 +292,7 @@ private:
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
     // Scratch of the node functions, kept from mesh to mesh.
-    std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
-    std::vector<int> m_shapePoints;   // the mesh vertices of the current shape, in order
+    CVrmlFaceSetWriter m_faceSet;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;

@@ -294,65 +294,9 @@ std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(cons
     return lists;
 }
 
-namespace
-{
-// The corners of one face as positions in its shape's point list, each followed by a blank, and
-// the -1 that ends the face. A corner outside the mesh's vertex list is left out.
-struct FaceIndices
-{
-    const CPolygon* face;
-    const int* pointPosition;
-    int vertexCount;
-
-    std::size_t maxSize() const
-    {
-        return 12 * static_cast<std::size_t>(face->vertexIndices.length()) + 2;
-    }
-    char* writeTo(char* out) const
-    {
-        for (const int vertex : face->vertexIndices)
-            if (vertex >= 0 && vertex < vertexCount)
-            {
-                out = std::to_chars(out, out + 11, pointPosition[vertex]).ptr;
-                *out++ = ' ';
-            }
-        std::memcpy(out, "-1", 2);
-        return out + 2;
-    }
-};
-} // namespace
-
 void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
 {
-    collectShapePoints(mesh, faces);
-    const bool flipYZ = m_settings.flipYZ;
-    out().line("coord Coordinate {");
-    out().line("point [");
-    for (const int vertex : m_shapePoints)
-        out().line(numbers().point(mesh.vertices[vertex], flipYZ));
-    out().line("]");
-    out().line("}");
-    out().line("coordIndex [");
-    const int vertexCount = mesh.vertices.length();
-    for (const CPolygon* face : faces)
-        out().line(FaceIndices{face, m_pointPosition.data(), vertexCount});
-    out().line("]");
-}
-
-void CstImpStreamVrml::collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
-{
-    // The shape's own point list: the mesh vertices its faces use, in order of first use. A corner
-    // outside the mesh's vertex list (a mesh filled by hand) is left out rather than read.
-    const int vertexCount = mesh.vertices.length();
-    m_pointPosition.assign(static_cast<std::size_t>(vertexCount), -1);
-    m_shapePoints.clear();
-    for (const CPolygon* face : faces)
-        for (const int vertex : face->vertexIndices)
-            if (vertex >= 0 && vertex < vertexCount && m_pointPosition[static_cast<std::size_t>(vertex)] < 0)
-            {
-                m_pointPosition[static_cast<std::size_t>(vertex)] = static_cast<int>(m_shapePoints.size());
-                m_shapePoints.push_back(vertex);
-            }
+    m_faceSet.write(out(), numbers(), mesh, faces, m_settings.flipYZ);
 }
 
 void CstImpStreamVrml::writeSubstitutionNote()
