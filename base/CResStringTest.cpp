@@ -4,6 +4,35 @@
 #include <string>
 
 #include "base/CResString.h"
+#include "base/ModuleResources.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/win/DynamicLibrary.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+// The strings live in the resource module beside the module, as the module loads it.
+class ResourceModuleEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        m_library = LoadLibraryW(utf8ToWide(LUMORA_MODULE_DIR "/LumoraUiRes.so").c_str());
+        ASSERT_NE(m_library, nullptr);
+        setLumoraResourceInstance(m_library);
+    }
+    void TearDown() override
+    {
+        setLumoraResourceInstance(nullptr);
+        FreeLibrary(m_library);
+    }
+
+  private:
+    HMODULE m_library = nullptr;
+};
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new ResourceModuleEnvironment);
+} // namespace
 
 TEST(CResString, EveryRoleHasATextAndOtherNumbersAreEmpty)
 {
@@ -32,4 +61,22 @@ TEST(CResString, ListEntriesAreDistinct)
     EXPECT_NE(g_resString.load(16), g_resString.load(17));
     EXPECT_NE(g_resString.load(18), g_resString.load(19));
     EXPECT_NE(g_resString.load(19), g_resString.load(20));
+}
+
+TEST(CResString, LoadInsideAnotherPushLeavesThatHandleCurrent)
+{
+    auto* dialogResources = reinterpret_cast<HINSTANCE>(&g_resString);
+    acDocManager->pushResourceHandle(dialogResources);
+    EXPECT_FALSE(g_resString.load(CResString::kExportFailedCaption).empty());
+    EXPECT_EQ(acDocManager->curResourceHandle(), dialogResources);
+    EXPECT_EQ(acDocManager->resourceDepth(), 1u);
+    acDocManager->popResourceHandle();
+}
+
+TEST(CResString, WithoutResourceModuleEveryStringIsEmpty)
+{
+    const HINSTANCE loaded = lumoraResourceInstance();
+    setLumoraResourceInstance(nullptr);
+    EXPECT_TRUE(g_resString.load(CResString::kExportFilter).empty());
+    setLumoraResourceInstance(loaded);
 }

@@ -15,9 +15,17 @@
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
 #include "cli/ExportSelection.h"
-#include "cli/ExportSession.h"
+#include "cli/ModuleLocation.h"
 #include "cli/ExportSummary.h"
+#include "app/CommandHooks.h"
 #include "export/LumoraUtils.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/ap/AcApHostCommands.h"
+#include "host/ap/AcApLoadedModules.h"
+#include "host/db/AdsCodes.h"
+#include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/acedSSGet.h"
+#include "host/ui/MessageBoxW.h"
 #include "facetor/CProblemList.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -117,10 +125,42 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
             return failure("nothing to export: no selected entity lies in the current space");
         return exportFailure(target, writeFailureReason(report.writeErrorCode));
     }
+    // The scene is written; without its texture viewers only miss the texture.
+    if (report.stairTexture.outcome == StairTexture::kFailed)
+        std::fprintf(stderr, "lumora: warning: cannot write the texture %s: %s\n",
+                     quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
+                     writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
     return 0;
+}
+
+// Runs the module's export command as a user would, the program answering for the user: the
+// file dialog gets `target`, the selection is `ids`, message boxes are left to this program's own
+// messages. True when the command exported.
+bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& ids,
+                     const ConversionOptions& options)
+{
+    CommandHooks& hooks = commandHooks();
+    hooks.chooseExportFile = [&](const std::wstring&, const std::wstring&, const std::wstring&,
+                                 std::wstring& chosen)
+    {
+        chosen = target;
+        return true;
+    };
+    hooks.exportOptions = &options;
+    acedSSPresetNext(std::vector<AcDbObjectId>(ids.begin(), ids.end()));
+    bool failed = false;
+    setMessageBoxHandler([&](const wchar_t*, const wchar_t*, UINT)
+                         {
+                             failed = true;
+                             return IDOK;
+                         });
+    const int result = AcEdCommandProcessor::instance().runCommand(L"lumora");
+    setMessageBoxHandler(nullptr);
+    resetCommandHooks();
+    return result == RTNORM && !failed;
 }
 
 int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId>& ids)
@@ -128,13 +168,14 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     if (arguments.stairScene && !acrxClassDictionary()->has(kStairWriterClass))
         return failure(
             "the stair scene writer (run-time class DorvanStreamVrml) is not registered");
+    LumoraPreferences* settings = LumoraPreferences::getInstance();
     if (arguments.modelName)
     {
         // Not stored: the model name type starts from the drawing's name in every session.
-        LumoraPreferences* settings = LumoraPreferences::getInstance();
         settings->setModelNameType(LumoraPreferences::kModelNameCustom);
         settings->setCustomModelName(arguments.modelName->c_str());
     }
+    const std::wstring lastDir = settings->lastDir();
     const std::wstring target = chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
@@ -143,19 +184,50 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         return exportFailure(target, checked.text());
 
     ConversionReport report;
+    const ConversionOptions options{
+        .writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report};
     const auto started = std::chrono::steady_clock::now();
-    const bool exported = LumoraUtils::convertEntities(
-        ids, target.c_str(),
-        {.writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report});
+    const bool exported = runModuleExport(target, ids, options);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    // A file named with -o is not the user's choice of folder for the next export.
+    if (!arguments.output.empty())
+        settings->setLastDir(lastDir.c_str());
     return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
 }
 
+// The module loaded as the host loads it, and unloaded (the settings saved) at the end.
+class LoadedModule
+{
+  public:
+    bool load(std::string& error)
+    {
+        registerHostCommands();
+        const std::wstring path = installedModulePath();
+        if (path.empty())
+        {
+            error = "the module LumoraUi.so is not installed beside the program";
+            return false;
+        }
+        m_loaded = AcApLoadedModules::instance().load(path, error);
+        return m_loaded;
+    }
+    ~LoadedModule()
+    {
+        for (AcApDocument* document : acDocManager->documents())
+            acDocManager->closeDocument(document);
+        if (m_loaded)
+            AcApLoadedModules::instance().unloadAll();
+    }
+
+  private:
+    bool m_loaded = false;
+};
+
 int exportDrawing(const ExportArguments& arguments)
 {
-    ExportSession session;
+    LoadedModule module;
     std::string error;
-    if (!session.isReady(error))
+    if (!module.load(error))
         return failure(error);
     AcEdConsole::instance().setMeterDrawing(!arguments.quiet);
 
@@ -165,8 +237,10 @@ int exportDrawing(const ExportArguments& arguments)
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
         return 2;
     }
+    AcDbDatabase& database = *drawing;
+    acDocManager->addDocument(std::move(drawing), arguments.drawing);
     AcArray<AcDbObjectId> ids;
-    if (!selectExportIds(*drawing, arguments, ids, error))
+    if (!selectExportIds(database, arguments, ids, error))
         return usageError(error);
     if (ids.isEmpty())
         return failure(

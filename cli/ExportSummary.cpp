@@ -52,6 +52,20 @@ std::string withoutFacesText(const ConversionReport& report)
 }
 } // namespace
 
+// The stair scene's texture: made beside the file, or found there.
+std::string textureText(const ConversionReport& report)
+{
+    switch (report.stairTexture.outcome)
+    {
+    case StairTexture::kWritten:
+        return "; wrote its texture " + escapedText(report.stairTexture.path);
+    case StairTexture::kPresent:
+        return "; its texture " + escapedText(report.stairTexture.path) + " was there already";
+    default:
+        return std::string();
+    }
+}
+
 std::string exportSummaryLine(const ConversionReport& report, std::uintmax_t fileBytes,
                               double seconds)
 {
@@ -59,7 +73,7 @@ std::string exportSummaryLine(const ConversionReport& report, std::uintmax_t fil
            counted(report.shapes, "shape", "shapes") + ", " +
            counted(report.points, "point", "points") + ", " +
            counted(report.faces, "face", "faces") + "; " + sizeText(fileBytes) + " in " +
-           fixed(seconds, 2) + " s" + withoutFacesText(report);
+           fixed(seconds, 2) + " s" + withoutFacesText(report) + textureText(report);
 }
 
 std::string writeFailureReason(DWORD systemErrorCode)

@@ -7,6 +7,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/ShellCommand.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ constexpr const char* kHelp =
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
     "  info        print what a drawing holds and the damage found in it\n"
     "  settings    print the export settings stored for the current user\n"
+    "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
     }
     if (first == "export")
         return runExportCommand(argc - 2, argv + 2);
+    if (first == "shell")
+        return runShellCommand(argc - 2, argv + 2);
     if (first == "info")
         return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
     if (first == "settings")

@@ -26,3 +26,5 @@ target_include_directories(LumoraUi PUBLIC
 set_target_properties(LumoraUi PROPERTIES PREFIX "" EXPORT_NAME Lumora
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
 add_library(Lumora::Lumora ALIAS LumoraUi)
+# The files the module loads from its folder come with it.
+add_dependencies(LumoraUi LumoraUiRes Facetor)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/win/WinTypes.h"
+#include "vrml/StairTexture.h"
 
 // What one export did, for a caller that wants to tell the user (LumoraUtils::convertEntities).
 struct ConversionReport
@@ -35,6 +36,8 @@ struct ConversionReport
     DWORD writeErrorCode = 0;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
+    // What a stair writer did about the texture beside its file (kNotWritten for other writers).
+    StairTexture stairTexture;
 };
 
 // Choices of an export beyond the settings.

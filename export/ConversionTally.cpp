@@ -5,6 +5,7 @@
 #include "model/CMesh.h"
 #include "capture/CstStreamVrml.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/DorvanStreamVrml.h"
 
 namespace
 {
@@ -48,6 +49,8 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
 {
     if (const CstImpStreamVrml* writer = stream.writer())
     {
+        if (const DorvanStreamVrml* stair = DorvanStreamVrml::cast(writer))
+            report.stairTexture = stair->texture();
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
         report.meshes = static_cast<unsigned long>(writer->meshCount());

@@ -30,7 +30,10 @@ struct CGzipBlockWriter::Block
 {
     std::vector<unsigned char> plain;
     std::vector<unsigned char> dictionary;
-    std::vector<unsigned char> packed;
+    // Room for the deflate data, left uninitialised: only the pages deflate writes are touched.
+    std::unique_ptr<unsigned char[]> packed;
+    std::size_t packedCapacity = 0;
+    std::size_t packedSize = 0;
     uLong crc = 0;
     bool ok = false;
     bool done = false;
@@ -71,23 +74,30 @@ class CGzipBlockWriter::Deflater
             return false;
         m_stream.next_in = block.plain.data();
         m_stream.avail_in = static_cast<uInt>(block.plain.size());
-        block.packed.resize(block.plain.size() + block.plain.size() / 8 + 64);
-        std::size_t used = 0;
+        grow(block, block.plain.size() + block.plain.size() / 8 + 64);
         for (;;)
         {
-            m_stream.next_out = block.packed.data() + used;
-            m_stream.avail_out = static_cast<uInt>(block.packed.size() - used);
+            m_stream.next_out = block.packed.get() + block.packedSize;
+            m_stream.avail_out = static_cast<uInt>(block.packedCapacity - block.packedSize);
             const int result = m_zlib.compress(&m_stream, Z_SYNC_FLUSH);
-            used = block.packed.size() - m_stream.avail_out;
+            block.packedSize = block.packedCapacity - m_stream.avail_out;
             if (result != Z_OK && result != Z_BUF_ERROR)
                 return false;
             // The flush is complete when deflate leaves room in the output.
             if (m_stream.avail_out != 0 && m_stream.avail_in == 0)
                 break;
-            block.packed.resize(block.packed.size() * 2);
+            grow(block, 2 * block.packedCapacity);
         }
-        block.packed.resize(used);
         return true;
+    }
+
+    static void grow(Block& block, std::size_t capacity)
+    {
+        std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity]);
+        if (block.packedSize > 0)
+            std::memcpy(larger.get(), block.packed.get(), block.packedSize);
+        block.packed = std::move(larger);
+        block.packedCapacity = capacity;
     }
 
     const ZlibDeflate& m_zlib;
@@ -233,7 +243,7 @@ bool CGzipBlockWriter::emit(Block& block)
         return false;
     m_crc = m_zlib.combineChecksums(m_crc, block.crc, static_cast<z_off_t>(block.plain.size()));
     m_length += block.plain.size();
-    return m_sink(block.packed.data(), block.packed.size());
+    return m_sink(block.packed.get(), block.packedSize);
 }
 
 bool CGzipBlockWriter::finish()

@@ -49,6 +49,34 @@ bool isKeyword(std::string_view word)
 {
     return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
 }
+// Identifiers of at most this many characters, as the host bounds its symbol names: parsers
+// have limits of their own (Coin's stop near 65,000 characters and it crashes beyond), and a
+// name that long helps no one.
+constexpr std::size_t kMaxIdentifierLength = 255;
+
+// Cuts the identifier that begins at `start` to kMaxIdentifierLength characters when it is
+// longer: its front stays, followed by "_" and eight hexadecimal digits of a hash of the whole
+// identifier, so that two long names that differ only far back stay apart and the same name
+// always gives the same identifier (a USE still finds its DEF).
+void boundIdentifierLength(std::string& out, std::size_t start)
+{
+    if (out.size() - start <= kMaxIdentifierLength)
+        return;
+    // FNV-1a, 64 bits, folded to 32: stable on every platform and build.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = start; i < out.size(); ++i)
+    {
+        hash ^= static_cast<unsigned char>(out[i]);
+        hash *= 1099511628211ull;
+    }
+    const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    constexpr int kSuffixDigits = 8;
+    out.resize(start + kMaxIdentifierLength - kSuffixDigits - 1);
+    out += '_';
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int shift = 4 * (kSuffixDigits - 1); shift >= 0; shift -= 4)
+        out += kHex[(folded >> shift) & 0xF];
+}
 } // namespace
 
 CVrmlTextOutput::CVrmlTextOutput() = default;
@@ -144,6 +172,7 @@ void CVrmlTextOutput::appendIdentifier(std::string& out, std::wstring_view text)
     if ((first >= '0' && first <= '9') || first == '-' || first == '+' ||
         isKeyword(std::string_view(out).substr(start)))
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), 'A');
+    boundIdentifierLength(out, start);
 }
 
 std::wstring CVrmlTextOutput::escapeQuoted(std::wstring_view text)

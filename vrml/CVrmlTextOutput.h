@@ -60,7 +60,9 @@ class CVrmlTextOutput : public AcRxObject
     // Turns a drawing name into a name that may follow DEF: ASCII letters, digits, "-" and "_"
     // stay; a blank, ",", "." and ";" become "_"; any other character becomes the decimal number
     // of its low eight bits (of each UTF-16 unit). A result that begins with a digit, "-" or "+",
-    // or that is one of the VRML keywords, gets an "A" in front. An empty text stays empty.
+    // or that is one of the VRML keywords, gets an "A" in front. An empty text stays empty. An
+    // identifier longer than 255 characters keeps its first 246, then "_" and eight hexadecimal
+    // digits of a hash of the whole: the same name always gives the same identifier.
     static void makeIdentifier(std::wstring& text);
     // The same identifier appended to `out` (it is ASCII, so also UTF-8); nothing for an empty
     // text.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/win/Process.h"
+#include "host/win/WideText.h"
 #include "prefs/LumoraPreferences.h"
 #include "prefs/PreferencesTestEnvironment.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -83,6 +84,28 @@ TEST(VrmlText, MakeIdentifier)
         CVrmlTextOutput::makeIdentifier(text);
         EXPECT_EQ(text, c.out) << c.why;
     }
+}
+
+// Regression: identifiers had no bound, and a 70,000-character layer name made a DEF name that
+// crashed Coin's parser.
+TEST(VrmlText, LongIdentifiersAreCutWithAStableSuffix)
+{
+    auto id = [](std::wstring text)
+    {
+        CVrmlTextOutput::makeIdentifier(text);
+        return text;
+    };
+    const std::wstring front(70000, L'x');
+    const std::wstring a = id(front + L"a"), b = id(front + L"b");
+    EXPECT_EQ(a.size(), 255u);
+    EXPECT_EQ(a.substr(0, 247), std::wstring(246, L'x') + L"_");
+    EXPECT_NE(a, b) << "names that differ only far back stay apart";
+    EXPECT_EQ(id(front + L"a"), a) << "the same name, the same identifier";
+    EXPECT_EQ(id(std::wstring(255, L'y')), std::wstring(255, L'y')) << "255 characters stay";
+    EXPECT_EQ(id(std::wstring(100, L'\u00e9')).size(), 255u) << "bounded after cleaning";
+    std::string appended = "DEF ";
+    CVrmlTextOutput::appendIdentifier(appended, front + L"a");
+    EXPECT_EQ(appended, "DEF " + wideToUtf8(a)) << "the writer's own path gives the same";
 }
 
 TEST(VrmlText, EscapeQuoted)

@@ -117,6 +117,10 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
         return false;
     out().clear();
     takeSettings();
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    if (m_settings.compression != LumoraPreferences::kNoCompression)
+        m_file.deflateWhileWriting(m_settings.compression == LumoraPreferences::kGzipBestCompression);
     return true;
 }
 
@@ -132,7 +136,8 @@ void CstImpStreamVrml::closeFile()
         out().flush();
         const int compression = m_settings.compression;
         bool compressionFailed = false;
-        if (!m_file.writeFailed() && compression != LumoraPreferences::kNoCompression &&
+        if (!m_file.isDeflating() && !m_file.writeFailed() &&
+            compression != LumoraPreferences::kNoCompression &&
             !compressFile(m_file.handle(), compression == LumoraPreferences::kGzipBestCompression))
         {
             recordError(m_compressionError);

@@ -8,6 +8,7 @@
 
 #include "host/win/File.h"
 #include "host/win/WideText.h"
+#include "vrml/CGzipFileStream.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
@@ -16,12 +17,24 @@ CstImpStreamVrmlFile::CstImpStreamVrmlFile(ErrorRecord recordError)
 {
 }
 
+CstImpStreamVrmlFile::~CstImpStreamVrmlFile() = default;
+
 void CstImpStreamVrmlFile::writeBytes(const char* data, std::size_t size)
 {
     // Without an open file the text goes nowhere, and that is no error.
     if (m_handle == INVALID_HANDLE_VALUE)
         return;
-    if (!::writeChunk(m_handle, data, size))
+    if (m_gzipStream != nullptr)
+    {
+        if (!m_gzipStream->write(data, size))
+        {
+            m_recordError(m_gzipStream->errorCode());
+            m_writeFailed = true;
+        }
+        else
+            m_bytesWritten += size;
+    }
+    else if (!::writeChunk(m_handle, data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         m_recordError(GetLastError());
@@ -62,6 +75,13 @@ bool CstImpStreamVrmlFile::open(const wchar_t* fileName)
     return true;
 }
 
+bool CstImpStreamVrmlFile::deflateWhileWriting(bool best)
+{
+    if (m_handle != INVALID_HANDLE_VALUE && m_bytesWritten == 0)
+        m_gzipStream = CGzipFileStream::open(m_handle, best);
+    return m_gzipStream != nullptr;
+}
+
 bool CstImpStreamVrmlFile::compress(HANDLE file, bool best, DWORD& errorCode) const
 {
     errorCode = 0;
@@ -76,9 +96,20 @@ void CstImpStreamVrmlFile::close(bool compressionFailed)
 {
     if (m_handle == INVALID_HANDLE_VALUE)
         return;
+    bool keep = !m_writeFailed;
+    if (m_gzipStream != nullptr)
+    {
+        if (keep && !m_gzipStream->finish())
+        {
+            m_recordError(m_gzipStream->errorCode());
+            keep = false;
+        }
+        m_gzipStream.reset();
+    }
     // The complete plain text is a readable file still; only a file the compressor left cut
     // short is dropped.
-    const bool keep = !m_writeFailed && (!compressionFailed || plainTextIntact());
+    else if (compressionFailed)
+        keep = keep && plainTextIntact();
     m_handle = INVALID_HANDLE_VALUE;
     // Flushed to the device, renamed over the target, the folder written through.
     if (keep && !m_replacement.commit())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -149,6 +150,32 @@ TEST_F(SceneWrite, EveryDefLineCarriesAValidName)
         EXPECT_EQ(countLines(text, "DEF  Transform {"), 0) << c.why;
         expectValid(file, c.why);
     }
+}
+
+// Regression: a 70,000-character layer name was written as a 70,005-character DEF name, which
+// Coin's parser crashes on. Every name is bounded; nodes of the same name still share.
+TEST_F(SceneWrite, LongNamesAreBoundedAndStayApart)
+{
+    const std::wstring front(70000, L'w');
+    writer.setModelName((front + L"model").c_str());
+    const std::wstring a = front + L"A", b = front + L"B";
+    const auto text = writeScene({makeMesh((front + L"1").c_str(), a.c_str(), {triangle(0)}),
+                                  makeMesh((front + L"2").c_str(), a.c_str(), {triangle(1)}),
+                                  makeMesh((front + L"3").c_str(), b.c_str(), {triangle(2)})});
+    ASSERT_TRUE(written);
+    std::set<std::string> names;
+    int defLines = 0;
+    for (const std::string& line : text)
+        if (const std::size_t at = line.find("DEF "); at != std::string::npos)
+        {
+            const std::string name = line.substr(at + 4, line.find(' ', at + 4) - at - 4);
+            EXPECT_LE(name.size(), 255u);
+            names.insert(name);
+            ++defLines;
+        }
+    EXPECT_EQ(defLines, 1 + 2 + 3) << "root, two layers (the first one shared), three entities";
+    EXPECT_EQ(names.size(), 6u) << "every long name stays apart from the others";
+    expectValid(path("scene.wrl"), "long names");
 }
 
 struct AnchorCase

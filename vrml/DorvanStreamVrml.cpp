@@ -109,6 +109,7 @@ bool DorvanStreamVrml::write(const wchar_t* fileName)
     };
 
     const int count = meshCount();
+    m_texture = StairTexture();
     closeFile();
     clearError();
     resetUnwritableValueCount();
@@ -125,7 +126,11 @@ bool DorvanStreamVrml::write(const wchar_t* fileName)
     endStairStructure();
     writeSubstitutionNote();
     closeFile();
-    return !hasError();
+    if (hasError())
+        return false;
+    // The appearances name the texture relative to the file: the scene is complete only with it.
+    m_texture = StairTexture::placeBeside(fileName);
+    return true;
 }
 
 void DorvanStreamVrml::writePart(const Part& part)

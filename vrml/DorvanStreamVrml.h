@@ -3,6 +3,7 @@
 
 #include "host/rx/AcArray.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/StairTexture.h"
 
 class AcRxClass;
 class CMesh;
@@ -53,7 +54,11 @@ public:
     // Writes the whole stair file. False, and no file, when there are no meshes or the file cannot
     // be created; false when a write or the compression failed. A file with no mesh of any part
     // still holds the complete frame. Afterwards no file is open and depth() is as before.
+    // Once the file is written, the texture its appearances name is put beside it (StairTexture;
+    // texture() tells what became of it); a texture that cannot be written fails nothing.
     bool write(const wchar_t* fileName) override;
+    // What the last write() did about the texture beside its file.
+    const StairTexture& texture() const { return m_texture; }
     // The viewpoint of the current viewport (VRML's default camera when there is none), named
     // "Ansich", without a description.
     void writeDefaultViewpoint() override;
@@ -83,4 +88,6 @@ private:
     struct Part;
     void writePart(const Part& part);
     void writeWhiteAppearance(std::string_view comment, std::string_view name);
+
+    StairTexture m_texture;
 };

@@ -21,9 +21,9 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Prefer
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 
-// The shared appearances refer to media/white.gif beside the file, which the stair presentation
-// ships with its files; the checker looks relative urls up from its working folder. So the
-// check runs in the file's folder, with the texture there as it would be in use.
+// The shared appearances refer to media/white.gif beside the file, which write() puts there;
+// the checker looks relative urls up from its working folder. So the check runs in the file's
+// folder, with the texture there as it is in use (put there for files written another way).
 void expectValidWithMedia(const fs::path& file, const char* why = "")
 {
     const std::string& checker = checkerProgram();
@@ -32,7 +32,7 @@ void expectValidWithMedia(const fs::path& file, const char* why = "")
     const fs::path folder = file.parent_path();
     fs::create_directories(folder / "media");
     fs::copy_file(goldenFile("media/white.gif"), folder / "media" / "white.gif",
-                  fs::copy_options::overwrite_existing);
+                  fs::copy_options::skip_existing);
     const std::string command = "cd '" + folder.string() + "' && '" + checker + "' --strict '" +
                                 file.filename().string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
@@ -313,5 +313,30 @@ TEST_F(StairTest, AnotherApplicationCreatesTheWriterByItsClassName)
             DorvanStreamVrml::rxInit();
         },
         ::testing::ExitedWithCode(kAcrxAbortExitStatus), "Class mismatch");
+}
+// Regression: the appearances name media/white.gif beside the file, and nothing wrote it, so
+// every viewer reported a missing texture. The writer puts it there, and never over a file.
+TEST_F(StairTest, TheTextureIsPutBesideTheFileUnlessOneIsThere)
+{
+    add({makeMesh(L"E", L"PFOSTEN", {triangle(0)})});
+    ASSERT_TRUE(writer.write(path("stair.wrl").wstring().c_str()));
+    EXPECT_EQ(writer.texture().outcome, StairTexture::kWritten);
+    EXPECT_EQ(fs::path(writer.texture().path), path("media/white.gif"));
+    EXPECT_EQ(readFile(path("media/white.gif")), readFile(goldenFile("media/white.gif")))
+        << "a GIF89a of one white pixel";
+    expectValidWithMedia(path("stair.wrl"), "with the texture the writer made");
+
+    std::ofstream(path("media/white.gif"), std::ios::trunc) << "mine";
+    ASSERT_TRUE(writer.write(path("again.wrl").wstring().c_str()));
+    EXPECT_EQ(writer.texture().outcome, StairTexture::kPresent);
+    EXPECT_EQ(readFile(path("media/white.gif")), "mine") << "a file there is never replaced";
+
+    fs::create_directories(path("blocked"));
+    std::ofstream(path("blocked/media")) << "a file where the folder belongs";
+    EXPECT_TRUE(writer.write(path("blocked/stair.wrl").wstring().c_str()))
+        << "a texture that cannot be written fails nothing";
+    EXPECT_EQ(writer.texture().outcome, StairTexture::kFailed);
+    EXPECT_NE(writer.texture().errorCode, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(fs::exists(path("blocked/stair.wrl")));
 }
 } // namespace

@@ -140,16 +140,17 @@ bool AcApLoadedModules::initialise(Module& module, std::string& error)
                 ": it was built for another interface version (" + text + ")";
         return false;
     }
-    m_modules.push_back(&module);
+    // Listed once initialised: modules it loads meanwhile come before it, so that they are
+    // unloaded after it.
     if (send(module, AcRx::kInitAppMsg) != AcRx::kRetOK)
     {
         // What it registered before failing goes with it.
         send(module, AcRx::kUnloadAppMsg);
-        m_modules.pop_back();
         acrxDynamicLinker->forgetApplication(&module);
         error = "Unable to load " + quotedPath(module.path) + ": its initialisation failed";
         return false;
     }
+    m_modules.push_back(&module);
     for (AcApDocument* document : acDocManager->documents())
     {
         AcApDocManager::CurrentDocumentScope scope(document);

@@ -34,6 +34,12 @@ std::map<std::int64_t, std::vector<AcDbObjectId>>& liveSets()
     return sets;
 }
 
+std::vector<AcDbObjectId>& presetSelection()
+{
+    static std::vector<AcDbObjectId> preset;
+    return preset;
+}
+
 std::vector<AcDbObjectId>* setOf(const ads_name ss)
 {
     if (ss == nullptr || ss[1] != kSelectionSetTag)
@@ -262,8 +268,10 @@ int acedSSGet(const wchar_t* mode, const void*, const void*, const resbuf*, ads_
         return RTERROR;
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     std::vector<AcDbObjectId> selected;
+    selected.swap(presetSelection());
+    const bool answeredByHost = !selected.empty();
     bool removing = false;
-    for (;;)
+    while (!answeredByHost)
     {
         std::string answer;
         const Result result =
@@ -386,4 +394,9 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
         entity[1] = name[1];
         return RTNORM;
     }
+}
+
+void acedSSPresetNext(std::vector<AcDbObjectId> ids)
+{
+    presetSelection() = std::move(ids);
 }

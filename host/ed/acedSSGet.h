@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "host/db/AcDbObjectId.h"
 #include "host/db/resbuf.h"
 #include "host/rx/Adesk.h"
 
@@ -26,6 +29,9 @@ int acedSSName(const ads_name ss, Adesk::Int32 index, ads_name entity);
 int acedSSFree(const ads_name ss);
 // Host-internal: the number of live sets (to find sets never freed).
 int acedSSLiveCount();
+// Host-internal: the host answers the next acedSSGet itself with these objects, in this order,
+// without a prompt (a program that selects for its user); an empty list answers nothing.
+void acedSSPresetNext(std::vector<AcDbObjectId> ids);
 
 // Picks one entity: `prompt` (null: "Select object: ") is answered with a handle or a point
 // "x,y[,z]" (the last entity whose extents contain it in the view's plane). A miss prints

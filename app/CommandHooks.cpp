@@ -1,0 +1,67 @@
+#include "app/CommandHooks.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/db/AdsCodes.h"
+#include "host/ed/AcEdCommandLine.h"
+#include "host/ed/acutPrintf.h"
+#include "host/win/WidePath.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+// The file dialog on the command line, as the host asks for file names while "filedia" is 0.
+bool askExportFile(const std::wstring& defaultPath, const std::wstring&, const std::wstring&,
+                   std::wstring& chosen)
+{
+    std::string answer;
+    const std::string prompt = "Enter the VRML file name <" + wideToUtf8(defaultPath) + ">: ";
+    if (AcEdCommandLine::instance().ask(prompt, answer, AcEdCommandLine::Mode::kLine) !=
+        AcEdCommandLine::Result::kAnswer)
+        return false;
+    if (answer.empty())
+    {
+        chosen = defaultPath;
+        return true;
+    }
+    std::filesystem::path path = widePath(utf8ToWide(answer));
+    if (!path.has_extension())
+        path += ".wrl";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    chosen = pathWide(error ? path : absolute);
+    return true;
+}
+
+bool notAvailable(const wchar_t* what)
+{
+    acutPrintf(L"\nThe %s cannot be shown here.", what);
+    return false;
+}
+} // namespace
+
+CommandHooks& commandHooks()
+{
+    static CommandHooks hooks = []
+    {
+        CommandHooks defaults;
+        defaults.chooseExportFile = askExportFile;
+        defaults.editMaterial = [](MaterialData&, bool)
+        { return notAvailable(L"material dialog"); };
+        defaults.showOptions = [] { return notAvailable(L"options dialog"); };
+        defaults.showAbout = [] { return notAvailable(L"about dialog"); };
+        return defaults;
+    }();
+    return hooks;
+}
+
+void resetCommandHooks()
+{
+    CommandHooks& hooks = commandHooks();
+    hooks.chooseExportFile = askExportFile;
+    hooks.editMaterial = [](MaterialData&, bool) { return notAvailable(L"material dialog"); };
+    hooks.showOptions = [] { return notAvailable(L"options dialog"); };
+    hooks.showAbout = [] { return notAvailable(L"about dialog"); };
+    hooks.exportOptions = nullptr;
+}

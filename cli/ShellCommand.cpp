@@ -1,0 +1,157 @@
+#include "cli/ShellCommand.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/ModuleLocation.h"
+#include "cli/TerminalInput.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/ap/AcApHostCommands.h"
+#include "host/ap/AcApLoadedModules.h"
+#include "host/db/AcDbDatabase.h"
+#include "host/db/AdsCodes.h"
+#include "host/ed/AcEdCommandLine.h"
+#include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/AcEdConsole.h"
+#include "host/ed/AcEdScriptInput.h"
+#include "host/ed/acedGetVar.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+constexpr const char* kShellUsage =
+    "usage: lumora shell [--script FILE.scr] [--no-module] [DRAWING.dxf...]\n"
+    "\n"
+    "The host's command line: commands of the module (lumora, vrmloptions, vrmlabout, vrmlhelp,\n"
+    "vrmlprops), the host's own (OPEN CLOSE SAVE SAVEAS QUIT LIST APPLOAD ARX MENULOAD MENUUNLOAD\n"
+    "SETVAR HELP) and LISP calls such as (C:vrml_init). A script has one answer per line; a blank\n"
+    "or the line end ends an answer.\n"
+    "\n"
+    "Options:\n"
+    "  --script FILE  read the commands from FILE instead of the terminal\n"
+    "  --no-module    start without loading the module\n";
+
+struct ShellArguments
+{
+    std::string script;
+    bool loadModule = true;
+    std::vector<std::string> drawings;
+};
+
+int usageError(const std::string& what)
+{
+    std::fprintf(stderr, "lumora shell: %s\n(see 'lumora shell --help')\n", what.c_str());
+    return 2;
+}
+
+// Ends the session: modules unloaded (the settings saved), drawings closed unsaved.
+struct SessionEnd
+{
+    ~SessionEnd()
+    {
+        AcEdCommandLine::instance().setInput(nullptr);
+        AcApLoadedModules::instance().unloadAll();
+        for (AcApDocument* document : acDocManager->documents())
+            acDocManager->closeDocument(document);
+        AcEdConsole::instance().endLine();
+        AcEdConsole::instance().setStream(nullptr, false);
+    }
+};
+
+std::unique_ptr<AcEdInput> makeInput(const ShellArguments& arguments, std::string& error)
+{
+    if (!arguments.script.empty())
+    {
+        std::ifstream file(arguments.script, std::ios::binary);
+        if (!file)
+        {
+            error = "cannot read the script '" + arguments.script + "'";
+            return nullptr;
+        }
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        return std::make_unique<AcEdScriptInput>(AcEdScriptInput::fromText(text));
+    }
+    if (::isatty(STDIN_FILENO))
+        return std::make_unique<TerminalInput>();
+    return std::make_unique<AcEdScriptInput>(stdin);
+}
+
+// Without a display the file dialog is a prompt, as with "filedia" 0.
+void askFilesOnTheCommandLine()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+        return;
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = 0;
+    acedSetVar(L"filedia", &value);
+}
+
+int runShell(const ShellArguments& arguments)
+{
+    std::string error;
+    std::unique_ptr<AcEdInput> input = makeInput(arguments, error);
+    if (!input)
+        return usageError(error);
+    AcEdConsole::instance().setStream(stdout, ::isatty(STDOUT_FILENO));
+    const SessionEnd end;
+    registerHostCommands();
+    askFilesOnTheCommandLine();
+    AcEdCommandLine::instance().setInput(input.get());
+    if (arguments.loadModule)
+    {
+        const std::wstring module = installedModulePath();
+        if (module.empty() || !AcApLoadedModules::instance().load(module, error))
+        {
+            AcEdConsole::instance().endLine();
+            std::fprintf(stderr, "lumora shell: %s\n",
+                         module.empty()
+                             ? "the module LumoraUi.so is not installed beside the program"
+                             : error.c_str());
+            return 1;
+        }
+    }
+    for (const std::string& drawing : arguments.drawings)
+        if (!openDrawingDocument(utf8ToWide(drawing)))
+            return 2;
+    if (arguments.drawings.empty())
+        acDocManager->addDocument(std::make_unique<AcDbDatabase>(), L"");
+    return AcEdCommandProcessor::instance().run();
+}
+} // namespace
+
+int runShellCommand(int argc, const char* const* argv)
+{
+    ShellArguments arguments;
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help")
+        {
+            std::fputs(kShellUsage, stdout);
+            return 0;
+        }
+        if (argument == "--no-module")
+            arguments.loadModule = false;
+        else if (argument == "--script")
+        {
+            if (i + 1 >= argc)
+                return usageError("--script needs a file");
+            arguments.script = argv[++i];
+        }
+        else if (!argument.empty() && argument.front() == '-')
+            return usageError("unknown option '" + std::string(argument) + "'");
+        else
+            arguments.drawings.emplace_back(argument);
+    }
+    return runShell(arguments);
+}

@@ -1,0 +1,52 @@
+# Compiles a resource text (res/LumoraUiRes.rc) into C++ source: a table of the resources that the
+# resource module exports through lumoraResourceTable() (host/win/ResourceModule.h).
+#   cmake -DINPUT=LumoraUiRes.rc -DOUTPUT=LumoraUiRes.cpp -P ResourceCompiler.cmake
+get_filename_component(base_dir ${INPUT} DIRECTORY)
+file(STRINGS ${INPUT} lines ENCODING UTF-8)
+set(data "")
+set(entries "")
+set(index 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*(#.*)?$")
+    continue()
+  endif()
+  if(line MATCHES "^STRING[ \t]+([0-9]+)[ \t]+(\".*\")[ \t]*$")
+    string(APPEND entries "    {\"STRING\", ${CMAKE_MATCH_1}, nullptr, 0, L${CMAKE_MATCH_2}},\n")
+  elseif(line MATCHES "^([A-Z]+)[ \t]+([0-9]+)[ \t]+([^ \t]+)[ \t]*$")
+    set(type ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    set(file ${base_dir}/${CMAKE_MATCH_3})
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${INPUT}: ${type} ${id}: no file ${file}")
+    endif()
+    file(READ ${file} hex HEX)
+    string(LENGTH "${hex}" hex_length)
+    math(EXPR size "${hex_length} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(APPEND data "const char kData${index}[] = {${bytes} 0};\n")
+    string(APPEND entries "    {\"${type}\", ${id}, kData${index}, ${size}, nullptr},\n")
+    math(EXPR index "${index} + 1")
+  else()
+    message(FATAL_ERROR "${INPUT}: cannot read the line: ${line}")
+  endif()
+endforeach()
+file(WRITE ${OUTPUT}.new "// Generated from ${INPUT}; do not edit.
+#include <cstddef>
+
+#include \"host/win/ResourceModule.h\"
+
+namespace
+{
+${data}
+const LumoraResource kResources[] = {
+${entries}};
+} // namespace
+
+extern \"C\" const LumoraResource* lumoraResourceTable(std::size_t* count)
+{
+    *count = sizeof kResources / sizeof kResources[0];
+    return kResources;
+}
+")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
