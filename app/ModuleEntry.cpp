@@ -6,6 +6,7 @@
 #include "base/ModuleResources.h"
 #include "host/win/DllMain.h"
 #include "host/win/DynamicLibrary.h"
+#include "prefs/LumoraPreferences.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ BOOL attach(HINSTANCE instance)
         return FALSE;
     g_app.setResourceInstance(library);
     setLumoraResourceInstance(library);
+    LumoraPreferences::startModuleLoad();
     return TRUE;
 }
 

@@ -104,6 +104,12 @@ Acad::ErrorStatus LumoraPreferences::registerService()
     return Acad::eOk;
 }
 
+void LumoraPreferences::startModuleLoad()
+{
+    if (m_pInstance == nullptr)
+        m_bWasAlreadyDestroyed = false;
+}
+
 void LumoraPreferences::unregisterService()
 {
     if (m_bWasAlreadyDestroyed)

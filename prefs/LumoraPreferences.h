@@ -57,6 +57,10 @@ public:
     LumoraPreferences& operator=(const LumoraPreferences& other);
 
     static Acad::ErrorStatus registerService();
+    // For the module's load-time step: a module loaded again into a process that kept its data
+    // (this platform cannot always unmap a library) starts as a freshly loaded one, whose service
+    // was never destroyed. Nothing while an instance lives.
+    static void startModuleLoad();
     static void unregisterService();
     static LumoraPreferences* getInstance();
 

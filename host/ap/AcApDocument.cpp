@@ -6,7 +6,7 @@
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
     : m_database(std::move(database)), m_fileName(fileName.empty() ? L"Drawing1.dwg" : fileName),
       m_transactions(std::make_unique<AcDbTransactionManager>(*m_database)),
-      m_savedChangeCount(m_database->changeCount())
+      m_savedChanges(m_database->changedObjectCount())
 {
 }
 
@@ -18,10 +18,10 @@ AcApDocument::~AcApDocument()
 
 bool AcApDocument::isModified() const
 {
-    return m_database->changeCount() != m_savedChangeCount;
+    return m_database->changedObjectCount() != m_savedChanges;
 }
 
 void AcApDocument::markSaved()
 {
-    m_savedChangeCount = m_database->changeCount();
+    m_savedChanges = m_database->changedObjectCount();
 }

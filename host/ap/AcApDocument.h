@@ -36,5 +36,6 @@ class AcApDocument
     std::wstring m_fileName;
     std::unique_ptr<AcDbTransactionManager> m_transactions;
     AcEdLispFunctions m_lisp;
-    std::uint64_t m_savedChangeCount = 0;
+    // The drawing counts as changed while its journal lists another number of objects.
+    std::size_t m_savedChanges = 0;
 };

@@ -49,6 +49,12 @@ void printIssues(const DxfIssues& issues, const std::wstring& path)
 
 bool saveDocument(AcApDocument& document)
 {
+    // The file already holds the drawing: it is left byte for byte as it is.
+    if (!document.isModified())
+    {
+        acutPrintf(L"\nNo changes to save in %s.", document.fileName());
+        return true;
+    }
     DxfIssues issues;
     const Acad::ErrorStatus status = saveDxfDrawing(document.database(), issues);
     if (status != Acad::eOk)

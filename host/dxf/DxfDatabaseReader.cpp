@@ -10,6 +10,7 @@
 #include "host/dxf/DxfReadContext.h"
 #include "host/dxf/DxfStructureReader.h"
 #include "host/dxf/DxfTableReader.h"
+#include "host/win/Processors.h"
 
 namespace
 {
@@ -120,8 +121,7 @@ class PlanReader
     {
         unsigned threads = m_options.threads;
         if (threads == 0)
-            threads = std::min(std::max(std::thread::hardware_concurrency(), 1u),
-                               DxfDatabaseReader::kMaxThreads);
+            threads = std::min(processorsForThisProcess(), DxfDatabaseReader::kMaxThreads);
         if (threads < 2 || m_tags.format() != DxfTagReader::kAscii || m_structure.holdsTag())
             return;
         const DxfEntityPieces::Section section{m_tags.bytes(), m_tags.nextPosition(),

@@ -26,8 +26,8 @@ class DxfDatabaseReader
     static bool read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues);
 
     // How the ENTITIES section of a large ASCII file is shared among threads (DxfEntityPieces):
-    // at most `threads` (0: as many as the machine has, up to kMaxThreads; 1: none), for sections
-    // of at least `pieceMinimumBytes`. The database is the same either way.
+    // at most `threads` (0: as many as the process may run on, up to kMaxThreads; 1: none), for
+    // sections of at least `pieceMinimumBytes`. The database is the same either way.
     struct Options
     {
         unsigned threads = 0;
