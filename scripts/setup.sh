@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libedit-dev
   python3 python3-ezdxf
+  qt6-base-dev libcoin-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()
