@@ -5,6 +5,7 @@
 
 #include "base/LumoraVersion.h"
 #include "cli/ExportCommand.h"
+#include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/ShellCommand.h"
@@ -20,6 +21,7 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
+    "  gui         open drawings in the desktop window (see 'lumora gui --help')\n"
     "  info        print what a drawing holds and the damage found in it\n"
     "  settings    print the export settings stored for the current user\n"
     "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
@@ -59,6 +61,12 @@ int main(int argc, char** argv)
     }
     if (first == "export")
         return runExportCommand(argc - 2, argv + 2);
+    if (first == "gui")
+    {
+        // The window takes the program's name and the arguments after the command.
+        argv[1] = argv[0];
+        return runGuiCommand(argc - 1, argv + 1);
+    }
     if (first == "shell")
         return runShellCommand(argc - 2, argv + 2);
     if (first == "info")

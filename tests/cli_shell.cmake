@@ -28,10 +28,16 @@ ${WORK}/shell.wrl
 LA WALLS
 
 vrmloptions
+tab 1
+19005 = Walls
+ok
 vrmlabout
+ok
 vrmlhelp
 vrmlprops
 20
+19014 = 0.5
+cancel
 LIST ALL
 
 ARX ?
@@ -66,7 +72,12 @@ expect_in("${out}" "Application commands: lumora vrmloptions vrmlabout vrmlhelp 
 expect_in("${out}" "; error: no function definition: VRML_INIT")
 expect_in("${out}" "; error: malformed list")
 expect_in("${out}" "Unknown command \"NOSUCH\".  Press F1 for help.")
-# The material dialog cannot be shown yet: the drawing is untouched.
+# The dialogs answer from the script: the options stored, the material dialog cancelled, so the
+# drawing is untouched.
+expect_in("${out}" "== VRML Export Options ==")
+expect_in("${out}" "19005 Entity prefix:             edit    \"Walls\"")
+expect_in("${out}" "== About Lumora ==")
+expect_in("${out}" "19011                            slider  50 (0..100)")
 file(READ ${WORK}/house.dxf drawing)
 file(READ ${FIXTURES}/house.dxf original)
 if(NOT drawing STREQUAL original)
