@@ -1,5 +1,5 @@
 // The module's dialogs as real windows (Qt, offscreen): each opened, driven through its widgets,
-// checked for the same outcome as on the terminal, and photographed into docs/.
+// checked for the same outcome as on the terminal, and photographed (the pictures of docs/).
 #include <filesystem>
 #include <fstream>
 
@@ -50,11 +50,14 @@ class QtDialogs : public DialogTest
         DialogTest::TearDown();
     }
 
-    // Saves what `window` shows as docs/NAME.png in the source tree.
+    // Saves what `window` shows as NAME.png in the folder for screenshots.
     static void photograph(QWidget& window, const char* name)
     {
         QApplication::processEvents();
-        const QString path = QStringLiteral(LUMORA_DOCS_DIR "/") + name + ".png";
+        const QByteArray folder = qEnvironmentVariableIsSet("LUMORA_SCREENSHOTS")
+                                      ? qgetenv("LUMORA_SCREENSHOTS")
+                                      : QByteArray(LUMORA_SCREENSHOT_DIR);
+        const QString path = QString::fromUtf8(folder) + "/" + name + ".png";
         EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
     }
     template <typename Widget> static Widget* control(QWidget& window, int id)
