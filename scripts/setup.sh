@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libedit-dev
   python3 python3-ezdxf
+  clang libclang-rt-14-dev clang-format-14
   qt6-base-dev libcoin-dev libgl1-mesa-dri xvfb xauth
 )
 
