@@ -41,27 +41,38 @@ bool notAvailable(const wchar_t* what)
 }
 } // namespace
 
+CommandHooks commandLineHooks()
+{
+    CommandHooks hooks;
+    hooks.chooseExportFile = askExportFile;
+    hooks.editMaterial = [](MaterialData&, bool) { return notAvailable(L"material dialog"); };
+    hooks.showOptions = [] { return notAvailable(L"options dialog"); };
+    hooks.showAbout = [] { return notAvailable(L"about dialog"); };
+    return hooks;
+}
+
+namespace
+{
+CommandHooks& defaultHooks()
+{
+    static CommandHooks hooks = commandLineHooks();
+    return hooks;
+}
+} // namespace
+
 CommandHooks& commandHooks()
 {
-    static CommandHooks hooks = []
-    {
-        CommandHooks defaults;
-        defaults.chooseExportFile = askExportFile;
-        defaults.editMaterial = [](MaterialData&, bool)
-        { return notAvailable(L"material dialog"); };
-        defaults.showOptions = [] { return notAvailable(L"options dialog"); };
-        defaults.showAbout = [] { return notAvailable(L"about dialog"); };
-        return defaults;
-    }();
+    static CommandHooks hooks = defaultHooks();
     return hooks;
 }
 
 void resetCommandHooks()
 {
-    CommandHooks& hooks = commandHooks();
-    hooks.chooseExportFile = askExportFile;
-    hooks.editMaterial = [](MaterialData&, bool) { return notAvailable(L"material dialog"); };
-    hooks.showOptions = [] { return notAvailable(L"options dialog"); };
-    hooks.showAbout = [] { return notAvailable(L"about dialog"); };
-    hooks.exportOptions = nullptr;
+    commandHooks() = defaultHooks();
+}
+
+void setDefaultCommandHooks(const CommandHooks& hooks)
+{
+    defaultHooks() = hooks;
+    commandHooks() = hooks;
 }

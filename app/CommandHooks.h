@@ -32,3 +32,8 @@ struct CommandHooks
 CommandHooks& commandHooks();
 // Puts every hook back to its default.
 void resetCommandHooks();
+// Makes `hooks` the defaults (the module's dialogs install themselves so); the hooks in use become
+// them too.
+void setDefaultCommandHooks(const CommandHooks& hooks);
+// The hooks used until replaced: the command-line file prompt, dialogs that cannot be shown.
+CommandHooks commandLineHooks();

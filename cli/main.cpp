@@ -5,7 +5,9 @@
 
 #include "base/LumoraVersion.h"
 #include "cli/ExportCommand.h"
+#include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/OptionsBatch.h"
 #include "cli/SettingsCommand.h"
 #include "cli/ShellCommand.h"
 
@@ -20,8 +22,12 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
+    "  gui         open drawings in the desktop window (see 'lumora gui --help')\n"
     "  info        print what a drawing holds and the damage found in it\n"
-    "  settings    print the export settings stored for the current user\n"
+    "  options     fill in the options dialog: [--tab N] [--set ID=VALUE]... (see 'lumora\n"
+    "              options --help')\n"
+    "  settings    print the export settings stored for the current user; 'settings set NAME\n"
+    "              VALUE' sets one, checked as the options dialog checks it\n"
     "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
     "\n"
     "Options:\n"
@@ -59,12 +65,22 @@ int main(int argc, char** argv)
     }
     if (first == "export")
         return runExportCommand(argc - 2, argv + 2);
+    if (first == "gui")
+    {
+        // The window takes the program's name and the arguments after the command.
+        argv[1] = argv[0];
+        return runGuiCommand(argc - 1, argv + 1);
+    }
     if (first == "shell")
         return runShellCommand(argc - 2, argv + 2);
     if (first == "info")
         return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
+    if (first == "options")
+        return runOptionsCommand(argc - 2, argv + 2);
     if (first == "settings")
     {
+        if (argc > 2 && std::string_view(argv[2]) == "set")
+            return runSettingsSetCommand(argc - 3, argv + 3);
         if (argc > 2)
             return usageError("unexpected argument", argv[2]);
         return runSettingsCommand(stdout);

@@ -81,7 +81,13 @@ bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
             return streamBlockReference(reference, color, layer, mode);
         return true;
     }
-    Sink sink(*this, *entity, color, look.color);
+    return streamFacets(entity, facet, color, look.color);
+}
+
+bool CstStreamAcad::streamFacets(AcDbEntity* entity, FacetFunction facet, int color,
+                                 int layerColor)
+{
+    Sink sink(*this, *entity, color, layerColor);
     facet(*entity, sink);
     if (sink.skippedFaces() > 0)
     {

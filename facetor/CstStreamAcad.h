@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "facetor/CProblemList.h"
+#include "facetor/FacetEntity.h"
 #include "host/db/AcDbObjectId.h"
 #include "host/db/resbuf.h"
 #include "host/ge/AcGeMatrix3d.h"
@@ -145,10 +146,23 @@ class CstStreamAcad : public AcRxObject
     };
 
     bool streamEntity(AcDbEntity* entity, int mode);
+    // The faces of an entity that is no block reference, through a sink of its own: apart from
+    // streamEntity, so that the sink takes no room on the stack of a walk through nested blocks.
+    [[gnu::noinline]] bool streamFacets(AcDbEntity* entity, FacetFunction facet, int color,
+                                        int layerColor);
+    struct BlockWalk;
+    // The walk of nested blocks recurses through stream(): each level's own state is kept in a
+    // BlockWalk on the heap and the work between the recursive calls is done in functions that
+    // have returned before the next level starts, so that a level costs the stack little.
     bool streamBlockReference(AcDbBlockReference* reference, int color, std::wstring_view layer,
                               int mode);
-    bool streamBlockCopy(const std::vector<AcDbObjectId>& entityIds, const BlockLevel& level,
-                         int mode);
+    [[gnu::noinline]] bool beginBlockWalk(const AcDbBlockReference& reference, int color,
+                                          std::wstring_view layerName, BlockWalk& walk);
+    [[gnu::noinline]] void enterBlockCopy(const BlockWalk& walk, std::uint64_t row,
+                                          std::uint64_t column);
+    // Streams the entities of the block level entered last, then leaves that level.
+    bool streamBlockCopy(const std::vector<AcDbObjectId>& entityIds, int mode);
+    [[gnu::noinline]] void reportUnreadableEntity(AcDbObjectId id);
     bool budgetLeft(const AcDbEntity* reference);
     int resolveColor(Adesk::UInt16 colorIndex, int layerColor) const;
     // Valid while the entity and the current block level live.

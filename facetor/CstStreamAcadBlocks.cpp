@@ -2,12 +2,14 @@
 // under the copy's transform and with the reference's colour and layer for BYBLOCK and layer "0".
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "facetor/CstStreamAcad.h"
 #include "facetor/EntityPlace.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbMInsertBlock.h"
+#include "host/win/Process.h"
 #include "host/win/QuotedText.h"
 
 namespace
@@ -18,6 +20,11 @@ constexpr std::size_t kMaxBlockDepth = 64;
 // Entities streamed inside the block references of one top-level entity. Arrays of arrays multiply
 // quickly; past this the export would run for hours and produce a file no viewer opens.
 constexpr unsigned long kMaxNestedEntities = 1000000;
+// Stack the work below one more block level may need at most (the tessellators, the receiver's
+// mesh capture, a message), with room for a sanitizer's larger frames. A walk that would leave
+// less stops there with a message instead of running out: how deep blocks may nest never depends
+// on the stack the program was given.
+constexpr std::uintptr_t kStackReserveBytes = 32 * 1024;
 // Copies of one block array. The file allows 65535 x 65535.
 constexpr std::uint64_t kMaxArrayCopies = 100000;
 
@@ -43,6 +50,15 @@ bool blockContents(AcDbObjectId blockId, std::wstring& name, std::vector<AcDbObj
     return true;
 }
 
+// Whether the calling thread's stack has kStackReserveBytes left below the current frame.
+bool stackRoomLeft()
+{
+    ULONG_PTR low = 0;
+    GetCurrentThreadStackLimits(&low, nullptr);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return low == 0 || here < low || here - low >= kStackReserveBytes;
+}
+
 // Ends the read open of an object however its streaming ends.
 struct OpenObject
 {
@@ -55,80 +71,117 @@ struct OpenObject
 };
 } // namespace
 
+// What one block reference's walk needs while its copies are streamed. It lives on the heap, so
+// that a level of nesting costs the call stack only a few small frames: the walk's safety does
+// not depend on the stack's size (64 levels fit a stack of some tens of kilobytes, sanitizers
+// included).
+struct CstStreamAcad::BlockWalk
+{
+    std::wstring layer; // a copy: the caller's view may point into the block level list
+    std::wstring name;
+    std::vector<AcDbObjectId> ids;
+    AcDbObjectId blockId;
+    int color = 7;
+    const AcDbMInsertBlock* array = nullptr;
+    std::uint64_t rowsKept = 1, columnsKept = 1;
+    AcGeMatrix3d first;
+    AcGeMatrix3d turned;
+    bool complete = true;
+};
+
 bool CstStreamAcad::streamBlockReference(AcDbBlockReference* reference, int color,
                                          std::wstring_view layerName, int mode)
 {
-    // A copy: the view may point into the block level list, which the copies below grow.
-    const std::wstring layer(layerName);
-    const AcDbObjectId blockId = reference->blockTableRecord();
-    std::wstring name;
-    std::vector<AcDbObjectId> ids;
-    if (!blockContents(blockId, name, ids))
+    const auto walk = std::make_unique<BlockWalk>();
+    if (!beginBlockWalk(*reference, color, layerName, *walk))
+        return false;
+    for (std::uint64_t r = 0; r < walk->rowsKept; ++r)
+        for (std::uint64_t c = 0; c < walk->columnsKept; ++c)
+        {
+            enterBlockCopy(*walk, r, c);
+            walk->complete = streamBlockCopy(walk->ids, mode) && walk->complete;
+            if (!budgetLeft(reference))
+                return false;
+        }
+    return walk->complete;
+}
+
+bool CstStreamAcad::beginBlockWalk(const AcDbBlockReference& reference, int color,
+                                   std::wstring_view layerName, BlockWalk& walk)
+{
+    walk.layer = layerName;
+    walk.color = color;
+    walk.blockId = reference.blockTableRecord();
+    if (!blockContents(walk.blockId, walk.name, walk.ids))
     {
-        reportProblem(entityPlace(*reference) + L": the block it shows cannot be read; left out");
+        reportProblem(entityPlace(reference) + L": the block it shows cannot be read; left out");
         return false;
     }
     for (const BlockLevel& level : m_levels)
-        if (level.block == blockId)
+        if (level.block == walk.blockId)
         {
-            reportProblem(entityPlace(*reference) + L": block " + quotedWide(name) +
+            reportProblem(entityPlace(reference) + L": block " + quotedWide(walk.name) +
                           L" contains itself; the repeated reference is left out");
             return false;
         }
+    if (!stackRoomLeft())
+    {
+        reportProblem(entityPlace(reference) + L": blocks nested " +
+                      std::to_wstring(m_levels.size() + 1) +
+                      L" deep exceed the room this program has to follow them; block " +
+                      quotedWide(walk.name) + L" is left out");
+        return false;
+    }
     if (m_levels.size() >= kMaxBlockDepth)
     {
-        reportProblem(entityPlace(*reference) + L": blocks nested more than " +
-                      std::to_wstring(kMaxBlockDepth) + L" deep; block " + quotedWide(name) +
+        reportProblem(entityPlace(reference) + L": blocks nested more than " +
+                      std::to_wstring(kMaxBlockDepth) + L" deep; block " + quotedWide(walk.name) +
                       L" is left out");
         return false;
     }
 
-    const auto* array = dynamic_cast<const AcDbMInsertBlock*>(reference);
-    const std::uint64_t rows = array ? std::max<std::uint64_t>(array->rows(), 1) : 1;
-    const std::uint64_t columns = array ? std::max<std::uint64_t>(array->columns(), 1) : 1;
-    std::uint64_t rowsKept = rows, columnsKept = columns;
-    bool complete = true;
+    walk.array = dynamic_cast<const AcDbMInsertBlock*>(&reference);
+    const std::uint64_t rows = walk.array ? std::max<std::uint64_t>(walk.array->rows(), 1) : 1;
+    const std::uint64_t columns =
+        walk.array ? std::max<std::uint64_t>(walk.array->columns(), 1) : 1;
+    walk.rowsKept = rows;
+    walk.columnsKept = columns;
     if (rows * columns > kMaxArrayCopies)
     {
         // Whole rows, as many as the bound allows, so that what is exported is still a regular
         // array.
-        columnsKept = std::min(columns, kMaxArrayCopies);
-        rowsKept = std::max<std::uint64_t>(1, kMaxArrayCopies / columnsKept);
-        reportProblem(entityPlace(*reference) + L": an array of " + std::to_wstring(rows) + L" x " +
+        walk.columnsKept = std::min(columns, kMaxArrayCopies);
+        walk.rowsKept = std::max<std::uint64_t>(1, kMaxArrayCopies / walk.columnsKept);
+        reportProblem(entityPlace(reference) + L": an array of " + std::to_wstring(rows) + L" x " +
                       std::to_wstring(columns) + L" copies exceeds the limit of " +
                       std::to_wstring(kMaxArrayCopies) + L"; only the first " +
-                      std::to_wstring(rowsKept) + L" x " + std::to_wstring(columnsKept) +
+                      std::to_wstring(walk.rowsKept) + L" x " + std::to_wstring(walk.columnsKept) +
                       L" are exported");
-        complete = false;
+        walk.complete = false;
     }
 
     const AcGeMatrix3d parent = m_levels.empty() ? AcGeMatrix3d() : m_levels.back().blockToWorld;
-    const AcGeMatrix3d first = parent * reference->blockTransform();
+    walk.first = parent * reference.blockTransform();
     // Copies differ by the array's spacings, taken in the reference's turned frame (unscaled).
-    const AcGeMatrix3d turned = parent * AcGeMatrix3d::planeToWorld(reference->normal()) *
-                                AcGeMatrix3d::rotation(reference->rotation(), AcGeVector3d::kZAxis);
-    for (std::uint64_t r = 0; r < rowsKept; ++r)
-        for (std::uint64_t c = 0; c < columnsKept; ++c)
-        {
-            AcGeMatrix3d copy = first;
-            if (array != nullptr)
-            {
-                const AcGeVector3d spacing(static_cast<double>(c) * array->columnSpacing(),
-                                           static_cast<double>(r) * array->rowSpacing(), 0.0);
-                copy.preMultBy(AcGeMatrix3d::translation(turned * spacing));
-            }
-            const BlockLevel level{copy, color, layer, blockId};
-            complete = streamBlockCopy(ids, level, mode) && complete;
-            if (!budgetLeft(reference))
-                return false;
-        }
-    return complete;
+    walk.turned = parent * AcGeMatrix3d::planeToWorld(reference.normal()) *
+                  AcGeMatrix3d::rotation(reference.rotation(), AcGeVector3d::kZAxis);
+    return true;
 }
 
-bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds,
-                                    const BlockLevel& level, int mode)
+void CstStreamAcad::enterBlockCopy(const BlockWalk& walk, std::uint64_t row, std::uint64_t column)
 {
-    m_levels.push_back(level);
+    AcGeMatrix3d copy = walk.first;
+    if (walk.array != nullptr)
+    {
+        const AcGeVector3d spacing(static_cast<double>(column) * walk.array->columnSpacing(),
+                                   static_cast<double>(row) * walk.array->rowSpacing(), 0.0);
+        copy.preMultBy(AcGeMatrix3d::translation(walk.turned * spacing));
+    }
+    m_levels.push_back({copy, walk.color, walk.layer, walk.blockId});
+}
+
+bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds, int mode)
+{
     struct Leave
     {
         std::vector<BlockLevel>& levels;
@@ -148,8 +201,7 @@ bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds,
             continue;
         if (status != Acad::eOk)
         {
-            reportProblem(L"an entity of handle " + id.handle().text() +
-                          L" in a block cannot be read; left out");
+            reportUnreadableEntity(id);
             complete = false;
             continue;
         }
@@ -159,6 +211,12 @@ bool CstStreamAcad::streamBlockCopy(const std::vector<AcDbObjectId>& entityIds,
         complete = stream(entity, mode) && complete;
     }
     return complete;
+}
+
+void CstStreamAcad::reportUnreadableEntity(AcDbObjectId id)
+{
+    reportProblem(L"an entity of handle " + id.handle().text() +
+                  L" in a block cannot be read; left out");
 }
 
 bool CstStreamAcad::budgetLeft(const AcDbEntity* reference)

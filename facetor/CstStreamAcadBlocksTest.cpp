@@ -1,5 +1,6 @@
 // Block references: placement, colours and layers inherited, arrays, cycles and bounds.
 #include <functional>
+#include <pthread.h>
 #include <numbers>
 
 #include "facetor/FacetorTestSupport.h"
@@ -437,31 +438,25 @@ TEST(CstStreamAcadBlocks, WorkInsideBlocksIsBounded)
 }
 
 // Regression: every problem was kept, so 65 blocks each inserting the previous one twice (a
-// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes.
+// 5 KB drawing) made half a million messages of the same kind and hundreds of megabytes. Here a
+// block holding 500 references to itself makes 500 of one kind.
 TEST(CstStreamAcadBlocks, RepeatedProblemsAreCountedByKindNotKept)
 {
     TestDrawing drawing;
-    std::vector<AcDbObjectId> blocks{drawing.addBlock(L"D0")};
-    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), blocks[0]);
-    for (int i = 1; i < 66; ++i)
-    {
-        blocks.push_back(drawing.addBlock((L"D" + std::to_wstring(i)).c_str()));
-        drawing.put(new AcDbBlockReference({0, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
-        drawing.put(new AcDbBlockReference({1, 0, 0}, blocks[blocks.size() - 2]), blocks.back());
-    }
-    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, blocks.back()));
+    const AcDbObjectId self = drawing.addBlock(L"Self");
+    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), self);
+    for (int i = 0; i < 500; ++i)
+        drawing.put(new AcDbBlockReference({0, 0, 0}, self), self);
+    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, self));
     RecordingStream stream(&drawing.db);
     EXPECT_FALSE(drawing.stream(stream, id));
     EXPECT_EQ(stream.problems().size(), CProblemList::kMaxKept);
-    EXPECT_GT(stream.problemCount(), 100000u);
-    unsigned long omitted = 0;
-    for (const auto& [kind, count] : stream.omittedProblems())
-        omitted += count;
-    EXPECT_EQ(omitted, stream.problemCount() - CProblemList::kMaxKept);
-    const std::wstring deep =
-        L"AcDbBlockReference: blocks nested more than # deep; block \"\u2026\" is left out";
-    ASSERT_EQ(stream.omittedProblems().count(deep), 1u);
-    EXPECT_GT(stream.omittedProblems().at(deep), 100000u);
+    EXPECT_EQ(stream.problemCount(), 500u);
+    const std::wstring kind =
+        L"AcDbBlockReference: block \"\u2026\" contains itself; the repeated reference is left out";
+    ASSERT_EQ(stream.omittedProblems().size(), 1u);
+    EXPECT_EQ(stream.omittedProblems().count(kind), 1u);
+    EXPECT_EQ(stream.omittedProblems().begin()->second, 500u - CProblemList::kMaxKept);
 }
 
 TEST(CProblemList, KindsLeaveOutTheEntityAndItsValues)
@@ -471,5 +466,55 @@ TEST(CProblemList, KindsLeaveOutTheEntityAndItsValues)
               L"AcDb3dSolid: block \"\u2026\" contains itself at #, #");
     EXPECT_EQ(CProblemList::kindOf(L"an entity of handle 2A in a block cannot be read"),
               L"an entity of handle #A in a block cannot be read");
+}
+// Runs `work` on a thread of its own with a stack of `stackBytes`, and waits for it.
+void runOnStackOf(std::size_t stackBytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+    pthread_t thread;
+    auto run = [](void* argument) -> void*
+    {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run,
+                             const_cast<std::function<void()>*>(&work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Regression: the walk through nested blocks kept two kilobytes of each level on the stack (an
+// optimised build; more under a sanitizer), so the deepest nesting it accepts could run a small
+// stack out.
+// A level now costs a few hundred bytes, and a walk that would leave too little stack stops
+// with a message instead.
+TEST(CstStreamAcadBlocks, TheDeepestNestingFitsASmallStackAndATinyOneStopsCleanly)
+{
+    TestDrawing drawing;
+    std::vector<AcDbObjectId> blocks;
+    for (int i = 0; i < 64; ++i)
+        blocks.push_back(drawing.addBlock((L"S" + std::to_wstring(i)).c_str()));
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i)
+        drawing.put(new AcDbBlockReference({0, 0, 1}, blocks[i + 1]), blocks[i]);
+    drawing.put(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), blocks.back());
+    const AcDbObjectId id = drawing.put(new AcDbBlockReference({}, blocks.front()));
+
+    RecordingStream deep(&drawing.db);
+    bool streamed = false;
+    runOnStackOf(256 * 1024, [&] { streamed = drawing.stream(deep, id); });
+    EXPECT_TRUE(streamed) << (deep.problems().empty() ? L"" : deep.problems().front());
+    ASSERT_EQ(deep.faces.size(), 1u);
+    EXPECT_EQ(deep.faces[0].depth, 64) << "every level followed";
+
+    RecordingStream tiny(&drawing.db);
+    runOnStackOf(48 * 1024, [&] { streamed = drawing.stream(tiny, id); });
+    if (tiny.faces.empty())
+    {
+        EXPECT_FALSE(streamed);
+        EXPECT_TRUE(mentions(tiny.problems(), L"exceed the room this program has to follow them"));
+    }
 }
 } // namespace

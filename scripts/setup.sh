@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
+  zlib1g-dev libedit-dev
   python3 python3-ezdxf
+  clang libclang-rt-14-dev clang-format-14
+  qt6-base-dev libcoin-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: an optimised build with
-# warnings as errors, and a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test twice: the release build with warnings
+# as errors, and a build under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz
+# targets for a short while and the installed package. Fails when a test that must run was only
+# skipped for want of its input (scripts/check-skips.py): the shared corpus and the VRML checker
+# beside the project belong to the test run. The checker is built once by the test fixture
+# vrml_checker_build before the tests that use it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# The tests check every VRML file they write with the independent checker beside the project,
-# when it is there. It builds itself on first use; building it once here keeps tests that run in
-# parallel from racing to build it.
-checker=../shared/tools/vrml-check/build.sh
-if [ -x "$checker" ]; then
-  echo "== VRML checker"
-  "$checker" >/dev/null
-fi
 jobs=$(nproc)
 for preset in ci ci-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  junit=$PWD/build/$preset/ctest-junit.xml
+  rm -f "$junit"
+  ctest --preset "$preset" -j "$jobs" --output-junit "$junit"
+  scripts/check-skips.py "$junit"
 done
+echo "== fuzz"
+scripts/fuzz.sh "${LUMORA_FUZZ_SECONDS:-25}"
 echo "== installed package"
 scripts/check-install.sh build/ci

@@ -173,7 +173,7 @@ TEST(VrmlText, HostileNamesTextsAndNumbersStillMakeAFileAStrictParserAccepts)
 {
     const fs::path checker = vrmlChecker();
     if (checker.empty())
-        GTEST_SKIP() << "no VRML checker beside the source tree";
+        GTEST_SKIP() << "missing input: no VRML checker beside the source tree";
     CVrmlLineWriter out;
     out.setIndentation(' ', 1);
     auto id = [](std::wstring name)

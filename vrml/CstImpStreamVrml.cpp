@@ -1,4 +1,4 @@
-// The writer's object: construction, run-time class, accessors and the capture stacks.
+// The writer's object: construction, run-time class, and its parts: the capture, the file.
 #include "vrml/CstImpStreamVrml.h"
 
 #include "model/CMesh.h"
@@ -6,6 +6,7 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/acrxAbort.h"
+#include "prefs/LumoraPreferences.h"
 
 AcRxClass* CstImpStreamVrml::gpDesc = nullptr;
 
@@ -71,38 +72,36 @@ void CstImpStreamVrml::rxUninit()
 
 AcRxClass* CstImpStreamVrml::isA() const { return desc(); }
 
-CstImpStreamVrml::CstImpStreamVrml() : m_database(acdbHostApplicationServices()->workingDatabase())
+CstImpStreamVrml::CstImpStreamVrml()
+    : m_capture(acdbHostApplicationServices()->workingDatabase()),
+      m_file([this](DWORD code) { recordError(code); })
 {
-    setSink(&m_sink);
+    setSink(&m_file);
 }
 
-CstImpStreamVrml::~CstImpStreamVrml()
-{
-    for (CMesh* mesh : m_meshes)
-        delete mesh;
-    m_meshes.removeAll();
-    closeFile();
-}
+CstImpStreamVrml::~CstImpStreamVrml() { closeFile(); }
 
 void CstImpStreamVrml::setModelName(const wchar_t* name) { m_modelName = name != nullptr ? name : L""; }
 
 CMesh* CstImpStreamVrml::meshAt(int index) const
 {
-    return index >= 0 && index < m_meshes.length() ? m_meshes[index] : nullptr;
+    const AcArray<CMesh*>& meshes = m_capture.meshes();
+    return index >= 0 && index < meshes.length() ? meshes[index] : nullptr;
 }
 
-CMesh* CstImpStreamVrml::currentMesh() const { return m_meshes.isEmpty() ? nullptr : m_meshes.last(); }
+void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/) { m_capture.beginEntity(entity); }
 
-const CstImpStreamVrml::AnchorInfo* CstImpStreamVrml::anchorOf(const CMesh* mesh) const
+void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
+                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, bool)
 {
-    const auto found = m_anchors.find(mesh);
-    return found != m_anchors.end() ? &found->second : nullptr;
+    m_capture.addGrid(rows, columns, vertices);
 }
 
-void CstImpStreamVrml::adoptMesh(CMesh* mesh)
+void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
+                                const Adesk::Int32* faceList, const AcGiEdgeData*, const AcGiFaceData*,
+                                const AcGiVertexData*, const resbuf*, bool)
 {
-    if (mesh != nullptr)
-        m_meshes.append(mesh);
+    m_capture.addShell(vertexCount, vertices, faceListSize, faceList);
 }
 
 void CstImpStreamVrml::closeGroup()
@@ -111,26 +110,42 @@ void CstImpStreamVrml::closeGroup()
     out().line("}");
 }
 
-void CstImpStreamVrml::pushMaterial(const MaterialData& material) { m_materialStack.append(material); }
-
-void CstImpStreamVrml::popMaterial()
+bool CstImpStreamVrml::openFile(const wchar_t* fileName)
 {
-    if (!m_materialStack.isEmpty())
-        m_materialStack.removeLast();
+    closeFile();
+    if (!m_file.open(fileName))
+        return false;
+    out().clear();
+    takeSettings();
+    // A compressed export is deflated as it is written; without a zlib that can, the plain text
+    // is written and compressed at the end.
+    if (m_settings.compression != LumoraPreferences::kNoCompression)
+        m_file.deflateWhileWriting(m_settings.compression == LumoraPreferences::kGzipBestCompression);
+    return true;
 }
 
-void CstImpStreamVrml::topMaterial(MaterialData& out) const
+bool CstImpStreamVrml::compressFile(HANDLE file, bool best)
 {
-    if (!m_materialStack.isEmpty())
-        out = m_materialStack.last();
+    return m_file.compress(file, best, m_compressionError);
 }
 
-void CstImpStreamVrml::pushColor(int colorIndex) { m_colorStack.append(colorIndex); }
-
-void CstImpStreamVrml::popColor()
+void CstImpStreamVrml::closeFile()
 {
-    if (!m_colorStack.isEmpty())
-        m_colorStack.removeLast();
+    if (m_file.isOpen())
+    {
+        out().flush();
+        const int compression = m_settings.compression;
+        bool compressionFailed = false;
+        if (!m_file.isDeflating() && !m_file.writeFailed() &&
+            compression != LumoraPreferences::kNoCompression &&
+            !compressFile(m_file.handle(), compression == LumoraPreferences::kGzipBestCompression))
+        {
+            recordError(m_compressionError);
+            compressionFailed = true;
+        }
+        m_file.close(compressionFailed);
+        out().clear();
+    }
+    m_definedMaterials.clear();
+    m_isMaterialDefined.clear();
 }
-
-int CstImpStreamVrml::topColor() const { return m_colorStack.isEmpty() ? kNoColor : m_colorStack.last(); }

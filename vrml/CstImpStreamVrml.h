@@ -2,10 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/db/resbuf.h"
@@ -14,11 +12,12 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
-#include "host/win/FileReplacement.h"
-#include "vrml/CGzipFileStream.h"
+#include "vrml/CVrmlFaceSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
+#include "vrml/CstImpStreamVrmlCapture.h"
+#include "vrml/CstImpStreamVrmlFile.h"
 #include "model/MaterialData.h"
 #include "vrml/Viewpoint.h"
 
@@ -49,9 +48,12 @@ class CPolygon;
 // (not finite, beyond the float range) are written as 0 and counted (unwritableValueCount); a file
 // with such values ends with a comment saying how many.
 //
-// Every byte of the file goes through one line writer (out()), whose depth follows the brackets
-// the lines write: each node function writes its lines in file order at depth(), and leaves
-// depth() as it found it. The settings are read once per file, when it is opened (settings()).
+// The writer is the front of three parts: the capture (CstImpStreamVrmlCapture: meshes, anchors,
+// the material and colour stacks), the text (CVrmlTextOutput: one line writer, out(), whose depth
+// follows the brackets the lines write, and the file's numbers) and the output file
+// (CstImpStreamVrmlFile, the one holder of its handle). Each node function writes its lines in
+// file order at depth() and leaves depth() as it found it. The settings are read once per file,
+// when it is opened (settings()).
 //
 // Registered as the run-time class "CstImpStreamVrml" (parent "AcRxObject") with a factory, so that
 // other modules create it by name. Derived writers (the stair writer) replace the virtual
@@ -62,11 +64,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
 public:
     // The first hyperlink of an entity: its address and description, empty when the entity's
     // hyperlink has none.
-    struct AnchorInfo
-    {
-        std::wstring url;
-        std::wstring description;
-    };
+    using AnchorInfo = CstImpStreamVrmlCapture::AnchorInfo;
 
     static constexpr const wchar_t* kEmptyModelName = L"Model";
     static constexpr const wchar_t* kEmptyLayerName = L"Layer";
@@ -152,20 +150,20 @@ public:
     void setModelName(const wchar_t* name);
     const std::wstring& modelName() const { return m_modelName; }
     // The database bound at construction.
-    AcDbDatabase* database() const { return m_database; }
+    AcDbDatabase* database() const { return m_capture.database(); }
 
-    int meshCount() const { return m_meshes.length(); }
+    int meshCount() const { return m_capture.meshes().length(); }
     // The mesh at `index`, null outside 0..meshCount()-1.
     CMesh* meshAt(int index) const;
     // The newest mesh, which receives the faces; null before the first.
-    CMesh* currentMesh() const;
+    CMesh* currentMesh() const { return m_capture.currentMesh(); }
     // The hyperlink recorded for `mesh`, or null.
-    const AnchorInfo* anchorOf(const CMesh* mesh) const;
+    const AnchorInfo* anchorOf(const CMesh* mesh) const { return m_capture.anchorOf(mesh); }
     // Appends a mesh filled elsewhere; the writer owns it from then on (null is ignored). It
     // becomes the current mesh.
-    void adoptMesh(CMesh* mesh);
+    void adoptMesh(CMesh* mesh) { m_capture.adoptMesh(mesh); }
     // Records (replaces) the hyperlink written for `mesh`, which should be one of the writer's.
-    void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }
+    void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_capture.setAnchor(mesh, info); }
 
     // Current nesting level of the text: the line writer's.
     int depth() const { return out().depth(); }
@@ -174,10 +172,10 @@ public:
     // "]" one level up, "}" two levels up; depth() ends two lower.
     void closeGroup();
 
-    // Creates the file (beside it, under a temporary name) for reading and writing and makes it the
-    // output, and takes the settings for it (settings()). False, with the system error code recorded, when it cannot be created: a missing
-    // folder, a folder of that name, a file that may not be written. A file already open is closed
-    // first.
+    // Creates the file (beside it, under a temporary name; see CstImpStreamVrmlFile) for reading
+    // and writing, makes it the output and takes the settings for it (settings()). False, with the
+    // system error code recorded, when it cannot be created: a missing folder, a folder of that
+    // name, a file that may not be written. A file already open is closed first.
     bool openFile(const wchar_t* fileName);
     // Flushes, compresses when the setting compression asks for it (best for
     // kGzipBestCompression), closes and renames the file into place (see the class comment).
@@ -186,30 +184,36 @@ public:
     // Hands the open file to the compressor; false (the code kept for closeFile) when it fails.
     bool compressFile(HANDLE file, bool best);
     // True while a file is open.
-    bool isOutputOpen() const { return m_outputHandle != INVALID_HANDLE_VALUE; }
+    bool isOutputOpen() const { return m_file.isOpen(); }
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
     unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
 
     // The stacks that make each face's material: the material of the entity being streamed and
     // the colour (host colour index) of the geometry being handed over.
-    void pushMaterial(const MaterialData& material);
+    void pushMaterial(const MaterialData& material) { m_capture.pushMaterial(material); }
     // Removes the top record; nothing when the stack is empty.
-    void popMaterial();
+    void popMaterial() { m_capture.popMaterial(); }
     // Copies the top record into `out`; leaves `out` unchanged when the stack is empty.
-    void topMaterial(MaterialData& out) const;
-    void pushColor(int colorIndex);
+    void topMaterial(MaterialData& out) const { m_capture.topMaterial(out); }
+    void pushColor(int colorIndex) { m_capture.pushColor(colorIndex); }
     // Removes the top entry; nothing when the stack is empty.
-    void popColor();
+    void popColor() { m_capture.popColor(); }
     // The top entry; kNoColor when the stack is empty.
-    int topColor() const;
-    static constexpr int kNoColor = 256;
+    int topColor() const { return m_capture.topColor(); }
+    static constexpr int kNoColor = CstImpStreamVrmlCapture::kNoColor;
 
     // The entity's first hyperlink. False when the entity has none or it cannot be queried;
     // true otherwise (`info` stays as given when the entity's collection turns out empty).
-    bool readHyperlink(AcDbEntity* entity, AnchorInfo& info);
+    bool readHyperlink(AcDbEntity* entity, AnchorInfo& info)
+    {
+        return CstImpStreamVrmlCapture::readHyperlink(entity, info);
+    }
     // The scene name of an entity from the settings (not yet cleaned).
-    static std::wstring sceneName(AcDbEntity* entity);
+    static std::wstring sceneName(AcDbEntity* entity)
+    {
+        return CstImpStreamVrmlCapture::sceneName(entity);
+    }
 
 protected:
     // What the node functions take from the settings service, read once per file (openFile).
@@ -233,9 +237,9 @@ protected:
     // The faces of `mesh` grouped by material, one list per entry of mesh.materials, in that
     // order; within a list in polygon order.
     static std::vector<std::vector<const CPolygon*>> facesByMaterial(const CMesh& mesh);
-    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth():
-    // "coord Coordinate {" with the points the faces use (in order of first use), then
-    // "coordIndex [" with each face's positions in that point list. Linear in the corners.
+    // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth()
+    // (CVrmlFaceSetWriter): "coord Coordinate {" with the points the faces use (in order of first
+    // use), then "coordIndex [" with each face's positions in that point list.
     void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     // The names written by writeAppearance in the current file, in order.
     const std::vector<std::wstring>& definedMaterials() const;
@@ -260,13 +264,6 @@ private:
             transparency;
         unsigned long unwritableValues = 0;
     };
-    // Hands the line writer's full buffers to the open file.
-    struct OutputSink final : CVrmlLineWriter::Sink
-    {
-        explicit OutputSink(CstImpStreamVrml& owner) : writer(owner) {}
-        void writeBytes(const char* data, std::size_t size) override { writer.writeOutput(data, size); }
-        CstImpStreamVrml& writer;
-    };
 
     void takeSettings();
     void writeRootAndLayers();
@@ -274,26 +271,19 @@ private:
     void writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor);
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces);
-    void collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     std::vector<int> sortMeshesByLayer();
-    MaterialData faceMaterial() const;
-    void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
-    void addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
     void forgetMaterialName(int number);
     void noteNodeName(std::string_view name);
-    void writeOutput(const char* data, std::size_t size);
-    void flushOutput();
-    void discardFile();
-    bool plainTextIntact() const;
 
-    std::unordered_map<const CMesh*, AnchorInfo> m_anchors;
-    AcArray<CMesh*> m_meshes{0, 8};
-    AcArray<MaterialData> m_materialStack{0, 8};
-    AcArray<int> m_colorStack{0, 8};
-    AcDbDatabase* m_database = nullptr;
+    // The parts: the meshes captured, the settings of the file being written, the file itself.
+    CstImpStreamVrmlCapture m_capture;
+    Settings m_settings;
+    CstImpStreamVrmlFile m_file;
+    DWORD m_compressionError = 0;
+
     std::wstring m_modelName;
     // The numbers N of the names MaterialN written in the current file, in order, and per number
     // whether it is among them; the names themselves are made only when asked for.
@@ -301,25 +291,10 @@ private:
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
-    Settings m_settings;
-    OutputSink m_sink{*this};
-
-    // The open output: its handle, the name given, the replacement of the target whose work file
-    // the handle writes, and what happened to this file.
-    HANDLE m_outputHandle = INVALID_HANDLE_VALUE;
-    std::wstring m_fileName;
-    FileReplacement m_replacement;
-    unsigned long long m_bytesWritten = 0;
-    bool m_writeFailed = false;
-    DWORD m_compressionError = 0;
-    std::unique_ptr<CGzipFileStream> m_gzipStream; // the text goes through it when compressing
-
-    std::vector<int> m_pointPosition; // per mesh vertex: its place in the current shape's points
-    std::vector<int> m_shapePoints;   // the mesh vertices of the current shape, in order
+    // Scratch of the node functions, kept from mesh to mesh.
+    CVrmlFaceSetWriter m_faceSet;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier;         // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
-    AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
-    std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

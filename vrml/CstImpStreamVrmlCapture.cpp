@@ -1,6 +1,6 @@
 // The input side of the writer: one mesh per entity of the current space, faces from shells and
 // grids with the material made of the two stacks, entity names and hyperlinks.
-#include "vrml/CstImpStreamVrml.h"
+#include "vrml/CstImpStreamVrmlCapture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,7 +49,7 @@ bool blockName(AcDbEntity* entity, std::wstring& name)
 }
 } // namespace
 
-std::wstring CstImpStreamVrml::sceneName(AcDbEntity* entity)
+std::wstring CstImpStreamVrmlCapture::sceneName(AcDbEntity* entity)
 {
     const LumoraPreferences& settings = *LumoraPreferences::getInstance();
     const wchar_t* prefix = settings.entityPrefix();
@@ -90,7 +90,45 @@ std::wstring CstImpStreamVrml::sceneName(AcDbEntity* entity)
     return name;
 }
 
-void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/)
+CstImpStreamVrmlCapture::CstImpStreamVrmlCapture(AcDbDatabase* database) : m_database(database) {}
+
+CstImpStreamVrmlCapture::~CstImpStreamVrmlCapture()
+{
+    for (CMesh* mesh : m_meshes)
+        delete mesh;
+}
+
+void CstImpStreamVrmlCapture::adoptMesh(CMesh* mesh)
+{
+    if (mesh != nullptr)
+        m_meshes.append(mesh);
+}
+
+const CstImpStreamVrmlCapture::AnchorInfo* CstImpStreamVrmlCapture::anchorOf(const CMesh* mesh) const
+{
+    const auto found = m_anchors.find(mesh);
+    return found != m_anchors.end() ? &found->second : nullptr;
+}
+
+void CstImpStreamVrmlCapture::popMaterial()
+{
+    if (!m_materialStack.isEmpty())
+        m_materialStack.removeLast();
+}
+
+void CstImpStreamVrmlCapture::topMaterial(MaterialData& out) const
+{
+    if (!m_materialStack.isEmpty())
+        out = m_materialStack.last();
+}
+
+void CstImpStreamVrmlCapture::popColor()
+{
+    if (!m_colorStack.isEmpty())
+        m_colorStack.removeLast();
+}
+
+void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
 {
     if (entity == nullptr)
         return;
@@ -105,7 +143,7 @@ void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/)
         m_anchors[mesh] = std::move(info);
 }
 
-bool CstImpStreamVrml::readHyperlink(AcDbEntity* entity, AnchorInfo& info)
+bool CstImpStreamVrmlCapture::readHyperlink(AcDbEntity* entity, AnchorInfo& info)
 {
     if (entity == nullptr)
         return false;
@@ -128,7 +166,7 @@ bool CstImpStreamVrml::readHyperlink(AcDbEntity* entity, AnchorInfo& info)
     return true;
 }
 
-MaterialData CstImpStreamVrml::faceMaterial() const
+MaterialData CstImpStreamVrmlCapture::faceMaterial() const
 {
     MaterialData material;
     topMaterial(material);
@@ -136,13 +174,12 @@ MaterialData CstImpStreamVrml::faceMaterial() const
     return material;
 }
 
-void CstImpStreamVrml::addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material)
+void CstImpStreamVrmlCapture::addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material)
 {
     currentMesh()->addPolygon(corners, material);
 }
 
-void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
-                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, bool)
+void CstImpStreamVrmlCapture::addGrid(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices)
 {
     CMesh* mesh = currentMesh();
     if (mesh == nullptr || vertices == nullptr || rows < 2 || columns < 2)
@@ -152,7 +189,7 @@ void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const 
     const std::uint64_t pointCount = std::uint64_t{rows} * columns;
     if (pointCount > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
     {
-        addMeshFaceByFace(rows, columns, vertices);
+        addGridFaceByFace(rows, columns, vertices);
         return;
     }
     const int materialIndex = mesh->materialIndexOf(faceMaterial());
@@ -169,8 +206,8 @@ void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const 
         }
 }
 
-void CstImpStreamVrml::addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns,
-                                         const AcGePoint3d* vertices)
+void CstImpStreamVrmlCapture::addGridFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns,
+                                                const AcGePoint3d* vertices)
 {
     const MaterialData material = faceMaterial();
     const auto at = [&](std::uint64_t r, std::uint64_t c) { return vertices[r * columns + c]; };
@@ -187,9 +224,8 @@ void CstImpStreamVrml::addMeshFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 colum
         }
 }
 
-void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
-                                const Adesk::Int32* faceList, const AcGiEdgeData*, const AcGiFaceData*,
-                                const AcGiVertexData*, const resbuf*, bool)
+void CstImpStreamVrmlCapture::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                                       Adesk::UInt32 faceListSize, const Adesk::Int32* faceList)
 {
     CMesh* mesh = currentMesh();
     if (mesh == nullptr || faceList == nullptr)

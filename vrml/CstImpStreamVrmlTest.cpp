@@ -547,26 +547,37 @@ TEST_F(SceneWrite, ADeviceOrPipeTargetIsRefusedNotReplacedByAFile)
         << "no work file left beside the target";
 }
 
-TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainTextOrAReportedFailure)
+TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainText)
 {
     writer.adoptMesh(makeMesh(L"E", L"0", {triangle(0)}));
     ASSERT_TRUE(writer.write(path("plain.wrl").wstring().c_str()));
     preferences().setCompression(LumoraPreferences::kGzipCompression);
-    const bool compressed = writer.write(path("packed.wrl").wstring().c_str());
+    ASSERT_TRUE(writer.write(path("packed.wrl").wstring().c_str())) << writer.errorCode();
     const std::string bytes = readFile(path("packed.wrl"));
-    if (compressed)
-    {
-        ASSERT_GE(bytes.size(), 2u);
-        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
-        EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
-        EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
-    }
-    else
-    {
-        EXPECT_TRUE(writer.hasError());
-        EXPECT_NE(writer.errorCode(), 0u);
-        EXPECT_EQ(bytes, readFile(path("plain.wrl"))) << "a compression failure keeps the complete plain text";
-    }
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
+    EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
+}
+
+TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
+{
+    const fs::path target = path("packed.wrl");
+    std::ofstream(target) << "former content\n";
+    for (int i = 0; i < 2000; ++i)
+        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+    preferences().setCompression(LumoraPreferences::kGzipCompression);
+    const int status = inChildWithFileLimit(1'000, [&] {
+        if (writer.write(target.wstring().c_str()))
+            return 1;
+        if (!writer.hasError() || writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
+    EXPECT_EQ(readFile(target), "former content\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "the partial file is removed";
 }
 
 TEST(SceneWriterClass, RegistersOnceMakesWritersAndRefusesAStrangerOfItsName)

@@ -30,11 +30,6 @@ constexpr double kEighthTurn = 0.7853981633974483;
 // format forbids.
 constexpr double kGroundToHorizon = 1.5707;
 
-bool flipYZ()
-{
-    return LumoraPreferences::getInstance()->flipYZ();
-}
-
 // The point as the model's vertices are written with Y and Z exchanged.
 AcGePoint3d flipped(const AcGePoint3d& p)
 {
@@ -43,9 +38,10 @@ AcGePoint3d flipped(const AcGePoint3d& p)
 
 // The camera from eye to target in the frame of the written model: Z up as drawn, or, with Y and
 // Z exchanged, both points mapped as the vertices are and Y up.
-void cameraInModelFrame(const AcGePoint3d& eye, const AcGePoint3d& target, Viewpoint& viewpoint)
+void cameraInModelFrame(const AcGePoint3d& eye, const AcGePoint3d& target, bool flipYZ,
+                        Viewpoint& viewpoint)
 {
-    if (flipYZ())
+    if (flipYZ)
         CstImpStreamVrml::computeViewpoint(flipped(eye), flipped(target), AcGeVector3d::kYAxis,
                                            viewpoint);
     else
@@ -111,7 +107,7 @@ void CstImpStreamVrml::writeStandardViewpoints() {}
 void CstImpStreamVrml::writeViews()
 {
     AcDbViewTable* table = nullptr;
-    if (m_database == nullptr || m_database->getViewTable(table, AcDb::kForRead) != Acad::eOk)
+    if (database() == nullptr || database()->getViewTable(table, AcDb::kForRead) != Acad::eOk)
         return;
     AcDbViewTableIterator* iterator = nullptr;
     table->newIterator(iterator, true, true);
@@ -130,7 +126,7 @@ void CstImpStreamVrml::writeViews()
         record->close();
 
         Viewpoint viewpoint;
-        cameraInModelFrame(eye, target, viewpoint);
+        cameraInModelFrame(eye, target, m_settings.flipYZ, viewpoint);
         writeViewpoint(viewpoint, viewName.c_str(), viewName.c_str());
     }
     table->close();
@@ -201,12 +197,14 @@ void CstImpStreamVrml::writeBackground()
 
 bool CstImpStreamVrml::getCurrentViewpoint(Viewpoint& viewpoint)
 {
+    // A query of its own, also outside a write: it reads the setting when it runs.
+    const bool flipYZ = LumoraPreferences::getInstance()->flipYZ();
     int viewportNumber = 0;
     if (!currentViewportNumber(viewportNumber))
         return false;
     if (AcGsView* view = acgsGetGsView(viewportNumber, false))
     {
-        cameraInModelFrame(view->position(), view->target(), viewpoint);
+        cameraInModelFrame(view->position(), view->target(), flipYZ, viewpoint);
         return true;
     }
     AcGsManager* manager = acgsGetGsManager(nullptr);
@@ -215,7 +213,7 @@ bool CstImpStreamVrml::getCurrentViewpoint(Viewpoint& viewpoint)
     const TemporaryGsView temporary(*manager, viewportNumber);
     if (temporary.view() == nullptr)
         return false;
-    cameraInModelFrame(temporary.view()->position(), temporary.view()->target(), viewpoint);
+    cameraInModelFrame(temporary.view()->position(), temporary.view()->target(), flipYZ, viewpoint);
     return true;
 }
 

@@ -428,7 +428,7 @@ int occurrences(const std::string& text, const std::string& part)
 TEST_F(ViewsTest, FileWithEveryViewpointKindAndBackgroundPassesTheChecker)
 {
     if (checkerPath().empty())
-        GTEST_SKIP() << "no VRML checker beside the project";
+        GTEST_SKIP() << "missing input: no VRML checker beside the project";
     setActiveCamera({2, 1.5, 1}, {12, -14, 9});
     addView(L"Front", {2, 1.5, 1}, {0, -15, 0});
     addView(L"Plan", {2, 1.5, 1}, {0, 0, 20});

@@ -69,7 +69,7 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
     closeFile();
     clearError();
     resetUnwritableValueCount();
-    if (m_meshes.isEmpty())
+    if (m_capture.meshes().isEmpty())
         return false;
     if (!openFile(fileName))
         return false;
@@ -114,9 +114,10 @@ void CstImpStreamVrml::writeRootAndLayers()
     // mesh on a layer without a name sits in a layer node like every other.
     bool layerOpen = false;
     int currentRank = 0;
-    for (int i = 0; i < m_meshes.length(); ++i)
+    const AcArray<CMesh*>& meshes = m_capture.meshes();
+    for (int i = 0; i < meshes.length(); ++i)
     {
-        CMesh* mesh = m_meshes[i];
+        CMesh* mesh = meshes[i];
         if (mesh->polygons.isEmpty())
             continue;
         const int rank = layerRanks[static_cast<std::size_t>(i)];
@@ -141,15 +142,16 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     // distinct keys are sorted, and the meshes are dealt out to their keys in their own order.
     // That is the order of a stable sort by key, so meshes of one layer keep the order of their
     // entities in every write. Returns, per mesh in the new order, the rank of its key.
+    AcArray<CMesh*>& meshes = m_capture.meshes();
     std::unordered_map<std::wstring_view, int> keyOfName; // into the meshes' own layer texts
     std::unordered_map<std::wstring, int> keyOfFolded;
     std::vector<std::wstring> keys;
-    std::vector<int> keyOfMesh(static_cast<std::size_t>(m_meshes.length()));
+    std::vector<int> keyOfMesh(static_cast<std::size_t>(meshes.length()));
     const std::wstring* previous = nullptr; // entities come in runs of one layer
     int previousKey = 0;
-    for (int i = 0; i < m_meshes.length(); ++i)
+    for (int i = 0; i < meshes.length(); ++i)
     {
-        const std::wstring& layer = m_meshes[i]->layer;
+        const std::wstring& layer = meshes[i]->layer;
         if (previous == nullptr || layer != *previous)
         {
             auto named = keyOfName.find(layer);
@@ -183,15 +185,15 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
         start[r] += start[r - 1];
     std::vector<CMesh*> sorted(keyOfMesh.size());
     std::vector<int> ranks(keyOfMesh.size());
-    for (int i = 0; i < m_meshes.length(); ++i)
+    for (int i = 0; i < meshes.length(); ++i)
     {
         const int rank = rankOfKey[static_cast<std::size_t>(keyOfMesh[static_cast<std::size_t>(i)])];
         const auto place = static_cast<std::size_t>(start[static_cast<std::size_t>(rank)]++);
-        sorted[place] = m_meshes[i];
+        sorted[place] = meshes[i];
         ranks[place] = rank;
     }
-    for (int i = 0; i < m_meshes.length(); ++i)
-        m_meshes[i] = sorted[static_cast<std::size_t>(i)];
+    for (int i = 0; i < meshes.length(); ++i)
+        meshes[i] = sorted[static_cast<std::size_t>(i)];
     return ranks;
 }
 
@@ -292,65 +294,9 @@ std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(cons
     return lists;
 }
 
-namespace
-{
-// The corners of one face as positions in its shape's point list, each followed by a blank, and
-// the -1 that ends the face. A corner outside the mesh's vertex list is left out.
-struct FaceIndices
-{
-    const CPolygon* face;
-    const int* pointPosition;
-    int vertexCount;
-
-    std::size_t maxSize() const
-    {
-        return 12 * static_cast<std::size_t>(face->vertexIndices.length()) + 2;
-    }
-    char* writeTo(char* out) const
-    {
-        for (const int vertex : face->vertexIndices)
-            if (vertex >= 0 && vertex < vertexCount)
-            {
-                out = std::to_chars(out, out + 11, pointPosition[vertex]).ptr;
-                *out++ = ' ';
-            }
-        std::memcpy(out, "-1", 2);
-        return out + 2;
-    }
-};
-} // namespace
-
 void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
 {
-    collectShapePoints(mesh, faces);
-    const bool flipYZ = m_settings.flipYZ;
-    out().line("coord Coordinate {");
-    out().line("point [");
-    for (const int vertex : m_shapePoints)
-        out().line(numbers().point(mesh.vertices[vertex], flipYZ));
-    out().line("]");
-    out().line("}");
-    out().line("coordIndex [");
-    const int vertexCount = mesh.vertices.length();
-    for (const CPolygon* face : faces)
-        out().line(FaceIndices{face, m_pointPosition.data(), vertexCount});
-    out().line("]");
-}
-
-void CstImpStreamVrml::collectShapePoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
-{
-    // The shape's own point list: the mesh vertices its faces use, in order of first use. A corner
-    // outside the mesh's vertex list (a mesh filled by hand) is left out rather than read.
-    const int vertexCount = mesh.vertices.length();
-    m_pointPosition.assign(static_cast<std::size_t>(vertexCount), -1);
-    m_shapePoints.clear();
-    for (const CPolygon* face : faces)
-        for (const int vertex : face->vertexIndices)
-            if (vertex >= 0 && vertex < vertexCount && m_pointPosition[static_cast<std::size_t>(vertex)] < 0)
-            {
-                m_pointPosition[static_cast<std::size_t>(vertex)] = static_cast<int>(m_shapePoints.size());
-                m_shapePoints.push_back(vertex);
-            }
+    m_faceSet.write(out(), numbers(), mesh, faces, m_settings.flipYZ);
 }
 
 void CstImpStreamVrml::writeSubstitutionNote()

@@ -28,7 +28,8 @@ void expectValidWithMedia(const fs::path& file, const char* why = "")
 {
     const std::string& checker = checkerProgram();
     if (checker.empty())
-        return;
+        GTEST_SKIP() << "missing input: no VRML checker beside the project; " << file
+                     << " is not checked";
     const fs::path folder = file.parent_path();
     fs::create_directories(folder / "media");
     fs::copy_file(goldenFile("media/white.gif"), folder / "media" / "white.gif",

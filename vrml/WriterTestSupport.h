@@ -192,21 +192,22 @@ inline int checkFile(const fs::path& file)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-// Expects the checker to accept `file`; nothing when the checker is absent.
+// Expects the checker to accept `file`. Without the checker the test is reported skipped (with
+// the "missing input" that CI refuses), never passed unchecked.
 inline void expectValid(const fs::path& file, const char* why = "")
 {
-    if (!checkerProgram().empty())
-    {
-        EXPECT_EQ(checkFile(file), 0) << why << ": " << file;
-    }
+    if (checkerProgram().empty())
+        GTEST_SKIP() << "missing input: no VRML checker beside the project; " << file
+                     << " is not checked";
+    EXPECT_EQ(checkFile(file), 0) << why << ": " << file;
 }
 
-// Golden texts: whole files in vrml/testdata. The actual output is written to the build folder
-// (vrml-golden/) and stays there for a look or for taking it over as the new golden text.
+// Golden texts: whole files in vrml/testdata. The actual output is written to the test's folder
+// of the build tree (vrml-golden/), where CTest runs it, and stays there for a look or for taking
+// it over as the new golden text.
 inline fs::path actualFolder()
 {
-    const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const fs::path folder = fs::path(binary != nullptr ? binary : fs::temp_directory_path().string()) / "vrml-golden";
+    const fs::path folder = fs::current_path() / "vrml-golden";
     fs::create_directories(folder);
     return folder;
 }

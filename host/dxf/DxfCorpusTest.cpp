@@ -104,7 +104,7 @@ TEST(DxfCorpus, EveryFileScansAndRebuildsFromItsSpans)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     for (const fs::path& path : files)
     {
         const std::string name = path.filename().string();
@@ -150,7 +150,7 @@ TEST(DxfCorpus, TextDecodesInEachFilesEncoding)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     int checked = 0;
     for (const fs::path& path : files)
     {

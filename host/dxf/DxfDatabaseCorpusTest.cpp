@@ -93,7 +93,7 @@ TEST(DxfDatabaseCorpus, EveryFileLoadsWithTheEntitiesItHolds)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     for (const fs::path& path : files)
     {
         const std::string name = path.filename().string();
@@ -200,7 +200,7 @@ TEST(DxfDatabaseCorpus, CountsAgreeWithTheCorpusReadme)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     for (const CorpusCase& c : kCorpusCases)
     {
         SCOPED_TRACE(c.why);
@@ -289,7 +289,7 @@ TEST(DxfDatabaseCorpus, MeshesHoldTheirVerticesAndFaces)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     for (const MeshCase& c : kMeshCases)
     {
         SCOPED_TRACE(c.why);
@@ -325,7 +325,7 @@ TEST(DxfDatabaseCorpus, DamagedFilesReportTheirDamage)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     for (const DamageCase& c : kDamageCases)
     {
         SCOPED_TRACE(c.why);
@@ -342,7 +342,7 @@ TEST(DxfDatabaseCorpus, NamesDecodeInTheirFilesEncoding)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     struct NameCase
     {
         const char* file;
@@ -386,7 +386,7 @@ TEST(DxfDatabaseCorpus, NamedViewsAreRead)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     const std::pair<const char*, std::vector<std::wstring>> cases[] = {
         {"acadsharp_sample_r2018", {L"view_custom"}},
         {"acadsharp_sample_r12", {L"VIEW_CUSTOM"}},
@@ -408,7 +408,7 @@ TEST(DxfDatabaseCorpus, TheBinaryFileKeepsItsHyperlink)
 {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     const auto path = std::find_if(files.begin(), files.end(), [](const fs::path& p)
                                    { return p.filename().string().find("binary") != std::string::npos; });
     ASSERT_NE(path, files.end());

@@ -510,10 +510,10 @@ TEST_F(DxfSplice, SavedCorpusFilesPassAnotherReadersAudit)
 {
     const std::string python = checkerPython();
     if (python.empty())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+        GTEST_SKIP() << "missing input: python3-ezdxf is not installed";
     std::error_code error;
     if (!fs::is_directory(corpusFolder(), error))
-        GTEST_SKIP() << "no corpus beside the source tree";
+        GTEST_SKIP() << "missing input: no corpus beside the source tree";
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpusFolder()))
         if (entry.path().extension() == ".dxf")

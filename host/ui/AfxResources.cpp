@@ -1,11 +1,18 @@
 #include "host/ui/AfxResources.h"
 
+#include <cstdio>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "host/ap/AcApDocManager.h"
+#include "host/win/ResourceModule.h"
 
 namespace
 {
+// All bitmaps of a resource module are one resource of this number.
+constexpr int kBitmapsResource = 19100;
+
 struct Registered
 {
     HINSTANCE module;
@@ -31,31 +38,62 @@ HINSTANCE currentHandle()
     return pushed ? pushed : setHandle();
 }
 
-bool holds(const UiResources& resources, UINT id, ResourceType type)
+const char* typeName(ResourceType type)
 {
     switch (type)
     {
     case ResourceType::kDialog:
-        return resources.dialog(id) != nullptr;
+        return "DIALOG";
     case ResourceType::kMenu:
-        return resources.menu(id) != nullptr;
+        return "MENU";
     case ResourceType::kBitmap:
-        return false;
+        return "BITMAP";
     }
-    return false;
+    return "";
 }
 
-// The registered modules in search order: the current one first.
-template <typename Visit> const void* searchChain(Visit visit)
+// The resource `type`/`id` that a resource module carries as data (host/win/ResourceModule.h),
+// read once; null when it has none or its text cannot be read (said once on standard error).
+const UiResources* dataResource(HINSTANCE module, ResourceType type, int id)
 {
-    if (const UiResources* current = AfxUiResourcesOf(currentHandle()))
-        if (const void* found = visit(*current, currentHandle()))
-            return found;
+    static std::map<std::tuple<HINSTANCE, ResourceType, int>, std::unique_ptr<UiResources>> cache;
+    const auto key = std::make_tuple(module, type, id);
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second.get();
+    std::unique_ptr<UiResources> resources;
+    std::string_view bytes;
+    if (module && findResourceData(module, typeName(type), id, bytes))
+    {
+        resources = std::make_unique<UiResources>();
+        std::string error;
+        if (!parseUiResources(bytes, *resources, error))
+        {
+            std::fprintf(stderr, "lumora: resource %s %d: %s\n", typeName(type), id, error.c_str());
+            resources.reset();
+        }
+    }
+    return (cache[key] = std::move(resources)).get();
+}
+
+// The resources of `module` that hold `type`/`id`: those it registered, else its data resource.
+const UiResources* resourcesHolding(HINSTANCE module, ResourceType type, UINT id)
+{
+    if (const UiResources* registered = AfxUiResourcesOf(module))
+        return registered;
+    return dataResource(module, type,
+                        type == ResourceType::kBitmap ? kBitmapsResource : static_cast<int>(id));
+}
+
+// The modules in search order: the current one, then every registered one.
+std::vector<HINSTANCE> chain()
+{
+    std::vector<HINSTANCE> modules;
+    if (currentHandle())
+        modules.push_back(currentHandle());
     for (const Registered& entry : registry())
         if (entry.module != currentHandle())
-            if (const void* found = visit(*entry.resources, entry.module))
-                return found;
-    return nullptr;
+            modules.push_back(entry.module);
+    return modules;
 }
 } // namespace
 
@@ -93,37 +131,53 @@ const UiResources* AfxUiResourcesOf(HINSTANCE module)
     return nullptr;
 }
 
+const DialogTemplate* findDialogTemplateIn(HINSTANCE module, UINT id)
+{
+    const UiResources* resources = resourcesHolding(module, ResourceType::kDialog, id);
+    return resources ? resources->dialog(id) : nullptr;
+}
+
+const MenuTemplate* findMenuTemplateIn(HINSTANCE module, UINT id)
+{
+    const UiResources* resources = resourcesHolding(module, ResourceType::kMenu, id);
+    return resources ? resources->menu(id) : nullptr;
+}
+
 HINSTANCE AfxFindResourceHandle(UINT id, ResourceType type)
 {
-    HINSTANCE found = nullptr;
-    searchChain(
-        [&](const UiResources& resources, HINSTANCE module) -> const void*
-        {
-            if (!holds(resources, id, type))
-                return nullptr;
-            found = module;
-            return &resources;
-        });
-    return found;
+    for (HINSTANCE module : chain())
+    {
+        const bool holds = type == ResourceType::kDialog
+                               ? findDialogTemplateIn(module, id) != nullptr
+                           : type == ResourceType::kMenu ? findMenuTemplateIn(module, id) != nullptr
+                                                         : false;
+        if (holds)
+            return module;
+    }
+    return nullptr;
 }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)
 {
-    return static_cast<const DialogTemplate*>(
-        searchChain([id](const UiResources& resources, HINSTANCE) -> const void*
-                    { return resources.dialog(id); }));
+    for (HINSTANCE module : chain())
+        if (const DialogTemplate* found = findDialogTemplateIn(module, id))
+            return found;
+    return nullptr;
 }
 
 const MenuTemplate* AfxFindMenuTemplate(UINT id)
 {
-    return static_cast<const MenuTemplate*>(
-        searchChain([id](const UiResources& resources, HINSTANCE) -> const void*
-                    { return resources.menu(id); }));
+    for (HINSTANCE module : chain())
+        if (const MenuTemplate* found = findMenuTemplateIn(module, id))
+            return found;
+    return nullptr;
 }
 
 const BitmapTemplate* AfxFindBitmap(std::wstring_view name)
 {
-    return static_cast<const BitmapTemplate*>(
-        searchChain([name](const UiResources& resources, HINSTANCE) -> const void*
-                    { return resources.bitmap(name); }));
+    for (HINSTANCE module : chain())
+        if (const UiResources* resources = resourcesHolding(module, ResourceType::kBitmap, 0))
+            if (const BitmapTemplate* found = resources->bitmap(name))
+                return found;
+    return nullptr;
 }

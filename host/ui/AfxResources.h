@@ -3,9 +3,11 @@
 
 #include "host/ui/UiResourceText.h"
 
-// The resource chain of the dialog framework: every module that holds dialogs, menus and bitmaps
-// registers them under its instance handle; lookups search the current resource module first, then
-// every registered one in the order of registration.
+// The resource chain of the dialog framework. A resource module carries its dialogs, menus and
+// bitmaps as data resources in their text form (host/win/ResourceModule.h: types "DIALOG" and
+// "MENU" by number, all bitmaps in "BITMAP" 19100); a program may also register resources under an
+// instance handle of its own. Lookups search the current resource module first, then every
+// registered one in the order of registration.
 
 enum class ResourceType
 {
@@ -29,6 +31,10 @@ void AfxSetResourceHandle(HINSTANCE module);
 HINSTANCE AfxFindResourceHandle(UINT id, ResourceType type);
 // The resources `module` registered; null when it registered none.
 const UiResources* AfxUiResourcesOf(HINSTANCE module);
+// The dialog template or menu `id` of `module` alone (registered or carried as data); null when
+// it has none.
+const DialogTemplate* findDialogTemplateIn(HINSTANCE module, UINT id);
+const MenuTemplate* findMenuTemplateIn(HINSTANCE module, UINT id);
 
 // The dialog template `id` (or menu, or bitmap by name) along the chain; null when missing.
 const DialogTemplate* AfxFindDialogTemplate(UINT id);

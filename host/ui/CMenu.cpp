@@ -19,8 +19,7 @@ std::unique_ptr<HMENU__> copyMenu(const MenuTemplate::Item& item)
 
 HMENU LoadMenuW(HINSTANCE module, UINT id)
 {
-    const UiResources* resources = AfxUiResourcesOf(module);
-    const MenuTemplate* menu = resources ? resources->menu(id) : nullptr;
+    const MenuTemplate* menu = findMenuTemplateIn(module, id);
     if (!menu)
         return nullptr;
     MenuTemplate::Item root;

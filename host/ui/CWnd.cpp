@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwctype>
 
+#include "host/ui/MessageBoxW.h"
 #include "host/ui/UiBackend.h"
 
 extern HWND g_focusWindow;
@@ -50,6 +51,23 @@ bool parseDialogInteger(const std::wstring& text, bool isSigned, long long& valu
     if (negative)
         value = -value;
     return isSigned ? value >= INT_MIN && value <= INT_MAX : true;
+}
+void followBuddy(HWND upDown)
+{
+    long long value = 0;
+    std::wstring digits;
+    for (wchar_t c : upDown->buddy->text)
+    {
+        if (!(c >= L'0' && c <= L'9') && !(digits.empty() && c == L'-'))
+            break;
+        digits += c;
+    }
+    if (!parseDialogInteger(digits, true, value))
+        return;
+    const int low = std::min(upDown->rangeMin, upDown->rangeMax);
+    const int high = std::max(upDown->rangeMin, upDown->rangeMax);
+    upDown->position = static_cast<int>(std::clamp<long long>(value, low, high));
+    notifyWindowChanged(upDown, WindowChange::kState);
 }
 } // namespace
 
@@ -412,13 +430,12 @@ UINT CWnd::IsDlgButtonChecked(int id) const
 
 int CWnd::MessageBox(const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return AfxGetUiBackend().messageBox(m_hWnd, text ? text : L"", caption ? caption : L"Lumora",
-                                        type);
+    return MessageBoxW(m_hWnd, text, caption ? caption : L"Lumora", type);
 }
 
 int AfxMessageBox(const wchar_t* text, UINT type)
 {
-    return AfxGetUiBackend().messageBox(nullptr, text ? text : L"", L"Lumora", type);
+    return MessageBoxW(nullptr, text, L"Lumora", type);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)
@@ -566,6 +583,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         w->text = text ? text : L"";
         w->selectionStart = w->selectionEnd = static_cast<int>(w->text.size());
         notifyWindowChanged(w, WindowChange::kText);
+        // An up-down control whose buddy this is shows the buddy's number.
+        if (w->windowClass == WindowClass::kEdit && w->parent)
+            for (const auto& sibling : w->parent->children)
+                if (sibling->windowClass == WindowClass::kUpDown && sibling->buddy == w)
+                    followBuddy(sibling.get());
         // An edit box reports every change of its text, also one the program made.
         if (w->windowClass == WindowClass::kEdit)
             notifyParentCommand(w, EN_CHANGE);
@@ -660,6 +682,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         w->rangeMax = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         w->rangeMin = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
         w->position = clampTo(w->position, w->rangeMin, w->rangeMax);
+        if (w->buddy)
+            followBuddy(w);
         notifyWindowChanged(w, WindowChange::kState);
         return 0;
     case UDM_GETRANGE:

@@ -138,7 +138,7 @@ TEST_F(DialogModel, AnswersGoThroughTheControlsMessages)
     EXPECT_EQ(dialog.m_radio, 1);
     EXPECT_EQ(dialog.clicks, 1);
     EXPECT_EQ(dialog.swatchClicks, 1);
-    EXPECT_EQ(dialog.scrolls, 2); // the thumb's position, then the end of the drag
+    EXPECT_EQ(dialog.scrolls, 1);
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
     EXPECT_EQ(dialog.m_slider.GetSafeHwnd(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "host/ui/CDialog.h"
+#include "host/ui/Controls.h"
 #include "host/ui/UiBackend.h"
 
 extern HWND g_focusWindow;
@@ -60,6 +61,36 @@ LOGFONT templateFont(const DialogTemplate& dialogTemplate)
     return font;
 }
 
+// GetDlgItem hands out the window's object, and dialogs cast it to the control's class as they do
+// in a real window system, so each control's object is of its class.
+std::unique_ptr<CWnd> makeControlObject(WindowClass windowClass)
+{
+    switch (windowClass)
+    {
+    case WindowClass::kEdit:
+        return std::make_unique<CEdit>();
+    case WindowClass::kCheckBox:
+    case WindowClass::kRadioButton:
+    case WindowClass::kPushButton:
+    case WindowClass::kBitmapButton:
+        return std::make_unique<CButton>();
+    case WindowClass::kText:
+    case WindowClass::kGroupBox:
+    case WindowClass::kSwatch:
+        return std::make_unique<CStatic>();
+    case WindowClass::kComboList:
+        return std::make_unique<CComboBox>();
+    case WindowClass::kSlider:
+        return std::make_unique<CSliderCtrl>();
+    case WindowClass::kUpDown:
+        return std::make_unique<CSpinButtonCtrl>();
+    case WindowClass::kTab:
+        return std::make_unique<CTabCtrl>();
+    default:
+        return std::make_unique<CWnd>();
+    }
+}
+
 std::unique_ptr<HWND__> makeControl(const ControlTemplate& control, HWND dialog,
                                     const DialogUnits& units, HWND previous)
 {
@@ -82,7 +113,7 @@ std::unique_ptr<HWND__> makeControl(const ControlTemplate& control, HWND dialog,
         if (control.buddy)
             window->buddy = previous;
     }
-    window->ownObject = std::make_unique<CWnd>();
+    window->ownObject = makeControlObject(window->windowClass);
     window->object = window->ownObject.get();
     window->ownObject->m_hWnd = window.get();
     return window;

@@ -84,6 +84,19 @@ std::string describeMissing(const std::string& name)
 {
     return "no control '" + name + "' here";
 }
+
+// Whether `answer` has the form of a form answer (an assignment or one of the verbs).
+bool isFormAnswer(const std::string& answer)
+{
+    if (answer.find('=') != std::string::npos)
+        return true;
+    const std::string verb = answer.substr(0, answer.find(' '));
+    for (const char* known :
+         {"ok", "cancel", "help", "show", "tab", "select", "slide", "check", "uncheck", "click"})
+        if (verb == known)
+            return true;
+    return false;
+}
 } // namespace
 
 TerminalDialogBackend::TerminalDialogBackend(std::FILE* out) : m_out(out) {}
@@ -211,8 +224,14 @@ void TerminalDialogBackend::answerLoop(HWND dialog, Done done, Special special)
                 special(std::string("cancel"));
             return;
         }
-        if (answer.empty())
+        if (answer.empty() && !special(answer))
             continue;
+        if (answer.empty())
+        {
+            if (done())
+                return;
+            continue;
+        }
         if (answer == "show")
         {
             print(formText(dialog));
@@ -342,9 +361,13 @@ int TerminalDialogBackend::runFileDialog(CFileDialog& dialog)
                 result = IDCANCEL;
                 return true;
             }
-            if (answer != "ok")
-                return false;
             HWND name = frame->child(CFileDialog::kFileNameEdit);
+            // Any other line is typed into the file name box, which has the focus, and Enter
+            // pressed; an empty line presses Enter on the name shown.
+            if (answer != "ok" && !answer.empty() && isFormAnswer(answer))
+                return false;
+            if (answer != "ok" && !answer.empty() && name)
+                userTypeText(name, utf8ToWide(answer));
             if (dialog.acceptPath(name ? name->text : L""))
                 result = IDOK;
             else

@@ -20,8 +20,10 @@
 //
 // After each answer the lines that changed are printed (the whole form when the page changed). A
 // message box prints "[caption] text" and takes ok (yes or no when it asks); the colour dialog
-// takes R,G,B or cancel; a popup menu lists numbered items and takes a number or cancel. The end of
-// the input cancels.
+// takes R,G,B or cancel; a popup menu lists numbered items and takes a number or cancel. In a file
+// dialog any other line is the file's name, typed into the name box with Enter pressed, and an
+// empty line takes the name shown, as a command-line file prompt does. The end of the input
+// cancels.
 class TerminalDialogBackend : public UiBackend
 {
   public:

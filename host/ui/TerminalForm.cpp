@@ -159,6 +159,9 @@ void addControls(HWND window, std::vector<FormLine>& lines)
     // Paint first, as a window would be painted before the user looks at it.
     SendMessageW(window, WM_PAINT);
     const auto& children = window->children;
+    bool hasTabs = false;
+    for (const auto& child : children)
+        hasTabs = hasTabs || (child->windowClass == WindowClass::kTab && child->visible);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
         HWND control = children[i].get();
@@ -166,12 +169,17 @@ void addControls(HWND window, std::vector<FormLine>& lines)
             continue;
         if (control->windowClass == WindowClass::kDialog)
         {
-            addControls(control, lines);
+            if (!hasTabs)
+                addControls(control, lines);
             continue;
         }
         if (control->windowClass == WindowClass::kTab)
         {
+            // The pages follow their tabs, before the dialog's own buttons.
             addTabs(control, lines);
+            for (const auto& page : children)
+                if (page->windowClass == WindowClass::kDialog && page->visible)
+                    addControls(page.get(), lines);
             continue;
         }
         if (control->windowClass == WindowClass::kGroupBox)

@@ -70,3 +70,7 @@ int messageBeepCount()
 {
     return g_beeps;
 }
+
+#include "host/ui/CView.h"
+
+CWnd* acedGetAcadFrame() { return nullptr; }

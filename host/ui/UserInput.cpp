@@ -259,10 +259,9 @@ bool userSlide(HWND control, int position)
         return false;
     focus(control);
     SendMessageW(control, TBM_SETPOS, TRUE, position);
+    // One scroll message per move: the dialog reads the position the user chose.
     SendMessageW(control->parent, WM_HSCROLL,
                  MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(position)),
-                 reinterpret_cast<LPARAM>(control));
-    SendMessageW(control->parent, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
                  reinterpret_cast<LPARAM>(control));
     return true;
 }

@@ -178,7 +178,6 @@ inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 // Show commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_SHOWNORMAL = 1;
 
 // WM_SIZE kinds.
 inline constexpr UINT SIZE_RESTORED = 0;

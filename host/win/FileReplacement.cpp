@@ -154,8 +154,8 @@ bool FileReplacement::commit()
         return fail("write", m_workPath, error);
     }
     // Closing reports a late write failure on some file systems.
-    const int closed = m_handle != INVALID_HANDLE_VALUE ? (CloseHandle(m_handle) ? 0 : -1)
-                                                         : ::close(m_descriptor);
+    const int closed =
+        m_handle != INVALID_HANDLE_VALUE ? (CloseHandle(m_handle) ? 0 : -1) : ::close(m_descriptor);
     const int closeError = errno;
     m_handle = INVALID_HANDLE_VALUE;
     m_descriptor = -1;
@@ -234,7 +234,8 @@ ReplaceTarget checkFolder(ReplaceTarget target)
     if (!S_ISDIR(status.st_mode))
         return problem(target, Problem::kFolderIsFile, ERROR_PATH_NOT_FOUND);
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return problem(target, Problem::kFolderNotWritable, systemErrorFromErrno(errno, folder, true));
+        return problem(target, Problem::kFolderNotWritable,
+                       systemErrorFromErrno(errno, folder, true));
     return target;
 }
 } // namespace

@@ -147,11 +147,21 @@ std::optional<VersionData> readVersionData(const wchar_t* fileName)
     return std::nullopt;
 }
 
-std::vector<unsigned char> buildBlock(const VersionData& data)
+std::size_t blockSize(const VersionData& data)
 {
     std::size_t size = sizeof(BlockHeader) + sizeof(VS_FIXEDFILEINFO);
     for (const auto& [key, value] : data.strings)
         size += (key.size() + value.size() + 2) * sizeof(wchar_t);
+    return size;
+}
+
+std::vector<unsigned char> buildBlock(const VersionData& data)
+{
+    const std::size_t size = blockSize(data);
+    // Only a sum that wrapped around could be smaller; saying so also keeps g++ 12 at -O3 from
+    // taking the block for empty and failing the build on the copies below.
+    if (size < sizeof(BlockHeader) + sizeof(VS_FIXEDFILEINFO))
+        return {};
     std::vector<unsigned char> block(size);
     const BlockHeader header{kBlockMagic, static_cast<DWORD>(size),
                              static_cast<DWORD>(data.strings.size())};
@@ -206,7 +216,7 @@ DWORD GetFileVersionInfoSizeW(const wchar_t* fileName, DWORD* handle)
     if (handle)
         *handle = 0;
     const std::optional<VersionData> data = readVersionData(fileName);
-    return data ? static_cast<DWORD>(buildBlock(*data).size()) : 0;
+    return data ? static_cast<DWORD>(blockSize(*data)) : 0;
 }
 
 BOOL GetFileVersionInfoW(const wchar_t* fileName, DWORD, DWORD length, void* data)

@@ -27,12 +27,15 @@ function(expect_not_in text unexpected)
   endif()
 endfunction()
 
-# The file exists and, when the checker is there, passes it strictly.
+# The file exists and passes the checker strictly; without the checker that is noted as a missing
+# input (tests/RunScript.cmake), so that the test is not reported passed.
 function(expect_valid_vrml file)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "no file ${file}")
   endif()
-  if(CHECKER AND EXISTS ${CHECKER})
+  if(NOT CHECKER OR NOT EXISTS ${CHECKER})
+    note_missing_input("no VRML checker at ${CHECKER}, the written files are not checked")
+  else()
     get_filename_component(folder ${file} DIRECTORY)
     execute_process(COMMAND ${CHECKER} --strict ${file} WORKING_DIRECTORY ${folder}
       RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)

@@ -1,4 +1,9 @@
 # Runs the VRML checker on every golden file: cmake -DCHECKER=... -DFOLDER=... -P CheckGolden.cmake
+# Without the checker, "missing input" makes CTest report the test skipped, which CI refuses.
+if(NOT EXISTS ${CHECKER})
+  message("missing input: no VRML checker at ${CHECKER}")
+  return()
+endif()
 file(GLOB golden_files ${FOLDER}/*.wrl)
 if(NOT golden_files)
   message(FATAL_ERROR "no golden files in ${FOLDER}")

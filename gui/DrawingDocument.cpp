@@ -1,0 +1,125 @@
+#include "gui/DrawingDocument.h"
+
+#include "gui/DrawingSceneBuilder.h"
+#include "gui/DrawingView.h"
+#include "host/db/AcDbDatabase.h"
+#include "host/db/AcDbHostApplicationServices.h"
+#include "host/db/AdsCodes.h"
+#include "host/db/resbuf.h"
+#include "host/dxf/DxfDrawing.h"
+#include "host/ed/AcGsView.h"
+#include "host/ed/acedGetVar.h"
+#include "host/ed/acgsGetGsView.h"
+#include "host/rx/AcArray.h"
+#include "host/win/WideText.h"
+
+namespace
+{
+std::wstring wide(const QString& text)
+{
+    return text.toStdWString();
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The number of the current viewport, as the export reads it; 0 when there is none.
+int currentViewport()
+{
+    resbuf value{};
+    if (acedGetVar(L"cvport", &value) != RTNORM || value.restype != RTSHORT)
+        return 0;
+    return value.resval.rint;
+}
+
+QVector3D sceneVector(const AcGePoint3d& p, const std::array<double, 3>& origin)
+{
+    return QVector3D(float(p.x - origin[0]), float(p.y - origin[1]), float(p.z - origin[2]));
+}
+} // namespace
+
+DrawingDocument::DrawingDocument(QString path, std::unique_ptr<AcDbDatabase> database)
+    : m_path(std::move(path)), m_database(std::move(database))
+{
+}
+
+DrawingDocument::~DrawingDocument()
+{
+    if (acdbCurDwg() == m_database.get())
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+std::unique_ptr<DrawingDocument> DrawingDocument::open(const QString& path, QString& error)
+{
+    DxfIssues issues;
+    AcDbDatabase* read = nullptr;
+    const Acad::ErrorStatus status = readDxfDrawing(wide(path).c_str(), read, issues);
+    std::unique_ptr<AcDbDatabase> database(read);
+    const std::string name = path.toStdString();
+    if (status == Acad::eFileNotFound)
+        error = path + ": no such file";
+    else if (status != Acad::eOk || !database)
+        error = issues.empty() ? path + ": the drawing cannot be read"
+                               : fromUtf8(issues.report(name)).trimmed();
+    if (status != Acad::eOk || !database)
+        return nullptr;
+    std::unique_ptr<DrawingDocument> document(new DrawingDocument(path, std::move(database)));
+    for (const DxfIssue& issue : issues.list())
+        document->m_problems.append(fromUtf8(issue.text(name)));
+    document->rebuildScene();
+    return document;
+}
+
+DrawingView* DrawingDocument::view(QWidget* parent)
+{
+    if (m_view == nullptr)
+    {
+        m_view = new DrawingView(parent);
+        m_view->setScene(m_scene);
+    }
+    return m_view;
+}
+
+void DrawingDocument::rebuildScene()
+{
+    m_scene = std::make_shared<const DrawingScene>(buildDrawingScene(*m_database));
+    if (m_view != nullptr)
+        m_view->setScene(m_scene);
+}
+
+void DrawingDocument::showActiveView()
+{
+    if (m_view == nullptr)
+        return;
+    AcGsView camera;
+    if (acdbCurDwg() != m_database.get() || !acgsGetViewParameters(currentViewport(), &camera))
+    {
+        m_view->setStandardView(ViewCamera::Standard::kTop);
+        return;
+    }
+    const auto& origin = m_scene->origin;
+    const AcGeVector3d up = camera.upVector();
+    m_view->camera().look(
+        sceneVector(camera.position(), origin), sceneVector(camera.target(), origin),
+        QVector3D(float(up.x), float(up.y), float(up.z)), float(camera.fieldHeight()));
+    m_view->update();
+}
+
+bool DrawingDocument::isModified() const
+{
+    AcArray<AcDbObjectId> changed;
+    m_database->getChangedObjects(changed);
+    return !changed.isEmpty();
+}
+
+bool DrawingDocument::save(QString& error)
+{
+    DxfIssues issues;
+    if (saveDxfDrawing(m_database.get(), issues) == Acad::eOk)
+        return true;
+    error = issues.empty() ? m_path + ": the drawing cannot be saved"
+                           : fromUtf8(issues.report(m_path.toStdString())).trimmed();
+    return false;
+}

@@ -1,0 +1,64 @@
+// The entry point of the desktop window, called by `lumora gui` once it has loaded this library.
+#include <QApplication>
+#include <QImage>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <cstdio>
+
+#include "gui/GuiOptions.h"
+#include "gui/HostSession.h"
+#include "gui/MainWindow.h"
+
+extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QString error;
+    const std::optional<GuiOptions> options = GuiOptions::parse(arguments, error);
+    if (!options)
+    {
+        std::fprintf(stderr, "lumora gui: %s\n%s", qPrintable(error), kGuiUsage);
+        return 2;
+    }
+    if (options->help)
+    {
+        std::fputs(kGuiUsage, stdout);
+        return 0;
+    }
+
+    QSurfaceFormat format;
+    format.setDepthBufferSize(24);
+    format.setSamples(4);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("Lumora");
+    QApplication::setApplicationName("Lumora");
+
+    HostSession session;
+    MainWindow window;
+    window.show();
+    for (const QString& drawing : options->drawings)
+        window.openDrawing(drawing);
+    int status = 0;
+    if (!options->script.isEmpty() || !options->screenshot.isEmpty())
+        QTimer::singleShot(0, &window,
+                           [&]
+                           {
+                               if (!options->script.isEmpty() && !window.runScript(options->script))
+                                   status = 1;
+                               if (options->screenshot.isEmpty())
+                                   return;
+                               QApplication::processEvents();
+                               if (!window.grab().save(options->screenshot))
+                               {
+                                   std::fprintf(stderr, "lumora gui: %s: cannot be written\n",
+                                                qPrintable(options->screenshot));
+                                   status = 1;
+                               }
+                               window.close();
+                           });
+    const int result = application.exec();
+    return status != 0 ? status : result;
+}

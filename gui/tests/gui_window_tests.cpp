@@ -1,0 +1,214 @@
+// The window as a user drives it: a drawing opened, entities selected with the mouse, exported,
+// and the exported file in the preview. Runs under a virtual X server with software OpenGL.
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QtTest>
+#include <dlfcn.h>
+
+#include "gui/CommandLine.h"
+#include "gui/DrawingDocument.h"
+#include "gui/DrawingView.h"
+#include "gui/HostSession.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgressMeter.h"
+#include "gui/VrmlPreview.h"
+#include "gui/VrmlView.h"
+
+namespace
+{
+// The software OpenGL driver is unloaded before the leak check at exit, which then cannot name the
+// library of what the driver keeps to the end; kept loaded, its allocations are suppressed by name
+// (lsan.supp).
+const bool kDriverKept = []
+{
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                               "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+
+const QString kHouse = QStringLiteral(LUMORA_SOURCE_DIR "/samples/house.dxf");
+
+QString outputPath(const QString& name)
+{
+    QDir().mkpath(LUMORA_TEST_OUTPUT);
+    return QStringLiteral(LUMORA_TEST_OUTPUT "/") + name;
+}
+
+// Pixels that differ from the picture's corner: something besides the background is drawn.
+int drawnPixels(const QImage& image)
+{
+    const QRgb background = image.pixel(2, 2);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            drawn += image.pixel(x, y) != background;
+    return drawn;
+}
+
+void drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(view, Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, modifiers, to);
+}
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    HostSession m_session;
+    std::unique_ptr<MainWindow> m_window;
+
+    DrawingView* openHouse()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()) || !m_window->openDrawing(kHouse))
+            return nullptr;
+        DrawingView* view = m_window->currentView();
+        QTest::qWait(50);
+        return view;
+    }
+
+  private slots:
+    void cleanup() { m_window.reset(); }
+
+    void opensTheDrawingInItsActiveView()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        QVERIFY(!view->scene().entities.empty());
+        // The drawing was saved looking from (9, -11, 7) toward its target.
+        const QVector3D toViewer = view->camera().toViewer;
+        QVERIFY(qFuzzyCompare(toViewer, QVector3D(9, -11, 7).normalized()));
+        const QImage frame = view->frameImage();
+        QVERIFY2(drawnPixels(frame) > 50, "the view shows the drawing");
+        QVERIFY(m_window->grab().save(outputPath("window.png")));
+    }
+
+    void windowCrossingAndShiftClickSelect()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->setStandardView(ViewCamera::Standard::kTop);
+        const int all = int(view->scene().entities.size());
+        const QRect inside = view->rect().adjusted(5, 5, -5, -5);
+        drag(view, inside.topLeft(), inside.bottomRight());
+        QCOMPARE(int(view->selection().size()), all);
+
+        // A crossing of a thin strip through the middle touches some, but not all.
+        view->setSelection({});
+        const int middle = view->height() / 2;
+        drag(view, QPoint(view->width() / 2 + 2, middle - 2),
+             QPoint(view->width() / 2 - 2, middle + 2));
+        const std::size_t crossed = view->selection().size();
+        QVERIFY(crossed >= 1);
+        // The same strip as a window holds nothing wholly.
+        view->setSelection({});
+        drag(view, QPoint(view->width() / 2 - 2, middle - 2),
+             QPoint(view->width() / 2 + 2, middle + 2));
+        QCOMPARE(int(view->selection().size()), 0);
+
+        // Shift with a window removes what it holds.
+        drag(view, inside.topLeft(), inside.bottomRight());
+        drag(view, inside.topLeft(), inside.bottomRight(), Qt::ShiftModifier);
+        QCOMPARE(int(view->selection().size()), 0);
+    }
+
+    void selectionAskedByTheHostIsAnsweredWithTheMouse()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->zoomExtents();
+        const QRect inside = view->rect().adjusted(5, 5, -5, -5);
+        QTimer::singleShot(50, view,
+                           [&]
+                           {
+                               drag(view, inside.topLeft(), inside.bottomRight());
+                               QTest::keyClick(view, Qt::Key_Return);
+                           });
+        std::vector<AcDbObjectId> ids;
+        QVERIFY(m_window->selectEntities(ids));
+        QCOMPARE(ids.size(), view->scene().entities.size());
+
+        QTimer::singleShot(50, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
+        // Escape cancels
+        QVERIFY(!m_window->selectEntities(ids));
+    }
+
+    void exportsTheSelectionAndPreviewsIt()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->zoomExtents();
+        const QRect inside = view->rect().adjusted(5, 5, -5, -5);
+        drag(view, inside.topLeft(), inside.bottomRight());
+        QVERIFY(!view->selection().empty());
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(outputPath("selection.png")));
+
+        const QString target = outputPath("house.wrl");
+        QFile::remove(target);
+        QVERIFY(m_window->exportSelection(target));
+        QVERIFY(QFile::exists(target));
+        QVERIFY(m_window->progressMeter().meterCount() >= 1);
+        VrmlPreview* preview = m_window->currentPreview();
+        QVERIFY(preview != nullptr);
+        QVERIFY(preview->scene() != nullptr);
+        QVERIFY(preview->scene()->errors().isEmpty());
+        QVERIFY(preview->scene()->shapeCount() >= 1);
+        QVERIFY(preview->viewpointList()->count() >= 1);
+        QCOMPARE(preview->viewpointList()->itemText(0), QString("Default"));
+        QTest::qWait(50);
+        QVERIFY2(drawnPixels(preview->view()->grabFramebuffer()) > 50, "the preview shows shapes");
+        QVERIFY(m_window->grab().save(outputPath("preview.png")));
+    }
+
+    void previewListsParseErrors()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QString broken = outputPath("broken.wrl");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#VRML V2.0 utf8\nShape { geometry Box { size 1 2 } \n");
+        file.close();
+        // A script runs unattended: the message goes to the command line, not into a box.
+        const QString script = outputPath("preview-broken.scr");
+        QFile lines(script);
+        QVERIFY(lines.open(QIODevice::WriteOnly));
+        lines.write(("PREVIEW " + broken + "\n").toUtf8());
+        lines.close();
+        QVERIFY(m_window->runScript(script));
+        VrmlPreview* preview = m_window->currentPreview();
+        QVERIFY(preview != nullptr);
+        QVERIFY(preview->errorList()->count() >= 1);
+        QVERIFY(!m_window->messages().isEmpty());
+    }
+
+    void unreadableDrawingIsReportedAndTheWindowGoesOn()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        const QString script = outputPath("open-missing.scr");
+        QFile lines(script);
+        QVERIFY(lines.open(QIODevice::WriteOnly));
+        lines.write("OPEN /nonexistent/nothing.dxf\nOPEN " LUMORA_SOURCE_DIR
+                    "/samples/house.dxf\n");
+        lines.close();
+        QVERIFY(m_window->runScript(script));
+        QVERIFY(m_window->messages().join('\n').contains("no such file"));
+        QCOMPARE(m_window->tabs()->count(), 1);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "gui_window_tests.moc"

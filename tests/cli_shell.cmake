@@ -1,0 +1,109 @@
+# `lumora shell` end to end: a script through every command of the module and the host's, the
+# program's own inputs (standard input, --no-module) and bad input.
+include(${FIXTURES}/ExportTestSupport.cmake)
+fresh_work()
+set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
+set(ENV{LUMORA_LINK_OPENER} /bin/true)
+configure_file(${FIXTURES}/house.dxf ${WORK}/house.dxf COPYONLY)
+
+# Runs `lumora shell ARGS...` with `script` on standard input; fails unless it exits with
+# `expected`. Leaves the streams in `out` and `err`.
+function(run_shell expected script)
+  file(WRITE ${WORK}/input.scr "${script}")
+  execute_process(COMMAND ${LUMORA} shell ${ARGN} INPUT_FILE ${WORK}/input.scr
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  if(NOT "${status}" STREQUAL "${expected}")
+    message(FATAL_ERROR "lumora shell ${ARGN}: exit ${status}, expected ${expected}\n${stdout}\n${stderr}")
+  endif()
+  set(out "${stdout}" PARENT_SCOPE)
+  set(err "${stderr}" PARENT_SCOPE)
+endfunction()
+
+# Every command of the module, the host's commands and LISP, from a script file.
+file(WRITE ${WORK}/all.scr
+"SETVAR cmdecho 1
+(C:vrml_init)
+lumora
+${WORK}/shell.wrl
+LA WALLS
+
+vrmloptions
+tab 1
+19005 = Walls
+ok
+vrmlabout
+ok
+vrmlhelp
+vrmlprops
+20
+19014 = 0.5
+cancel
+LIST ALL
+
+ARX ?
+MENUUNLOAD LUMORA
+(C:VRML_INIT)
+MENUUNLOAD LUMORA
+MENUUNLOAD LUMORA
+SAVE
+HELP
+(vrml_init)
+(C:vrml_init
+NOSUCH
+QUIT
+")
+execute_process(COMMAND ${LUMORA} shell ${WORK}/house.dxf --script ${WORK}/all.scr
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "script: exit ${status}\n${out}\n${err}")
+endif()
+expect_valid_vrml(${WORK}/shell.wrl)
+expect_in("${out}" "Select objects: LA\nLayer name pattern: WALLS\n2 found\n")
+expect_in("${out}" "AcDbLine  Layer: \"WALLS\"  Handle = 22")
+expect_in("${out}" "/LumoraUi.so")
+# The menu was loaded at the start and again by hand; the third unload finds none.
+string(REGEX MATCHALL "is not loaded" unloaded "${out}")
+list(LENGTH unloaded count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one failed MENUUNLOAD:\n${out}")
+endif()
+expect_in("${out}" "No changes to save")
+expect_in("${out}" "Application commands: lumora vrmloptions vrmlabout vrmlhelp vrmlprops")
+expect_in("${out}" "; error: no function definition: VRML_INIT")
+expect_in("${out}" "; error: malformed list")
+expect_in("${out}" "Unknown command \"NOSUCH\".  Press F1 for help.")
+# The dialogs answer from the script: the options stored, the material dialog cancelled, so the
+# drawing is untouched.
+expect_in("${out}" "== VRML Export Options ==")
+expect_in("${out}" "19005 Entity prefix:             edit    \"Walls\"")
+expect_in("${out}" "== About Lumora ==")
+expect_in("${out}" "19011                            slider  50 (0..100)")
+file(READ ${WORK}/house.dxf drawing)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT drawing STREQUAL original)
+  message(FATAL_ERROR "the drawing changed")
+endif()
+
+# Standard input that is no terminal is a script too; the export's file prompt takes a name
+# without extension and adds .wrl.
+run_shell(0 "lumora\nstdin\nALL\n\n" ${WORK}/house.dxf)
+expect_valid_vrml(${WORK}/stdin.wrl)
+
+# A script that ends in the middle of a prompt: the command is cancelled, the status is 1.
+run_shell(1 "lumora\n${WORK}/never.wrl\nALL\n" ${WORK}/house.dxf)
+expect_in("${out}" "the input ended in the middle of a command")
+if(EXISTS ${WORK}/never.wrl)
+  message(FATAL_ERROR "a cancelled export wrote a file")
+endif()
+
+# Without the module its commands are unknown; a file that is no module, one whose entry point is
+# missing: a clear message, the host goes on.
+file(WRITE ${WORK}/text.so "no library")
+run_shell(0 "lumora\nAPPLOAD ${WORK}/text.so\nAPPLOAD ${WORK}/missing.so\n" --no-module)
+expect_in("${out}" "Unknown command \"LUMORA\"")
+expect_in("${out}" "text.so\": the file is no loadable module")
+expect_in("${out}" "missing.so\": no such file")
+
+# Bad arguments.
+run_shell(2 "" --frobnicate)
+run_shell(2 "" ${WORK}/nosuch.dxf)

@@ -1,0 +1,171 @@
+#include "ui/CDlgFormat.h"
+
+#include <cwctype>
+
+#include "base/CResString.h"
+#include "prefs/LumoraPreferences.h"
+
+namespace
+{
+constexpr int kEntityPrefix = 19005;
+constexpr int kLayerPrefix = 19007;
+constexpr int kClassName = 19029;
+constexpr int kHandle = 19030;
+constexpr int kLayer = 19031;
+constexpr int kBlock = 19032;
+constexpr int kIndentType = 19020;
+constexpr int kIndentSize = 19021;
+constexpr int kCompression = 19022;
+constexpr int kFromDrawing = 19037;
+constexpr int kCustom = 19038;
+constexpr int kCustomModelName = 19009;
+
+LumoraPreferences& preferences()
+{
+    return *LumoraPreferences::getInstance();
+}
+
+void fill(CComboBox& combo, int firstString, int selected)
+{
+    for (int id = firstString; id < firstString + 3; ++id)
+        combo.AddString(g_resString.load(id).c_str());
+    combo.SetCurSel(selected);
+}
+
+bool beginsWithDigit(const CString& text)
+{
+    return !text.empty() && std::iswdigit(text[0]);
+}
+} // namespace
+
+void CDlgFormat::DoDataExchange(CDataExchange* dx)
+{
+    CAcUiTabChildDialog::DoDataExchange(dx);
+    DDX_Check(dx, kClassName, m_className);
+    DDX_Check(dx, kHandle, m_handle);
+    DDX_Check(dx, kLayer, m_layer);
+    DDX_Check(dx, kBlock, m_block);
+    DDX_Radio(dx, kFromDrawing, m_modelNameType);
+    DDX_Control(dx, kCustomModelName, m_customModelName);
+    DDX_Control(dx, kFromDrawing, m_fromDrawing);
+    DDX_Control(dx, kCustom, m_custom);
+    DDX_Control(dx, kIndentType, m_indentType);
+    DDX_Control(dx, kCompression, m_compression);
+}
+
+BOOL CDlgFormat::OnInitDialog()
+{
+    CAcUiTabChildDialog::OnInitDialog();
+    LumoraPreferences& prefs = preferences();
+    SetDlgItemText(kEntityPrefix, prefs.entityPrefix());
+    SetDlgItemText(kLayerPrefix, prefs.layerPrefix());
+    const int flags = prefs.entityNameFlags();
+    m_className = (flags & LumoraPreferences::kEntityNameClass) ? 1 : 0;
+    m_handle = (flags & LumoraPreferences::kEntityNameHandle) ? 1 : 0;
+    m_layer = (flags & LumoraPreferences::kEntityNameLayer) ? 1 : 0;
+    m_block = (flags & LumoraPreferences::kEntityNameBlock) ? 1 : 0;
+    fill(m_indentType, CResString::kNoIndentEntry, prefs.indentType());
+    SetDlgItemInt(kIndentSize, static_cast<UINT>(prefs.indentSize()), TRUE);
+    fill(m_compression, CResString::kNoCompressionEntry, prefs.compression());
+    m_customModelName.SetWindowText(prefs.customModelName());
+    m_modelNameType = prefs.modelNameType();
+    m_customModelName.EnableWindow(prefs.modelNameType() != 0);
+    enableIndentSize();
+    DisplayData();
+    return TRUE;
+}
+
+BOOL CDlgFormat::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (id == kIndentType && code == CBN_SELCHANGE)
+        return enableIndentSize(), TRUE;
+    if (id == kFromDrawing && code == BN_CLICKED)
+        return m_customModelName.EnableWindow(FALSE), TRUE;
+    if (id == kCustom && code == BN_CLICKED)
+        return m_customModelName.EnableWindow(TRUE), TRUE;
+    return CAcUiTabChildDialog::OnCommand(wParam, lParam);
+}
+
+void CDlgFormat::enableIndentSize()
+{
+    if (CWnd* size = GetDlgItem(kIndentSize))
+        size->EnableWindow(m_indentType.GetCurSel() != 0);
+}
+
+void CDlgFormat::refuse(int text, int caption)
+{
+    MessageBox(g_resString.load(text).c_str(), g_resString.load(caption).c_str(),
+               MB_ICONINFORMATION);
+}
+
+void CDlgFormat::moveFocusTo(int id)
+{
+    if (CWnd* control = GetDlgItem(id))
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->GetSafeHwnd()), TRUE);
+}
+
+bool CDlgFormat::storePrefix(int id, void (*store)(const wchar_t*))
+{
+    CString text;
+    GetDlgItemText(id, text);
+    if (beginsWithDigit(text))
+    {
+        refuse(CResString::kPrefixDigitText, CResString::kPrefixDigitCaption);
+        moveFocusTo(id);
+        return false;
+    }
+    store(text.c_str());
+    return true;
+}
+
+BOOL CDlgFormat::ExchangeData(BOOL saveAndValidate)
+{
+    if (!saveAndValidate)
+        return UpdateData(FALSE);
+    if (!UpdateData(TRUE))
+        return 0;
+    if (!storePrefix(kEntityPrefix,
+                     [](const wchar_t* text) { preferences().setEntityPrefix(text); }) ||
+        !storePrefix(kLayerPrefix, [](const wchar_t* text) { preferences().setLayerPrefix(text); }))
+        return 0;
+
+    int flags = 0;
+    flags |= m_className ? LumoraPreferences::kEntityNameClass : 0;
+    flags |= m_handle ? LumoraPreferences::kEntityNameHandle : 0;
+    flags |= m_layer ? LumoraPreferences::kEntityNameLayer : 0;
+    flags |= m_block ? LumoraPreferences::kEntityNameBlock : 0;
+    if (flags == 0)
+    {
+        refuse(CResString::kNamePartsText, CResString::kNamePartsCaption);
+        return 0;
+    }
+    preferences().setEntityNameFlags(flags);
+
+    BOOL translated = FALSE;
+    const int indentSize = static_cast<int>(GetDlgItemInt(kIndentSize, &translated, TRUE));
+    if (!translated || indentSize < 0 || indentSize > 10)
+        return 0;
+    preferences().setIndentSize(indentSize);
+
+    preferences().setIndentType(
+        static_cast<LumoraPreferences::IndentType>(m_indentType.GetCurSel()));
+    preferences().setCompression(
+        static_cast<LumoraPreferences::CompressionType>(m_compression.GetCurSel()));
+    preferences().setModelNameType(static_cast<LumoraPreferences::ModelNameType>(m_modelNameType));
+
+    if (m_modelNameType == 1)
+    {
+        CString name;
+        m_customModelName.GetWindowText(name);
+        if (name.empty())
+        {
+            refuse(CResString::kModelNameText, CResString::kModelNameCaption);
+            moveFocusTo(kCustomModelName);
+            return 0;
+        }
+        preferences().setCustomModelName(name.c_str());
+    }
+    return 1;
+}
