@@ -35,6 +35,7 @@
 #include "host/ed/acedGetVar.h"
 #include "host/ed/acedSSGet.h"
 #include "host/ed/acutPrintf.h"
+#include "host/ui/qt/QtDialogBackend.h"
 
 namespace
 {
@@ -84,6 +85,9 @@ MainWindow::MainWindow() : m_tabs(new QTabWidget(this)), m_commandLine(new Comma
     addDockWidget(Qt::BottomDockWidgetArea, m_commandLine);
     resizeDocks({m_commandLine}, {150}, Qt::Vertical);
     m_meter = std::make_unique<ProgressMeter>(statusBar());
+    // The module's dialogs are windows of their own, modal to this one.
+    m_dialogs = std::make_unique<QtDialogBackend>(this);
+    AfxSetUiBackend(m_dialogs.get());
     buildMenus();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::activateTab);
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
@@ -119,6 +123,7 @@ MainWindow::~MainWindow()
     if (AcEdCommandLine::instance().input() == &m_input)
         AcEdCommandLine::instance().setInput(nullptr);
     resetCommandHooks();
+    AfxSetUiBackend(nullptr);
     // The views go before the documents whose scenes they draw; the documents stay open in the
     // document manager until the host ends.
     while (m_tabs->count() > 0)
@@ -473,9 +478,12 @@ bool MainWindow::runScript(const QString& path)
     const short fileDialog = fileDialogSetting();
     setFileDialogSetting(0);
     m_scriptRunning = true;
+    // Dialogs too take the script's answers, on the command line.
+    AfxSetUiBackend(nullptr);
     AcEdCommandLine::instance().setInput(&script);
     AcEdCommandProcessor::instance().run();
     AcEdCommandLine::instance().setInput(&m_input);
+    AfxSetUiBackend(m_dialogs.get());
     m_scriptRunning = false;
     setFileDialogSetting(fileDialog);
     afterCommand();

@@ -12,6 +12,7 @@ class CommandLine;
 class DrawingDocument;
 class DrawingView;
 class ProgressMeter;
+class QtDialogBackend;
 class QMenu;
 class QTabWidget;
 class VrmlPreview;
@@ -58,6 +59,8 @@ class MainWindow : public QMainWindow
     const QStringList& messages() const { return m_messages; }
     // The pull-down menus of the loaded menu groups, by group name.
     const std::map<std::wstring, QMenu*>& groupMenus() const { return m_groupMenus; }
+    // The dialogs' windows, modal to this window (tests watch what it shows).
+    QtDialogBackend& dialogs() { return *m_dialogs; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +94,7 @@ class MainWindow : public QMainWindow
     QTabWidget* m_tabs;
     CommandLine* m_commandLine;
     std::unique_ptr<ProgressMeter> m_meter;
+    std::unique_ptr<QtDialogBackend> m_dialogs;
     QMenu* m_recentMenu = nullptr;
     std::map<std::wstring, QMenu*> m_groupMenus;
     std::map<AcApDocument*, std::unique_ptr<DrawingDocument>> m_documents;

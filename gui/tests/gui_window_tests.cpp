@@ -19,6 +19,7 @@
 #include "host/ap/AcApDocManager.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/acedGetVar.h"
+#include "host/ui/qt/QtDialogBackend.h"
 
 // Coin defines TRUE and FALSE as macros: after the host's headers, which name constants so.
 #include "gui/VrmlScene.h"
@@ -170,6 +171,25 @@ class WindowTest : public QObject
         QMenu* menu = m_window->groupMenus().begin()->second;
         QCOMPARE(menu->actions().size(), 5);
         QCOMPARE(m_window->tabs()->count(), 2);
+    }
+
+    void moduleDialogsAreWindowsModalToTheMainWindow()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        QWidget* shown = nullptr;
+        bool modal = false;
+        m_window->dialogs().onShown = [&](QWidget& window) {
+            shown = &window;
+            modal = window.isModal() && window.parentWidget() &&
+                    window.parentWidget()->window() == m_window.get();
+            window.grab().save(outputPath("about.png"));
+            window.close();
+        };
+        m_window->runLine("vrmlabout");
+        m_window->dialogs().onShown = nullptr;
+        QVERIFY(shown != nullptr);
+        QVERIFY(modal);
     }
 
     void exportsTheSelectionAndPreviewsIt()
