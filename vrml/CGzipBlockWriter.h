@@ -59,7 +59,7 @@ class CGzipBlockWriter
     bool m_headerWritten = false;
     uLong m_crc = 0;
     unsigned long long m_length = 0;
-    std::vector<unsigned char> m_filling; // the block being filled
+    std::vector<unsigned char> m_filling;    // the block being filled
     std::vector<unsigned char> m_dictionary; // the last kDictionarySize bytes before it
     std::unique_ptr<Deflater> m_ownDeflater; // for a writer without threads
 
