@@ -108,6 +108,7 @@ CGzipBlockWriter::CGzipBlockWriter(const ZlibDeflate& zlib, int level, unsigned 
     : m_zlib(zlib), m_level(level), m_sink(std::move(sink))
 {
     m_filling.reserve(kBlockSize);
+    threads = std::min(threads, kMaxThreads);
     if (threads <= 1)
     {
         m_ownDeflater = std::make_unique<Deflater>(m_zlib, m_level);

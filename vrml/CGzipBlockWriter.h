@@ -30,6 +30,9 @@ class CGzipBlockWriter
     // one stream to a few bytes per block.
     static constexpr std::size_t kBlockSize = 256 * 1024;
     static constexpr std::size_t kDictionarySize = 32 * 1024;
+    // More threads than this are not started: the disk, not the deflating, sets the pace long
+    // before, and every thread holds blocks in flight.
+    static constexpr unsigned kMaxThreads = 32;
 
     CGzipBlockWriter(const ZlibDeflate& zlib, int level, unsigned threads, Sink sink);
     ~CGzipBlockWriter();
