@@ -18,13 +18,15 @@ class MaterialData;
 //
 // Invariants: every corner index of a face is valid in `vertices`; `materials` holds each face's
 // materialIndex once; a corner within the host's point tolerance of a stored vertex reuses the
-// first such vertex. Nothing is ever removed. The mesh owns its polygons.
+// first such vertex. Nothing is ever removed. The mesh owns its polygons. Not meant as a base
+// class (no table of virtual functions: one exported entity is one mesh, a million of them in a
+// large drawing).
 class CMesh
 {
   public:
     // An empty mesh: no faces, materials or vertices; empty name and layer.
     CMesh();
-    virtual ~CMesh();
+    ~CMesh();
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
 
