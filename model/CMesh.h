@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/CPolygon.h"
+#include "model/CSharedText.h"
 #include "model/CVertexIndex.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/rx/AcArray.h"
@@ -57,7 +58,7 @@ class CMesh
     AcArray<int> materials{0, 8};
     AcArray<AcGePoint3d> vertices{0, 8};
     std::wstring name;
-    std::wstring layer;
+    CSharedText layer; // one stored copy per distinct layer name
 
   private:
     void reserveVertices(int corners);
