@@ -17,7 +17,7 @@ CMesh::~CMesh()
 
 void CMesh::setName(const wchar_t* text)
 {
-    name = text != nullptr ? text : L"";
+    name = text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
 
 void CMesh::setLayer(const wchar_t* text)

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/CCompactText.h"
 #include "model/CPolygon.h"
 #include "model/CSharedText.h"
 #include "model/CVertexIndex.h"
@@ -57,7 +58,7 @@ class CMesh
     AcArray<CPolygon*> polygons{0, 8};
     AcArray<int> materials{0, 8};
     AcArray<AcGePoint3d> vertices{0, 8};
-    std::wstring name;
+    CCompactText name; // str() for the text
     CSharedText layer; // one stored copy per distinct layer name
 
   private:
