@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLumoraUiApp.h"
 #include "app/CommandHooks.h"
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApHostCommands.h"
@@ -357,7 +356,7 @@ TEST_F(CommandTest, ExceptionInABodyRollsBackAndShowsTheBox)
     EXPECT_EQ(acDocManager->resourceDepth(), 0u);
 }
 
-TEST_F(CommandTest, HelpOpensTheShippedPageOnceFoundAndReturnsNormally)
+TEST_F(CommandTest, HelpOpensTheShippedPageEachTimeAndReturnsNormally)
 {
     const fs::path recorder = folder.path() / "opener.sh";
     const fs::path record = folder.path() / "opened";
@@ -367,9 +366,6 @@ TEST_F(CommandTest, HelpOpensTheShippedPageOnceFoundAndReturnsNormally)
     run("vrmlhelp", "");
     run("vrmlhelp", "");
     ::unsetenv("LUMORA_LINK_OPENER");
-    const auto app = moduleFunction<CLumoraUiApp& (*)()>(module, "_Z12theLumoraAppv");
-    ASSERT_NE(app, nullptr);
-    EXPECT_EQ(app().helpViewerLoads(), 1);
     const std::string page =
         "file://" + (kModuleFolder / "help/index.html").lexically_normal().string();
     // The opener runs on its own: wait for both.

@@ -7,7 +7,7 @@
 
 const char* const kExportUsage =
     "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--handle H]... [--layer PATTERN]...\n"
-    "                     [--model-name NAME] [--scene stair] [--quiet]\n"
+    "                     [--model-name NAME] [--option NAME=VALUE]... [--scene stair] [--quiet]\n"
     "\n"
     "Exports the entities of the drawing's current space to a VRML 2.0 file, with the settings\n"
     "stored for the current user.\n"
@@ -18,6 +18,8 @@ const char* const kExportUsage =
     "  --layer PATTERN       export only entities on layers matching the wildcard pattern\n"
     "                        (* ? # @ [..] ~ ` and , as the CAD host matches; case ignored)\n"
     "  --model-name NAME     name the model NAME for this export\n"
+    "  --option NAME=VALUE   use VALUE for the setting NAME in this export only, checked as\n"
+    "                        'lumora settings set NAME VALUE' checks it; repeatable\n"
     "  --scene stair         lay the file out as a stair presentation\n"
     "  -q, --quiet           no progress meter and no summary\n"
     "\n"
@@ -64,6 +66,8 @@ class ArgumentParser
             return pattern(argument, arguments);
         else if (argument == "--model-name")
             return modelName(argument, arguments);
+        else if (argument == "--option")
+            return option(argument, arguments);
         else if (argument == "--scene")
             return scene(argument, arguments);
         else if (!argument.empty() && argument[0] == '-' && argument != "-")
@@ -96,6 +100,19 @@ class ArgumentParser
         if (!AcDbHandle::tryParse(text, parsed) || parsed.isNull())
             return fail("not a handle (1 to 16 hexadecimal digits, not 0):", m_argv[m_index]);
         arguments.handles.push_back(parsed.text());
+        return true;
+    }
+
+    bool option(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        const std::string assignment = m_argv[m_index];
+        const std::size_t equals = assignment.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return fail("--option takes NAME=VALUE, not", assignment);
+        arguments.options.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
         return true;
     }
 

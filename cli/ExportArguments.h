@@ -14,6 +14,8 @@ struct ExportArguments
     // Host wildcard patterns of layer names.
     std::vector<std::wstring> layers;
     std::optional<std::wstring> modelName;
+    // Settings for this export only, by name, in the order given (--option NAME=VALUE).
+    std::vector<std::pair<std::string, std::string>> options;
     bool stairScene = false;
     bool quiet = false;
     bool help = false;

@@ -15,7 +15,9 @@
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
 #include "cli/ExportSelection.h"
+#include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
+#include "cli/OptionsBatch.h"
 #include "cli/ExportSummary.h"
 #include "app/CommandHooks.h"
 #include "export/LumoraUtils.h"
@@ -195,34 +197,6 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
 }
 
-// The module loaded as the host loads it, and unloaded (the settings saved) at the end.
-class LoadedModule
-{
-  public:
-    bool load(std::string& error)
-    {
-        registerHostCommands();
-        const std::wstring path = installedModulePath();
-        if (path.empty())
-        {
-            error = "the module LumoraUi.so is not installed beside the program";
-            return false;
-        }
-        m_loaded = AcApLoadedModules::instance().load(path, error);
-        return m_loaded;
-    }
-    ~LoadedModule()
-    {
-        for (AcApDocument* document : acDocManager->documents())
-            acDocManager->closeDocument(document);
-        if (m_loaded)
-            AcApLoadedModules::instance().unloadAll();
-    }
-
-  private:
-    bool m_loaded = false;
-};
-
 int exportDrawing(const ExportArguments& arguments)
 {
     LoadedModule module;
@@ -230,6 +204,11 @@ int exportDrawing(const ExportArguments& arguments)
     if (!module.load(error))
         return failure(error);
     AcEdConsole::instance().setMeterDrawing(!arguments.quiet);
+    // Options for this export alone: set as the options dialog sets them, and put back afterwards.
+    const OptionsSnapshot oneExport;
+    for (const auto& [name, value] : arguments.options)
+        if (!applySetting(name, value, error))
+            return usageError(error);
 
     std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
     if (!drawing)

@@ -1,5 +1,7 @@
 #include "cli/GuiCommand.h"
 
+#include "cli/ModuleLocation.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -10,7 +12,7 @@
 
 namespace
 {
-using GuiMain = int (*)(int, char**);
+using GuiMain = int (*)(int, char**, const wchar_t*);
 
 // The library is loaded only for this command, so that exports never load Qt, OpenGL or Coin.
 // In the build tree it lies in lib/ beside bin/; installed, in the library folder.
@@ -51,5 +53,6 @@ int runGuiCommand(int argc, char** argv)
         return 1;
     }
     // The library stays loaded to the end: Qt's exit handlers live in it.
-    return guiMain(argc, argv);
+    const std::wstring module = installedModulePath();
+    return guiMain(argc, argv, module.c_str());
 }

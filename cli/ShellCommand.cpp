@@ -1,4 +1,5 @@
 #include "cli/ShellCommand.h"
+#include "cli/WindowDialogs.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,7 @@
 namespace
 {
 constexpr const char* kShellUsage =
-    "usage: lumora shell [--script FILE.scr] [--no-module] [DRAWING.dxf...]\n"
+    "usage: lumora shell [--script FILE.scr] [--no-module] [--text-dialogs] [DRAWING.dxf...]\n"
     "\n"
     "The host's command line: commands of the module (lumora, vrmloptions, vrmlabout, vrmlhelp,\n"
     "vrmlprops), the host's own (OPEN CLOSE SAVE SAVEAS QUIT LIST APPLOAD ARX MENULOAD MENUUNLOAD\n"
@@ -35,12 +36,15 @@ constexpr const char* kShellUsage =
     "\n"
     "Options:\n"
     "  --script FILE  read the commands from FILE instead of the terminal\n"
-    "  --no-module    start without loading the module\n";
+    "  --no-module    start without loading the module\n"
+    "  --text-dialogs show dialogs as terminal forms also when a display is there (without one\n"
+    "                 they always are); the file dialog is then a prompt\n";
 
 struct ShellArguments
 {
     std::string script;
     bool loadModule = true;
+    bool textDialogs = false;
     std::vector<std::string> drawings;
 };
 
@@ -83,12 +87,11 @@ std::unique_ptr<AcEdInput> makeInput(const ShellArguments& arguments, std::strin
     return std::make_unique<AcEdScriptInput>(stdin);
 }
 
-// Without a display the file dialog is a prompt, as with "filedia" 0.
-void askFilesOnTheCommandLine()
+// With a display the dialogs are windows; without one (or when asked) they are terminal forms and
+// the file dialog is a prompt, as with "filedia" 0.
+void chooseDialogs(bool textDialogs)
 {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display && *display) || (wayland && *wayland))
+    if (!textDialogs && hasDisplay() && useWindowDialogs())
         return;
     resbuf value{};
     value.restype = RTSHORT;
@@ -105,7 +108,7 @@ int runShell(const ShellArguments& arguments)
     AcEdConsole::instance().setStream(stdout, ::isatty(STDOUT_FILENO));
     const SessionEnd end;
     registerHostCommands();
-    askFilesOnTheCommandLine();
+    chooseDialogs(arguments.textDialogs);
     AcEdCommandLine::instance().setInput(input.get());
     if (arguments.loadModule)
     {
@@ -142,6 +145,8 @@ int runShellCommand(int argc, const char* const* argv)
         }
         if (argument == "--no-module")
             arguments.loadModule = false;
+        else if (argument == "--text-dialogs")
+            arguments.textDialogs = true;
         else if (argument == "--script")
         {
             if (i + 1 >= argc)

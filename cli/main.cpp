@@ -7,6 +7,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/GuiCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/OptionsBatch.h"
 #include "cli/SettingsCommand.h"
 #include "cli/ShellCommand.h"
 
@@ -23,7 +24,10 @@ constexpr const char* kHelp =
     "  export      export a drawing to a VRML file (see 'lumora export --help')\n"
     "  gui         open drawings in the desktop window (see 'lumora gui --help')\n"
     "  info        print what a drawing holds and the damage found in it\n"
-    "  settings    print the export settings stored for the current user\n"
+    "  options     fill in the options dialog: [--tab N] [--set ID=VALUE]... (see 'lumora\n"
+    "              options --help')\n"
+    "  settings    print the export settings stored for the current user; 'settings set NAME\n"
+    "              VALUE' sets one, checked as the options dialog checks it\n"
     "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
     "\n"
     "Options:\n"
@@ -71,8 +75,12 @@ int main(int argc, char** argv)
         return runShellCommand(argc - 2, argv + 2);
     if (first == "info")
         return runInfoCommand(argc - 2, argv + 2, stdout, stderr);
+    if (first == "options")
+        return runOptionsCommand(argc - 2, argv + 2);
     if (first == "settings")
     {
+        if (argc > 2 && std::string_view(argv[2]) == "set")
+            return runSettingsSetCommand(argc - 3, argv + 3);
         if (argc > 2)
             return usageError("unexpected argument", argv[2]);
         return runSettingsCommand(stdout);

@@ -105,6 +105,13 @@ bool CommandLine::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_input || event->type() != QEvent::KeyPress)
         return QDockWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape)
+    {
+        m_input->clear();
+        print("*Cancel*\n");
+        emit cancelled();
+        return true;
+    }
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
     if (m_history.isEmpty())

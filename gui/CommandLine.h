@@ -33,6 +33,8 @@ class CommandLine : public QDockWidget
   signals:
     // A line entered (Enter), as typed.
     void lineEntered(const QString& line);
+    // Escape in the input line: the prompt is to be cancelled.
+    void cancelled();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include "gui/DrawingSceneBuilder.h"
 #include "gui/DrawingView.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/ap/AcApDocument.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AdsCodes.h"
@@ -10,16 +12,9 @@
 #include "host/ed/AcGsView.h"
 #include "host/ed/acedGetVar.h"
 #include "host/ed/acgsGetGsView.h"
-#include "host/rx/AcArray.h"
-#include "host/win/WideText.h"
 
 namespace
 {
-std::wstring wide(const QString& text)
-{
-    return text.toStdWString();
-}
-
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -40,22 +35,12 @@ QVector3D sceneVector(const AcGePoint3d& p, const std::array<double, 3>& origin)
 }
 } // namespace
 
-DrawingDocument::DrawingDocument(QString path, std::unique_ptr<AcDbDatabase> database)
-    : m_path(std::move(path)), m_database(std::move(database))
-{
-}
-
-DrawingDocument::~DrawingDocument()
-{
-    if (acdbCurDwg() == m_database.get())
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-}
-
-std::unique_ptr<DrawingDocument> DrawingDocument::open(const QString& path, QString& error)
+std::unique_ptr<AcDbDatabase> DrawingDocument::read(const QString& path, QString& error,
+                                                    QStringList& problems)
 {
     DxfIssues issues;
     AcDbDatabase* read = nullptr;
-    const Acad::ErrorStatus status = readDxfDrawing(wide(path).c_str(), read, issues);
+    const Acad::ErrorStatus status = readDxfDrawing(path.toStdWString().c_str(), read, issues);
     std::unique_ptr<AcDbDatabase> database(read);
     const std::string name = path.toStdString();
     if (status == Acad::eFileNotFound)
@@ -65,11 +50,24 @@ std::unique_ptr<DrawingDocument> DrawingDocument::open(const QString& path, QStr
                                : fromUtf8(issues.report(name)).trimmed();
     if (status != Acad::eOk || !database)
         return nullptr;
-    std::unique_ptr<DrawingDocument> document(new DrawingDocument(path, std::move(database)));
     for (const DxfIssue& issue : issues.list())
-        document->m_problems.append(fromUtf8(issue.text(name)));
-    document->rebuildScene();
-    return document;
+        problems.append(fromUtf8(issue.text(name)));
+    return database;
+}
+
+DrawingDocument::DrawingDocument(AcApDocument* document) : m_document(document)
+{
+    rebuildScene();
+}
+
+AcDbDatabase* DrawingDocument::database() const
+{
+    return m_document->database();
+}
+
+QString DrawingDocument::path() const
+{
+    return QString::fromStdWString(m_document->fileName());
 }
 
 DrawingView* DrawingDocument::view(QWidget* parent)
@@ -84,9 +82,16 @@ DrawingView* DrawingDocument::view(QWidget* parent)
 
 void DrawingDocument::rebuildScene()
 {
-    m_scene = std::make_shared<const DrawingScene>(buildDrawingScene(*m_database));
+    m_sceneChanges = database()->changeCount();
+    m_scene = std::make_shared<const DrawingScene>(buildDrawingScene(*database()));
     if (m_view != nullptr)
         m_view->setScene(m_scene);
+}
+
+void DrawingDocument::rebuildIfChanged()
+{
+    if (database()->changeCount() != m_sceneChanges)
+        rebuildScene();
 }
 
 void DrawingDocument::showActiveView()
@@ -94,7 +99,7 @@ void DrawingDocument::showActiveView()
     if (m_view == nullptr)
         return;
     AcGsView camera;
-    if (acdbCurDwg() != m_database.get() || !acgsGetViewParameters(currentViewport(), &camera))
+    if (acdbCurDwg() != database() || !acgsGetViewParameters(currentViewport(), &camera))
     {
         m_view->setStandardView(ViewCamera::Standard::kTop);
         return;
@@ -109,17 +114,18 @@ void DrawingDocument::showActiveView()
 
 bool DrawingDocument::isModified() const
 {
-    AcArray<AcDbObjectId> changed;
-    m_database->getChangedObjects(changed);
-    return !changed.isEmpty();
+    return m_document->isModified();
 }
 
 bool DrawingDocument::save(QString& error)
 {
     DxfIssues issues;
-    if (saveDxfDrawing(m_database.get(), issues) == Acad::eOk)
+    if (saveDxfDrawing(database(), issues) == Acad::eOk)
+    {
+        m_document->markSaved();
         return true;
-    error = issues.empty() ? m_path + ": the drawing cannot be saved"
-                           : fromUtf8(issues.report(m_path.toStdString())).trimmed();
+    }
+    error = issues.empty() ? path() + ": the drawing cannot be saved"
+                           : fromUtf8(issues.report(path().toStdString())).trimmed();
     return false;
 }

@@ -1,46 +1,49 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
+class AcApDocument;
 class AcDbDatabase;
 class DrawingScene;
 class DrawingView;
 class QWidget;
 
-// One open drawing of the window: its database, the scene built from it and the view showing it.
+// The window's side of one open drawing of the host's document manager: the scene built from its
+// database and the view showing it. The document belongs to the document manager.
 class DrawingDocument
 {
   public:
-    // Reads the DXF file at `path`. Null, with the reason in `error`, when there is no drawing to
-    // show; a file read despite damage gives a document whose problems() list it.
-    static std::unique_ptr<DrawingDocument> open(const QString& path, QString& error);
-    ~DrawingDocument();
+    // Reads the DXF file at `path` into a new database. Null, with the reason in `error`, when
+    // there is no drawing; the problems of a file read despite damage go to `problems`.
+    static std::unique_ptr<AcDbDatabase> read(const QString& path, QString& error,
+                                              QStringList& problems);
 
-    const QString& path() const { return m_path; }
-    AcDbDatabase* database() const { return m_database.get(); }
-    const QStringList& problems() const { return m_problems; }
-    // Made on first use; parented to `parent` (the window's tab).
+    explicit DrawingDocument(AcApDocument* document);
+
+    AcApDocument* document() const { return m_document; }
+    AcDbDatabase* database() const;
+    QString path() const;
+    // Made on first use; parented to `parent` (the window's tabs).
     DrawingView* view(QWidget* parent);
     DrawingView* existingView() const { return m_view; }
 
-    // Builds the scene anew from the database (after a change) and gives it to the view.
-    void rebuildScene();
-    // Sets the view's camera to the drawing's current viewport (the view the drawing was saved
-    // in); zoom extents from the top when it has none. The drawing must be the working one.
+    // Builds the scene anew when the database changed since the last build.
+    void rebuildIfChanged();
+    // Sets the view's camera to the drawing's current viewport; zoom extents from the top when it
+    // has none. The drawing must be the current one.
     void showActiveView();
-    // Changed objects not yet saved.
     bool isModified() const;
     // Saves the changes into the drawing's file (the previous file kept as .bak); false with the
     // reason in `error`.
     bool save(QString& error);
 
   private:
-    DrawingDocument(QString path, std::unique_ptr<AcDbDatabase> database);
+    void rebuildScene();
 
-    QString m_path;
-    std::unique_ptr<AcDbDatabase> m_database;
-    QStringList m_problems;
+    AcApDocument* m_document;
     std::shared_ptr<const DrawingScene> m_scene;
+    std::uint64_t m_sceneChanges = 0;
     DrawingView* m_view = nullptr;
 };

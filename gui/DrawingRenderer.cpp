@@ -46,7 +46,7 @@ void main()
 )";
 
 // The selection keeps a hint of its own colours under the highlight.
-const QVector4D kHighlight(0.3f, 0.65f, 1.0f, 0.55f);
+const QVector4D kHighlight(0.25f, 0.7f, 1.0f, 0.7f);
 const QVector4D kNoHighlight(0, 0, 0, 0);
 
 std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertexShader,

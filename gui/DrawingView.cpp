@@ -255,22 +255,36 @@ void DrawingView::finishClick(QPoint at, bool remove)
         emit entityPicked(picked, pointOnViewPlane(at));
         return;
     }
-    if (picked < 0)
+    if (picked >= 0)
+        applyMouseSelection({picked}, remove);
+}
+
+void DrawingView::applyMouseSelection(const std::vector<int>& found, bool remove)
+{
+    std::vector<int> changed;
+    for (int index : found)
+    {
+        const bool selected =
+            std::find(m_selection.begin(), m_selection.end(), index) != m_selection.end();
+        if (selected == remove)
+            changed.push_back(index);
+    }
+    if (changed.empty())
         return;
     if (remove)
-        removeFromSelection({picked});
+        removeFromSelection(changed);
     else
-        addToSelection({picked});
+        addToSelection(changed);
+    if (remove)
+        emit selectedByMouse({}, changed);
+    else
+        emit selectedByMouse(changed, {});
 }
 
 void DrawingView::finishRectangle(QPoint from, QPoint to, bool remove)
 {
     const DrawingPicker picker(*m_scene, m_camera, size());
     const QRectF rect = QRectF(from, to).normalized();
-    const std::vector<int> found =
-        to.x() >= from.x() ? picker.windowSelect(rect) : picker.crossingSelect(rect);
-    if (remove)
-        removeFromSelection(found);
-    else
-        addToSelection(found);
+    applyMouseSelection(
+        to.x() >= from.x() ? picker.windowSelect(rect) : picker.crossingSelect(rect), remove);
 }

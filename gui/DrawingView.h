@@ -57,6 +57,9 @@ class DrawingView : public QOpenGLWidget
 
   signals:
     void selectionChanged();
+    // In kSelect mode, what a click or a rectangle changed: the entities it added to the selection
+    // and those it removed (indexes into scene().entities).
+    void selectedByMouse(std::vector<int> added, std::vector<int> removed);
     // In kSingleEntity mode: the entity clicked, or -1 for a click on nothing; the point on
     // the view plane through the target, in scene coordinates.
     void entityPicked(int entity, QVector3D point);
@@ -85,6 +88,7 @@ class DrawingView : public QOpenGLWidget
     };
 
     void finishClick(QPoint at, bool remove);
+    void applyMouseSelection(const std::vector<int>& found, bool remove);
     void finishRectangle(QPoint from, QPoint to, bool remove);
     void updateHighlight();
     void releaseGl();

@@ -5,11 +5,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "gui/GuiHost.h"
 #include "gui/GuiOptions.h"
-#include "gui/HostSession.h"
 #include "gui/MainWindow.h"
 
-extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, char** argv)
+extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, char** argv,
+                                                                    const wchar_t* modulePath)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -36,7 +37,7 @@ extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, ch
     QApplication::setOrganizationName("Lumora");
     QApplication::setApplicationName("Lumora");
 
-    HostSession session;
+    GuiHost host(QString::fromWCharArray(modulePath ? modulePath : L""));
     MainWindow window;
     window.show();
     for (const QString& drawing : options->drawings)

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,35 +13,65 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextStream>
+#include <algorithm>
 
-#include "export/LumoraUtils.h"
+#include "app/CommandHooks.h"
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
-#include "gui/DrawingPicker.h"
 #include "gui/DrawingScene.h"
 #include "gui/DrawingView.h"
-#include "gui/HostSession.h"
+#include "gui/GuiHost.h"
 #include "gui/ProgressMeter.h"
 #include "gui/VrmlPreview.h"
-#include "host/db/AcDbHostApplicationServices.h"
-#include "host/rx/AcArray.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/ap/AcApDocument.h"
+#include "host/db/AcDbDatabase.h"
+#include "host/db/AdsCodes.h"
+#include "host/db/acdbOpen.h"
+#include "host/ed/AcEdCommandLine.h"
+#include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/AcEdMenuGroups.h"
+#include "host/ed/AcEdScriptInput.h"
+#include "host/ed/acedGetVar.h"
+#include "host/ed/acedSSGet.h"
+#include "host/ed/acutPrintf.h"
+#include "host/ui/qt/QtDialogBackend.h"
 
 namespace
 {
 constexpr int kRecentDrawings = 8;
 constexpr const char* kRecentKey = "recentDrawings";
+constexpr const char* kSelectPrompt = "Select objects: ";
 
-// "x,y" or "x,y,z" in drawing units.
-bool parsePoint(const QString& text, QVector3D& point)
+QString handlesOf(const DrawingView& view, const std::vector<int>& entities)
 {
-    const QStringList parts = text.split(',');
-    if (parts.size() < 2 || parts.size() > 3)
-        return false;
-    bool ok[3] = {true, true, true};
-    point = QVector3D(parts[0].toFloat(&ok[0]), parts[1].toFloat(&ok[1]),
-                      parts.size() == 3 ? parts[2].toFloat(&ok[2]) : 0.0f);
-    return ok[0] && ok[1] && ok[2];
+    QStringList handles;
+    for (int index : entities)
+        handles.append(
+            QString::fromStdWString(view.scene().entities[std::size_t(index)].id.handle().text()));
+    return handles.join(' ');
+}
+
+short fileDialogSetting()
+{
+    resbuf value{};
+    return acedGetVar(L"filedia", &value) == RTNORM ? value.resval.rint : short(1);
+}
+
+void setFileDialogSetting(short on)
+{
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = on;
+    acedSetVar(L"filedia", &value);
+}
+
+std::string askLine(const std::string& prompt, AcEdCommandLine::Mode mode, bool& answered)
+{
+    std::string answer;
+    answered =
+        AcEdCommandLine::instance().ask(prompt, answer, mode) == AcEdCommandLine::Result::kAnswer;
+    return answer;
 }
 } // namespace
 
@@ -55,19 +85,47 @@ MainWindow::MainWindow() : m_tabs(new QTabWidget(this)), m_commandLine(new Comma
     addDockWidget(Qt::BottomDockWidgetArea, m_commandLine);
     resizeDocks({m_commandLine}, {150}, Qt::Vertical);
     m_meter = std::make_unique<ProgressMeter>(statusBar());
+    // The module's dialogs are windows of their own, modal to this one.
+    m_dialogs = std::make_unique<QtDialogBackend>(this);
+    AfxSetUiBackend(m_dialogs.get());
     buildMenus();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::activateTab);
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
     connect(m_commandLine, &CommandLine::lineEntered, this, &MainWindow::runLine);
-    QString error = tr("the host session is not set up");
-    if (HostSession::current() == nullptr || !HostSession::current()->isReady(error))
-        m_commandLine->print("Exports are not available: " + error + "\n");
+    connect(m_commandLine, &CommandLine::cancelled, this, [this] { m_input.cancel(); });
+    connect(&m_input, &WindowInput::prompted, this, &MainWindow::promptShown);
+    connect(&m_input, &WindowInput::answered, this, [this] { m_commandLine->setPrompt({}); });
+    AcEdCommandLine::instance().setInput(&m_input);
+    registerWindowCommands();
+    // The export file the module's command chose, so that the preview can show it afterwards.
+    CommandHooks& hooks = commandHooks();
+    auto choose = hooks.chooseExportFile;
+    hooks.chooseExportFile = [this, choose](const std::wstring& defaultPath,
+                                            const std::wstring& folder, const std::wstring& filter,
+                                            std::wstring& chosen)
+    {
+        const bool ok = choose && choose(defaultPath, folder, filter, chosen);
+        m_exportChosen = ok ? QString::fromStdWString(chosen) : QString();
+        return ok;
+    };
+    if (GuiHost::current() == nullptr || !GuiHost::current()->moduleLoaded())
+        m_commandLine->print(
+            tr("The module is not loaded: %1\n")
+                .arg(GuiHost::current() ? GuiHost::current()->moduleError() : tr("no host")));
     statusBar()->showMessage(tr("Ready"));
+    syncMenus();
 }
 
 MainWindow::~MainWindow()
 {
-    // The views go before the documents that own their scenes.
+    m_closing = true;
+    m_input.end();
+    if (AcEdCommandLine::instance().input() == &m_input)
+        AcEdCommandLine::instance().setInput(nullptr);
+    resetCommandHooks();
+    AfxSetUiBackend(nullptr);
+    // The views go before the documents whose scenes they draw; the documents stay open in the
+    // document manager until the host ends.
     while (m_tabs->count() > 0)
     {
         QWidget* page = m_tabs->widget(0);
@@ -101,14 +159,8 @@ void MainWindow::buildMenus()
                     });
     file->addSeparator();
     file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { runLine("SAVE"); });
-    file->addAction(tr("&Export selection..."), this,
-                    [this]
-                    {
-                        const QString path = QFileDialog::getSaveFileName(
-                            this, tr("Export to VRML"), QString(), tr("VRML files (*.wrl)"));
-                        if (!path.isEmpty())
-                            exportSelection(path);
-                    });
+    file->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, [this] { runLine("SAVEAS"); });
+    file->addAction(tr("&Export to VRML..."), this, [this] { runLine("lumora"); });
     file->addAction(tr("&Close"), QKeySequence::Close, this,
                     [this] { closeTab(m_tabs->currentIndex()); });
     file->addSeparator();
@@ -123,6 +175,16 @@ void MainWindow::buildMenus()
     view->addAction(tr("&Front"), this, [this] { runLine("VIEW FRONT"); });
     view->addAction(tr("&Side"), this, [this] { runLine("VIEW SIDE"); });
     view->addAction(tr("&Isometric"), this, [this] { runLine("VIEW ISO"); });
+}
+
+void MainWindow::registerWindowCommands()
+{
+    AcEdCommandProcessor& processor = AcEdCommandProcessor::instance();
+    processor.addHostCommand(L"PREVIEW", [this] { return previewCommand(); });
+    processor.addHostCommand(L"ZOOM", [this] { return zoomCommand(); });
+    processor.addHostCommand(L"VIEW", [this] { return viewCommand(); });
+    processor.addHostCommand(L"SELECT", [this] { return selectCommand(); });
+    processor.addHostCommand(L"QUIT", [this] { return quitCommand(); });
 }
 
 void MainWindow::updateRecentMenu()
@@ -160,35 +222,21 @@ void MainWindow::showMessage(const QString& title, const QString& text)
 bool MainWindow::openDrawing(const QString& path)
 {
     QString error;
-    std::unique_ptr<DrawingDocument> document = DrawingDocument::open(path, error);
-    if (!document)
+    QStringList problems;
+    std::unique_ptr<AcDbDatabase> database = DrawingDocument::read(path, error, problems);
+    if (!database)
     {
         showMessage(tr("Open drawing"), error);
         return false;
     }
-    for (const QString& problem : document->problems())
+    for (const QString& problem : problems)
         m_commandLine->print(problem + "\n");
-    DrawingDocument& opened = *document;
-    m_documents.push_back(std::move(document));
-    DrawingView* view = opened.view(m_tabs);
-    connect(view, &DrawingView::renderingFailed, this,
-            [this](const QString& reason) {
-                showMessage(tr("Drawing view"), tr("The drawing cannot be drawn: %1").arg(reason));
-            });
-    connect(view, &DrawingView::selectionChanged, this,
-            [this, view] {
-                statusBar()->showMessage(tr("%n selected", nullptr, int(view->selection().size())));
-            });
-    acdbHostApplicationServices()->setWorkingDatabase(opened.database());
-    const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
-    m_tabs->setTabToolTip(index, path);
-    m_tabs->setCurrentIndex(index);
-    opened.showActiveView();
-    rememberRecent(path);
-    m_commandLine->print(tr("Opened %1: %n entities shown", nullptr,
-                            int(opened.existingView()->scene().entities.size()))
-                             .arg(path) +
-                         "\n");
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Opening tells every module of the new drawing; the module queues its menu loader then.
+    acDocManager->addDocument(std::move(database), absolute.toStdWString());
+    AcEdCommandProcessor::instance().runQueuedExpressions();
+    rememberRecent(absolute);
+    afterCommand();
     return true;
 }
 
@@ -210,9 +258,9 @@ bool MainWindow::openPreview(const QString& path)
 DrawingDocument* MainWindow::currentDocument() const
 {
     QWidget* page = m_tabs->currentWidget();
-    for (const auto& document : m_documents)
-        if (document->existingView() == page)
-            return document.get();
+    for (const auto& [document, drawing] : m_documents)
+        if (drawing->existingView() == page)
+            return drawing.get();
     return nullptr;
 }
 
@@ -229,27 +277,234 @@ VrmlPreview* MainWindow::currentPreview() const
 void MainWindow::activateTab(int)
 {
     // The drawing of the tab in front is the one commands work on.
-    if (DrawingDocument* document = currentDocument())
-        acdbHostApplicationServices()->setWorkingDatabase(document->database());
+    if (DrawingDocument* drawing = currentDocument())
+        acDocManager->setCurDocument(drawing->document());
 }
 
-bool MainWindow::askToSave(DrawingDocument& document)
+void MainWindow::connectView(DrawingView* view)
 {
-    if (!document.isModified())
-        return true;
-    if (m_scriptRunning)
+    connect(view, &DrawingView::renderingFailed, this,
+            [this](const QString& reason) {
+                showMessage(tr("Drawing view"), tr("The drawing cannot be drawn: %1").arg(reason));
+            });
+    connect(view, &DrawingView::selectionChanged, this,
+            [this, view] {
+                statusBar()->showMessage(tr("%n selected", nullptr, int(view->selection().size())));
+            });
+    connect(view, &DrawingView::selectedByMouse, this,
+            [this, view](std::vector<int> added, std::vector<int> removed)
+            { answerWithMouse(view, added, removed); });
+    connect(view, &DrawingView::selectionEnded, this,
+            [this](bool accepted)
+            {
+                if (!m_input.isWaiting())
+                    return;
+                if (accepted)
+                    m_input.submit(QString());
+                else
+                    m_input.cancel();
+            });
+}
+
+void MainWindow::syncDocuments()
+{
+    const std::vector<AcApDocument*> open = acDocManager->documents();
+    // Drawings the host closed lose their tabs.
+    for (auto it = m_documents.begin(); it != m_documents.end();)
+        if (std::find(open.begin(), open.end(), it->first) == open.end())
+        {
+            if (DrawingView* view = it->second->existingView())
+            {
+                m_tabs->removeTab(m_tabs->indexOf(view));
+                delete view;
+            }
+            it = m_documents.erase(it);
+        }
+        else
+            ++it;
+    // New drawings get tabs, in their own saved view.
+    for (AcApDocument* document : open)
+        if (m_documents.find(document) == m_documents.end())
+        {
+            auto drawing = std::make_unique<DrawingDocument>(document);
+            DrawingView* view = drawing->view(m_tabs);
+            connectView(view);
+            const int index = m_tabs->addTab(view, QFileInfo(drawing->path()).fileName());
+            m_tabs->setTabToolTip(index, drawing->path());
+            AcApDocManager::CurrentDocumentScope scope(document);
+            drawing->showActiveView();
+            m_commandLine->print(
+                tr("%1: %n entities shown\n", nullptr, int(view->scene().entities.size()))
+                    .arg(drawing->path()));
+            m_documents.emplace(document, std::move(drawing));
+        }
+    for (auto& [document, drawing] : m_documents)
+        drawing->rebuildIfChanged();
+    // The host's current drawing is the tab in front (a preview may be in front instead).
+    if (AcApDocument* current = acDocManager->curDocument())
+        if (currentDocument() == nullptr || currentDocument()->document() != current)
+            if (auto found = m_documents.find(current); found != m_documents.end())
+                m_tabs->setCurrentWidget(found->second->existingView());
+}
+
+void MainWindow::syncMenus()
+{
+    const auto& groups = AcEdMenuGroups::instance().groups();
+    for (auto it = m_groupMenus.begin(); it != m_groupMenus.end();)
+    {
+        const bool loaded = std::any_of(groups.begin(), groups.end(),
+                                        [&](const auto& group) { return group.name == it->first; });
+        if (loaded)
+            ++it;
+        else
+        {
+            delete it->second;
+            it = m_groupMenus.erase(it);
+        }
+    }
+    for (const AcEdMenuGroups::Group& group : groups)
+    {
+        if (m_groupMenus.count(group.name) || group.items.empty())
+            continue;
+        const QString title =
+            QString::fromStdWString(group.pulldown.empty() ? group.name : group.pulldown);
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(QString::fromStdWString(group.name));
+        for (const AcEdMenuGroups::Item& item : group.items)
+        {
+            const QString command = QString::fromStdWString(item.command);
+            QAction* action = menu->addAction(QString::fromStdWString(item.label), this,
+                                              [this, command] { runLine(command); });
+            action->setStatusTip(QString::fromStdWString(item.help));
+        }
+        m_groupMenus.emplace(group.name, menu);
+    }
+}
+
+void MainWindow::afterCommand()
+{
+    syncDocuments();
+    syncMenus();
+    if (!m_exportChosen.isEmpty() && m_meter->meterCount() > 0 && QFile::exists(m_exportChosen))
+    {
+        m_lastExport = m_exportChosen;
+        m_exportChosen.clear();
+        openPreview(m_lastExport);
+    }
+}
+
+void MainWindow::promptShown(const QString& prompt)
+{
+    m_commandLine->setPrompt(prompt.trimmed());
+    DrawingView* view = currentView();
+    if (view == nullptr)
+        return;
+    if (prompt.toStdString() == kSelectPrompt)
+    {
+        // Entities selected before the command are its selection, as if picked now.
+        if (!m_selectionOffered && !view->selection().empty() && !m_input.hasQueuedLines())
+        {
+            m_selectionOffered = true;
+            m_input.submit(handlesOf(*view, view->selection()));
+            m_input.submit(QString());
+        }
+        view->setPickMode(DrawingView::PickMode::kSelect);
+    }
+}
+
+void MainWindow::answerWithMouse(DrawingView* view, const std::vector<int>& added,
+                                 const std::vector<int>& removed)
+{
+    if (!m_input.isWaiting())
+        return;
+    QString line;
+    if (m_input.currentPrompt() == kSelectPrompt)
+        line = removed.empty() ? handlesOf(*view, added) : "R " + handlesOf(*view, removed) + " A";
+    else if (!added.empty())
+        line = handlesOf(*view, {added.front()});
+    if (line.isEmpty())
+        return;
+    m_commandLine->print(QString::fromStdString(m_input.currentPrompt()) + line + "\n");
+    m_input.submit(line);
+}
+
+void MainWindow::runLine(const QString& lines)
+{
+    for (const QString& line : lines.split('\n'))
+        m_input.submit(line);
+    // A prompt waiting takes the lines itself; otherwise they start commands.
+    if (m_input.isWaiting() || m_processing)
+        return;
+    processLines();
+}
+
+void MainWindow::processLines()
+{
+    m_processing = true;
+    AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    AcEdCommandProcessor& processor = AcEdCommandProcessor::instance();
+    while (!m_closing && (m_input.hasQueuedLines() || commandLine.hasPending()))
+    {
+        std::string answer;
+        const AcEdCommandLine::Result result = commandLine.ask("Command: ", answer);
+        if (result == AcEdCommandLine::Result::kEnd)
+            break;
+        if (result == AcEdCommandLine::Result::kCancel)
+        {
+            commandLine.discardPending();
+            continue;
+        }
+        m_selectionOffered = false;
+        const bool hadSelection = currentView() && !currentView()->selection().empty();
+        processor.execute(answer);
+        // A command took the selection made before it, as the host's commands do.
+        if (hadSelection && m_selectionOffered && currentView())
+            currentView()->setSelection({});
+        afterCommand();
+    }
+    m_processing = false;
+}
+
+bool MainWindow::runScript(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        showMessage(tr("Script"), tr("%1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    AcEdScriptInput script = AcEdScriptInput::fromText(file.readAll().toStdString());
+    // While a script runs, its lines answer every prompt, the file dialog's too.
+    const short fileDialog = fileDialogSetting();
+    setFileDialogSetting(0);
+    m_scriptRunning = true;
+    // Dialogs too take the script's answers, on the command line.
+    AfxSetUiBackend(nullptr);
+    AcEdCommandLine::instance().setInput(&script);
+    AcEdCommandProcessor::instance().run();
+    AcEdCommandLine::instance().setInput(&m_input);
+    AfxSetUiBackend(m_dialogs.get());
+    m_scriptRunning = false;
+    setFileDialogSetting(fileDialog);
+    afterCommand();
+    return true;
+}
+
+bool MainWindow::askToSave(DrawingDocument& drawing)
+{
+    if (!drawing.isModified() || m_scriptRunning)
         return true;
     const auto answer = QMessageBox::question(
         this, tr("Unsaved changes"),
         tr("%1 has changes that are not saved. Save them?")
-            .arg(QFileInfo(document.path()).fileName()),
+            .arg(QFileInfo(drawing.path()).fileName()),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Discard)
         return true;
     QString error;
-    if (document.save(error))
+    if (drawing.save(error))
         return true;
     showMessage(tr("Save"), error);
     return false;
@@ -260,220 +515,122 @@ bool MainWindow::closeTab(int index)
     if (index < 0 || index >= m_tabs->count())
         return false;
     QWidget* page = m_tabs->widget(index);
-    const auto owner = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [page](const auto& d) { return d->existingView() == page; });
-    if (owner != m_documents.end() && !askToSave(**owner))
-        return false;
+    for (auto& [document, drawing] : m_documents)
+        if (drawing->existingView() == page)
+        {
+            if (!askToSave(*drawing))
+                return false;
+            acDocManager->closeDocument(document);
+            syncDocuments();
+            return true;
+        }
     m_tabs->removeTab(index);
     delete page;
-    if (owner != m_documents.end())
-        m_documents.erase(owner);
-    activateTab(m_tabs->currentIndex());
     return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    for (const auto& document : m_documents)
-        if (!askToSave(*document))
+    for (auto& [document, drawing] : m_documents)
+        if (!askToSave(*drawing))
         {
             event->ignore();
             return;
         }
+    m_closing = true;
+    m_input.end();
     event->accept();
 }
 
-bool MainWindow::exportSelection(const QString& path)
+int MainWindow::previewCommand()
 {
-    DrawingView* view = currentView();
-    if (view == nullptr || view->selection().empty())
+    const std::string prompt = m_lastExport.isEmpty()
+                                   ? "VRML file to preview: "
+                                   : "VRML file to preview <" + m_lastExport.toStdString() + ">: ";
+    bool answered = false;
+    const QString given =
+        QString::fromStdString(askLine(prompt, AcEdCommandLine::Mode::kLine, answered)).trimmed();
+    if (!answered)
+        return RTCAN;
+    const QString path = given.isEmpty() ? m_lastExport : given;
+    if (path.isEmpty())
     {
-        showMessage(tr("Export"), tr("Select the objects to export first."));
-        return false;
+        acutPrintf(L"\nNo file exported yet.");
+        return RTNORM;
     }
-    AcArray<AcDbObjectId> ids;
-    for (AcDbObjectId id : view->selectedIds())
-        ids.append(id);
-    const QString target = QFileInfo(path).absoluteFilePath();
-    if (!LumoraUtils::convertEntities(ids, target.toStdWString().c_str()))
-    {
-        showMessage(tr("Export"), tr("%1 could not be written.").arg(target));
-        return false;
-    }
-    m_lastExport = target;
-    m_commandLine->print(tr("Exported %n entities to %1", nullptr, int(ids.length())).arg(target) +
-                         "\n");
-    return openPreview(target);
+    openPreview(path);
+    return RTNORM;
 }
 
-void MainWindow::selectInRectangle(const QStringList& arguments, bool crossing)
+int MainWindow::zoomCommand()
 {
-    DrawingView* view = currentView();
-    QVector3D first, second;
-    if (view == nullptr || arguments.size() != 2 || !parsePoint(arguments[0], first) ||
-        !parsePoint(arguments[1], second))
-    {
-        m_commandLine->print(tr("Give two corners: x,y x,y") + "\n");
-        return;
-    }
-    const auto& origin = view->scene().origin;
-    const QVector3D shift{float(origin[0]), float(origin[1]), float(origin[2])};
-    const QPointF a = view->camera().toPixel(first - shift, view->size());
-    const QPointF b = view->camera().toPixel(second - shift, view->size());
-    const DrawingPicker picker(view->scene(), view->camera(), view->size());
-    const QRectF rect = QRectF(a, b).normalized();
-    view->addToSelection(crossing ? picker.crossingSelect(rect) : picker.windowSelect(rect));
+    bool answered = false;
+    const QString option = QString::fromStdString(
+        askLine("Enter an option [Extents]: ", AcEdCommandLine::Mode::kWord, answered));
+    if (!answered)
+        return RTCAN;
+    if (DrawingView* view = currentView();
+        view && (option.isEmpty() || option.startsWith('E', Qt::CaseInsensitive)))
+        view->zoomExtents();
+    return RTNORM;
 }
 
-bool MainWindow::runLocalCommand(const QString& name, const QStringList& arguments)
+int MainWindow::viewCommand()
 {
+    bool answered = false;
+    const QString option =
+        QString::fromStdString(
+            askLine("Enter a view [Top/Front/Side/Iso]: ", AcEdCommandLine::Mode::kWord, answered))
+            .toUpper();
+    if (!answered)
+        return RTCAN;
+    static const std::pair<const char*, ViewCamera::Standard> kViews[] = {
+        {"T", ViewCamera::Standard::kTop},
+        {"F", ViewCamera::Standard::kFront},
+        {"S", ViewCamera::Standard::kSide},
+        {"I", ViewCamera::Standard::kIsometric}};
     DrawingView* view = currentView();
-    const QString first = arguments.value(0).toUpper();
-    if (name == "OPEN" && !arguments.isEmpty())
-        openDrawing(arguments.join(' '));
-    else if (name == "PREVIEW")
-    {
-        const QString path = arguments.isEmpty() ? m_lastExport : arguments.join(' ');
-        if (path.isEmpty())
-            m_commandLine->print(tr("No file exported yet: PREVIEW FILE.wrl") + "\n");
-        else
-            openPreview(path);
-    }
-    else if (name == "EXPORT" && !arguments.isEmpty())
-        exportSelection(arguments.join(' '));
-    else if (name == "SAVE")
-    {
-        QString error;
-        if (DrawingDocument* document = currentDocument(); document && !document->save(error))
-            showMessage(tr("Save"), error);
-    }
-    else if (name == "CLOSE")
-        closeTab(m_tabs->currentIndex());
-    else if (name == "QUIT")
-        close();
-    else if (name == "SELECT" && view != nullptr)
-    {
-        if (first == "ALL")
+    for (const auto& [letter, standard] : kViews)
+        if (view && option.startsWith(letter))
         {
-            std::vector<int> all(view->scene().entities.size());
-            for (std::size_t i = 0; i < all.size(); ++i)
-                all[i] = int(i);
-            view->setSelection(all);
+            view->setStandardView(standard);
+            return RTNORM;
         }
-        else if (first == "NONE")
-            view->setSelection({});
-        else if (first == "W" || first == "WINDOW" || first == "C" || first == "CROSSING")
-            selectInRectangle(arguments.mid(1), first.startsWith('C'));
-        else
-            return false;
-    }
-    else if ((name == "ZOOM" && (first == "E" || first == "EXTENTS")) || name == "ZE")
-    {
-        if (view != nullptr)
-            view->zoomExtents();
-    }
-    else if (name == "VIEW" && view != nullptr)
-    {
-        static const std::pair<const char*, ViewCamera::Standard> kViews[] = {
-            {"TOP", ViewCamera::Standard::kTop},
-            {"FRONT", ViewCamera::Standard::kFront},
-            {"SIDE", ViewCamera::Standard::kSide},
-            {"ISO", ViewCamera::Standard::kIsometric}};
-        for (const auto& [text, standard] : kViews)
-            if (first == text)
-            {
-                view->setStandardView(standard);
-                return true;
-            }
-        return false;
-    }
-    else
-        return false;
-    return true;
+    acutPrintf(L"\nInvalid option.");
+    return RTNORM;
 }
 
-void MainWindow::runLine(const QString& line)
-{
-    QStringList words = line.trimmed().split(' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return;
-    const QString name = words.takeFirst().toUpper();
-    if (!runLocalCommand(name, words))
-        m_commandLine->print(tr("Unknown command \"%1\".").arg(name) + "\n");
-}
-
-bool MainWindow::runScript(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-    {
-        showMessage(tr("Script"), tr("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    m_scriptRunning = true;
-    QTextStream lines(&file);
-    while (!lines.atEnd())
-    {
-        const QString line = lines.readLine();
-        if (line.trimmed().startsWith(';'))
-            continue;
-        m_commandLine->print(m_commandLine->prompt() + " " + line + "\n");
-        runLine(line);
-        QCoreApplication::processEvents();
-    }
-    m_scriptRunning = false;
-    return true;
-}
-
-bool MainWindow::selectEntities(std::vector<AcDbObjectId>& ids)
+int MainWindow::selectCommand()
 {
     DrawingView* view = currentView();
     if (view == nullptr)
-        return false;
-    QEventLoop wait;
-    bool accepted = false;
-    const auto ended = connect(view, &DrawingView::selectionEnded, &wait,
-                               [&](bool ok)
-                               {
-                                   accepted = ok;
-                                   wait.quit();
-                               });
-    view->setPickMode(DrawingView::PickMode::kSelect);
-    view->setFocus();
-    wait.exec();
-    disconnect(ended);
-    if (!accepted)
-        return false;
-    ids = view->selectedIds();
-    return true;
+        return RTERROR;
+    view->setSelection({});
+    ads_name set{};
+    const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+    if (status != RTNORM)
+        return status == RTCAN ? RTCAN : RTNORM;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    std::vector<int> selected;
+    for (Adesk::Int32 i = 0; i < length; ++i)
+    {
+        ads_name entity{};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk)
+            if (const int index = view->scene().indexOf(id); index >= 0)
+                selected.push_back(index);
+    }
+    acedSSFree(set);
+    // Kept highlighted for the next command, which takes it as its selection.
+    view->setSelection(selected);
+    return RTNORM;
 }
 
-bool MainWindow::pickEntity(AcDbObjectId& id, AcGePoint3d& point)
+int MainWindow::quitCommand()
 {
-    DrawingView* view = currentView();
-    if (view == nullptr)
-        return false;
-    QEventLoop wait;
-    int picked = -1;
-    QVector3D at;
-    const auto clicked = connect(view, &DrawingView::entityPicked, &wait,
-                                 [&](int entity, QVector3D where)
-                                 {
-                                     picked = entity;
-                                     at = where;
-                                     wait.quit();
-                                 });
-    const auto ended = connect(view, &DrawingView::selectionEnded, &wait, [&] { wait.quit(); });
-    view->setPickMode(DrawingView::PickMode::kSingleEntity);
-    view->setFocus();
-    wait.exec();
-    disconnect(clicked);
-    disconnect(ended);
-    view->setPickMode(DrawingView::PickMode::kSelect);
-    if (picked < 0)
-        return false;
-    const auto& origin = view->scene().origin;
-    id = view->scene().entities[std::size_t(picked)].id;
-    point = AcGePoint3d(at.x() + origin[0], at.y() + origin[1], at.z() + origin[2]);
-    return true;
+    if (m_scriptRunning)
+        AcEdCommandProcessor::instance().quit(0);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return RTNORM;
 }

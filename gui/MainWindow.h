@@ -1,25 +1,33 @@
 #pragma once
 #include <QMainWindow>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
-#include "gui/MouseSelection.h"
+#include "gui/WindowInput.h"
 
+class AcApDocument;
 class CommandLine;
 class DrawingDocument;
 class DrawingView;
-class HostSession;
 class ProgressMeter;
+class QtDialogBackend;
 class QMenu;
 class QTabWidget;
 class VrmlPreview;
 
-// The desktop window of `lumora gui`: drawings as tabs in the middle, each in its drawing view,
-// previews of exported files as tabs beside them, the command line docked below, the File and
-// View menus and the status bar with the host's progress meter. Exports need the process's
-// HostSession.
-class MainWindow : public QMainWindow, public MouseSelection
+// The desktop window of `lumora gui`, the host's window: the open drawings of the document
+// manager as tabs, each in its drawing view, previews of VRML files as tabs beside them, the
+// host's command line docked below (the same commands, LISP and scripts as the shell), the File
+// and View menus, the pull-down menus the loaded menu groups bring (the module's LUMORA menu) and
+// the status bar with the host's progress meter.
+//
+// The mouse answers the host's selection prompts: at "Select objects: " each click, window and
+// crossing (Shift: removal) becomes the handles it picked, Enter or a right click ends the
+// selection; at other prompts of a command a click on an entity answers with its handle. Entities
+// selected at the Command prompt are the selection the next command's "Select objects: " takes.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -27,15 +35,17 @@ class MainWindow : public QMainWindow, public MouseSelection
     MainWindow();
     ~MainWindow() override;
 
-    // Opens a drawing in a new tab and makes it current; false (with a message in the window)
-    // when it cannot be read.
+    // Opens a drawing as a new current document; false (with a message in the window) when it
+    // cannot be read.
     bool openDrawing(const QString& path);
     // Opens a VRML file in a preview tab; false when it cannot be read or does not parse (the tab
     // then lists why).
     bool openPreview(const QString& path);
-    // Runs one command-line line, as if typed.
-    void runLine(const QString& line);
-    // Runs each line of a script file in turn; false when it cannot be read.
+    // Takes lines as if typed on the command line (one or more, separated by line breaks): at the
+    // Command prompt they run at once; while a command asks, they answer it.
+    void runLine(const QString& lines);
+    // Runs a script file on the command line, its lines answering every prompt (file names too);
+    // false when it cannot be read.
     bool runScript(const QString& path);
 
     DrawingDocument* currentDocument() const;
@@ -45,35 +55,54 @@ class MainWindow : public QMainWindow, public MouseSelection
     QTabWidget* tabs() const { return m_tabs; }
     const ProgressMeter& progressMeter() const { return *m_meter; }
     const QString& lastExport() const { return m_lastExport; }
-    // Messages shown to the user (errors in boxes, or in the command line while a script runs).
+    // Messages shown to the user (errors in boxes, or on the command line while a script runs).
     const QStringList& messages() const { return m_messages; }
-
-    // Exports the current drawing's selected entities to `path` and previews the file.
-    bool exportSelection(const QString& path);
-
-    bool selectEntities(std::vector<AcDbObjectId>& ids) override;
-    bool pickEntity(AcDbObjectId& id, AcGePoint3d& point) override;
+    // The pull-down menus of the loaded menu groups, by group name.
+    const std::map<std::wstring, QMenu*>& groupMenus() const { return m_groupMenus; }
+    // The dialogs' windows, modal to this window (tests watch what it shows).
+    QtDialogBackend& dialogs() { return *m_dialogs; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenus();
+    void registerWindowCommands();
     void updateRecentMenu();
     void rememberRecent(const QString& path);
     void showMessage(const QString& title, const QString& text);
     void activateTab(int index);
     bool closeTab(int index);
     bool askToSave(DrawingDocument& document);
-    bool runLocalCommand(const QString& name, const QStringList& arguments);
-    void selectInRectangle(const QStringList& arguments, bool crossing);
+    void processLines();
+    void afterCommand();
+    void syncDocuments();
+    void syncMenus();
+    void connectView(DrawingView* view);
+    void promptShown(const QString& prompt);
+    void answerWithMouse(DrawingView* view, const std::vector<int>& added,
+                         const std::vector<int>& removed);
+    void chooseExportFile();
 
+    int previewCommand();
+    int zoomCommand();
+    int viewCommand();
+    int selectCommand();
+    int quitCommand();
+
+    WindowInput m_input;
     QTabWidget* m_tabs;
     CommandLine* m_commandLine;
     std::unique_ptr<ProgressMeter> m_meter;
+    std::unique_ptr<QtDialogBackend> m_dialogs;
     QMenu* m_recentMenu = nullptr;
-    std::vector<std::unique_ptr<DrawingDocument>> m_documents;
+    std::map<std::wstring, QMenu*> m_groupMenus;
+    std::map<AcApDocument*, std::unique_ptr<DrawingDocument>> m_documents;
     QString m_lastExport;
+    QString m_exportChosen;
     QStringList m_messages;
     bool m_scriptRunning = false;
+    bool m_processing = false;
+    bool m_selectionOffered = false;
+    bool m_closing = false;
 };

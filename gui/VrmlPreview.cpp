@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/VrmlScene.h"
 #include "gui/VrmlView.h"
 
 VrmlPreview::VrmlPreview(QWidget* parent)
@@ -30,6 +31,8 @@ VrmlPreview::VrmlPreview(QWidget* parent)
     connect(m_viewpoints, &QComboBox::activated, m_view, &VrmlView::goToViewpoint);
     connect(viewAll, &QPushButton::clicked, m_view, &VrmlView::viewAll);
 }
+
+VrmlPreview::~VrmlPreview() = default;
 
 bool VrmlPreview::load(const QString& path)
 {

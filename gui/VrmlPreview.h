@@ -2,11 +2,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "gui/VrmlScene.h"
-
 class QComboBox;
 class QLabel;
 class QListWidget;
+class VrmlScene;
 class VrmlView;
 
 // The preview tab of a written VRML file: the scene as a VRML97 viewer shows it, starting at its
@@ -18,6 +17,7 @@ class VrmlPreview : public QWidget
 
   public:
     explicit VrmlPreview(QWidget* parent = nullptr);
+    ~VrmlPreview() override;
 
     // Reads the file and shows it; false when it cannot be read or does not parse (the panel
     // then lists why).

@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libedit-dev
   python3 python3-ezdxf
   clang libclang-rt-14-dev clang-format-14
-  qt6-base-dev libcoin-dev libgl1-mesa-dri xvfb xauth
+  qt6-base-dev libqt6opengl6-dev libgl-dev libcoin-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 
 missing=()

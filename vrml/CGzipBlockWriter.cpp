@@ -45,9 +45,8 @@ class CGzipBlockWriter::Deflater
   public:
     Deflater(const ZlibDeflate& zlib, int level) : m_zlib(zlib)
     {
-        m_ready = m_zlib.initRaw(&m_stream, level, Z_DEFLATED, -MAX_WBITS, 8,
-                                      Z_DEFAULT_STRATEGY, ZLIB_VERSION,
-                                      static_cast<int>(sizeof(z_stream))) == Z_OK;
+        m_ready = m_zlib.initRaw(&m_stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                 ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) == Z_OK;
     }
     ~Deflater()
     {
@@ -70,7 +69,7 @@ class CGzipBlockWriter::Deflater
             return false;
         if (!block.dictionary.empty() &&
             m_zlib.setDictionary(&m_stream, block.dictionary.data(),
-                                        static_cast<uInt>(block.dictionary.size())) != Z_OK)
+                                 static_cast<uInt>(block.dictionary.size())) != Z_OK)
             return false;
         m_stream.next_in = block.plain.data();
         m_stream.avail_in = static_cast<uInt>(block.plain.size());
@@ -105,11 +104,11 @@ class CGzipBlockWriter::Deflater
     bool m_ready = false;
 };
 
-CGzipBlockWriter::CGzipBlockWriter(const ZlibDeflate& zlib, int level, unsigned threads,
-                                   Sink sink)
+CGzipBlockWriter::CGzipBlockWriter(const ZlibDeflate& zlib, int level, unsigned threads, Sink sink)
     : m_zlib(zlib), m_level(level), m_sink(std::move(sink))
 {
     m_filling.reserve(kBlockSize);
+    threads = std::min(threads, kMaxThreads);
     if (threads <= 1)
     {
         m_ownDeflater = std::make_unique<Deflater>(m_zlib, m_level);
@@ -229,8 +228,8 @@ bool CGzipBlockWriter::emitFront()
 
 bool CGzipBlockWriter::writeHeader()
 {
-    const unsigned char header[10] = {0x1F, 0x8B, Z_DEFLATED, 0, 0, 0, 0, 0, extraFlags(m_level),
-                                      kOsUnix};
+    const unsigned char header[10] = {0x1F, 0x8B, Z_DEFLATED,          0,      0, 0,
+                                      0,    0,    extraFlags(m_level), kOsUnix};
     m_headerWritten = true;
     return m_sink(header, sizeof header);
 }

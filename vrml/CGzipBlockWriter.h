@@ -30,6 +30,9 @@ class CGzipBlockWriter
     // one stream to a few bytes per block.
     static constexpr std::size_t kBlockSize = 256 * 1024;
     static constexpr std::size_t kDictionarySize = 32 * 1024;
+    // More threads than this are not started: the disk, not the deflating, sets the pace long
+    // before, and every thread holds blocks in flight.
+    static constexpr unsigned kMaxThreads = 32;
 
     CGzipBlockWriter(const ZlibDeflate& zlib, int level, unsigned threads, Sink sink);
     ~CGzipBlockWriter();
@@ -59,7 +62,7 @@ class CGzipBlockWriter
     bool m_headerWritten = false;
     uLong m_crc = 0;
     unsigned long long m_length = 0;
-    std::vector<unsigned char> m_filling; // the block being filled
+    std::vector<unsigned char> m_filling;    // the block being filled
     std::vector<unsigned char> m_dictionary; // the last kDictionarySize bytes before it
     std::unique_ptr<Deflater> m_ownDeflater; // for a writer without threads
 

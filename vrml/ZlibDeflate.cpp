@@ -25,6 +25,5 @@ bool ZlibDeflate::load(HMODULE library)
 bool ZlibDeflate::isComplete() const
 {
     return initRaw != nullptr && setDictionary != nullptr && compress != nullptr &&
-           reset != nullptr && end != nullptr && checksum != nullptr &&
-           combineChecksums != nullptr;
+           reset != nullptr && end != nullptr && checksum != nullptr && combineChecksums != nullptr;
 }

@@ -9,8 +9,7 @@ struct ZlibDeflate
 {
     using DeflateInit2 = int (*)(z_streamp stream, int level, int method, int windowBits,
                                  int memLevel, int strategy, const char* version, int streamSize);
-    using DeflateSetDictionary = int (*)(z_streamp stream, const Bytef* dictionary,
-                                         uInt length);
+    using DeflateSetDictionary = int (*)(z_streamp stream, const Bytef* dictionary, uInt length);
     using Deflate = int (*)(z_streamp stream, int flush);
     using DeflateReset = int (*)(z_streamp stream);
     using DeflateEnd = int (*)(z_streamp stream);

@@ -5,7 +5,7 @@
 #include "gui/DrawingPicker.h"
 #include "gui/DrawingScene.h"
 #include "gui/DrawingSceneBuilder.h"
-#include "gui/HostSession.h"
+#include "gui/GuiHost.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/dxf/DxfDrawing.h"
@@ -76,7 +76,7 @@ class PickingTest : public QObject
 {
     Q_OBJECT
 
-    HostSession m_session;
+    GuiHost m_host{LUMORA_MODULE_PATH};
 
   private slots:
     void clickPicksNearestEntity_data()
@@ -137,8 +137,7 @@ class PickingTest : public QObject
 
     void houseSceneHasFacesWiresAndItsEntities()
     {
-        QString error;
-        QVERIFY2(m_session.isReady(error), qPrintable(error));
+        QVERIFY2(m_host.moduleLoaded(), qPrintable(m_host.moduleError()));
         DxfIssues issues;
         AcDbDatabase* read = nullptr;
         QCOMPARE(readDxfDrawing(LUMORA_SOURCE_DIR L"/samples/house.dxf", read, issues), Acad::eOk);

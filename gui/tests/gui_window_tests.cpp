@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
 #include <dlfcn.h>
@@ -11,10 +12,17 @@
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
 #include "gui/DrawingView.h"
-#include "gui/HostSession.h"
+#include "gui/GuiHost.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgressMeter.h"
 #include "gui/VrmlPreview.h"
+#include "host/ap/AcApDocManager.h"
+#include "host/db/AdsCodes.h"
+#include "host/ed/acedGetVar.h"
+#include "host/ui/qt/QtDialogBackend.h"
+
+// Coin defines TRUE and FALSE as macros: after the host's headers, which name constants so.
+#include "gui/VrmlScene.h"
 #include "gui/VrmlView.h"
 
 namespace
@@ -63,7 +71,7 @@ class WindowTest : public QObject
     Q_OBJECT
 
   private:
-    HostSession m_session;
+    GuiHost m_host{LUMORA_MODULE_PATH};
     std::unique_ptr<MainWindow> m_window;
 
     DrawingView* openHouse()
@@ -78,7 +86,15 @@ class WindowTest : public QObject
     }
 
   private slots:
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && m_window)
+            qInfo().noquote() << "command line:\n" << m_window->commandLine()->text();
+        m_window.reset();
+        // The drawings stay with the host until closed; each test starts without any.
+        for (AcApDocument* document : acDocManager->documents())
+            acDocManager->closeDocument(document);
+    }
 
     void opensTheDrawingInItsActiveView()
     {
@@ -128,19 +144,52 @@ class WindowTest : public QObject
         QVERIFY(view != nullptr);
         view->zoomExtents();
         const QRect inside = view->rect().adjusted(5, 5, -5, -5);
-        QTimer::singleShot(50, view,
+        // SELECT asks "Select objects: " until an empty answer; the window and Enter answer it.
+        QTimer::singleShot(100, view,
                            [&]
                            {
                                drag(view, inside.topLeft(), inside.bottomRight());
                                QTest::keyClick(view, Qt::Key_Return);
                            });
-        std::vector<AcDbObjectId> ids;
-        QVERIFY(m_window->selectEntities(ids));
-        QCOMPARE(ids.size(), view->scene().entities.size());
+        m_window->runLine("SELECT");
+        QCOMPARE(view->selection().size(), view->scene().entities.size());
+        QVERIFY(m_window->commandLine()->text().contains("found"));
 
-        QTimer::singleShot(50, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
-        // Escape cancels
-        QVERIFY(!m_window->selectEntities(ids));
+        // Escape cancels the prompt: nothing stays selected.
+        QTimer::singleShot(100, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
+        m_window->runLine("SELECT");
+        QCOMPARE(int(view->selection().size()), 0);
+    }
+
+    void theModuleMenuAppearsOncePerGroup()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        QVERIFY(m_window->openDrawing(kHouse));
+        // Each opened drawing runs the module's menu loader; the menu is there once.
+        QCOMPARE(int(m_window->groupMenus().size()), 1);
+        QMenu* menu = m_window->groupMenus().begin()->second;
+        QCOMPARE(menu->actions().size(), 5);
+        QCOMPARE(m_window->tabs()->count(), 2);
+    }
+
+    void moduleDialogsAreWindowsModalToTheMainWindow()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        QWidget* shown = nullptr;
+        bool modal = false;
+        m_window->dialogs().onShown = [&](QWidget& window) {
+            shown = &window;
+            modal = window.isModal() && window.parentWidget() &&
+                    window.parentWidget()->window() == m_window.get();
+            window.grab().save(outputPath("about.png"));
+            window.close();
+        };
+        m_window->runLine("vrmlabout");
+        m_window->dialogs().onShown = nullptr;
+        QVERIFY(shown != nullptr);
+        QVERIFY(modal);
     }
 
     void exportsTheSelectionAndPreviewsIt()
@@ -156,7 +205,17 @@ class WindowTest : public QObject
 
         const QString target = outputPath("house.wrl");
         QFile::remove(target);
-        QVERIFY(m_window->exportSelection(target));
+        // The export asks for the file on the command line while "filedia" is 0; the entities
+        // selected before it are its selection.
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        acedSetVar(L"filedia", &off);
+        const std::size_t selected = view->selection().size();
+        m_window->runLine("lumora\n" + target);
+        QVERIFY(QFile::exists(target));
+        // Each entity selected with the mouse answered "Select objects: " with its handle.
+        QCOMPARE(std::size_t(m_window->commandLine()->text().count("1 found")), selected);
         QVERIFY(QFile::exists(target));
         QVERIFY(m_window->progressMeter().meterCount() >= 1);
         VrmlPreview* preview = m_window->currentPreview();
@@ -205,7 +264,7 @@ class WindowTest : public QObject
                     "/samples/house.dxf\n");
         lines.close();
         QVERIFY(m_window->runScript(script));
-        QVERIFY(m_window->messages().join('\n').contains("no such file"));
+        QVERIFY(m_window->commandLine()->text().contains("no such file"));
         QCOMPARE(m_window->tabs()->count(), 1);
     }
 };

@@ -1,6 +1,7 @@
 #include "host/db/AcDbDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "host/db/AcDbBlockTable.h"
@@ -20,6 +21,9 @@ namespace
 std::mutex g_liveMutex;
 std::vector<AcDbDatabase*> g_live;
 std::int64_t g_nextSerial = 1;
+// Grows whenever a database goes: an answer of fromSerial kept while it stays is still right
+// (serials are never given twice), so that a run of entity names of one drawing needs no lock.
+std::atomic<std::uint64_t> g_departures{0};
 
 std::int64_t enterLive(AcDbDatabase* db)
 {
@@ -32,6 +36,7 @@ void leaveLive(AcDbDatabase* db)
 {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     g_live.erase(std::remove(g_live.begin(), g_live.end(), db), g_live.end());
+    g_departures.fetch_add(1, std::memory_order_release);
 }
 
 bool namedAs(const AcDbObject* object, const wchar_t* name)
@@ -61,10 +66,23 @@ AcDbDatabase::~AcDbDatabase()
 
 AcDbDatabase* AcDbDatabase::fromSerial(std::int64_t serial)
 {
+    struct Answer
+    {
+        std::int64_t serial = 0;
+        AcDbDatabase* db = nullptr;
+        std::uint64_t departures = 0;
+    };
+    thread_local Answer last;
+    const std::uint64_t departures = g_departures.load(std::memory_order_acquire);
+    if (last.db != nullptr && last.serial == serial && last.departures == departures)
+        return last.db;
     std::lock_guard<std::mutex> lock(g_liveMutex);
     for (AcDbDatabase* db : g_live)
         if (db->m_serial == serial)
+        {
+            last = {serial, db, departures};
             return db;
+        }
     return nullptr;
 }
 

@@ -30,7 +30,15 @@ std::FILE* AcEdConsole::setStream(std::FILE* stream, bool isTerminal)
 
 void AcEdConsole::write(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), m_stream);
+    if (m_sink)
+        m_sink(bytes);
+    else
+        std::fwrite(bytes.data(), 1, bytes.size(), m_stream);
+}
+
+void AcEdConsole::setTextSink(std::function<void(std::string_view)> sink)
+{
+    m_sink = std::move(sink);
 }
 
 void AcEdConsole::writeBreaks()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,11 @@ class AcEdConsole
     std::FILE* setStream(std::FILE* stream, bool isTerminal);
     // Allows or forbids drawing the meter (a program's quiet mode); allowed unless set.
     void setMeterDrawing(bool enabled) { m_meterDrawing = enabled; }
-    bool drawsMeter() const { return m_meterDrawing && m_isTerminal; }
+    bool drawsMeter() const { return m_meterDrawing && m_isTerminal && !m_sink; }
+    // Hands the command line's bytes (UTF-8, line breaks as "\n") to `sink` instead of the stream,
+    // for a window that shows the command line; null gives them back to the stream. The meter is
+    // not drawn meanwhile.
+    void setTextSink(std::function<void(std::string_view)> sink);
 
     // Command-line text, UTF-8.
     void print(std::string_view text);
@@ -53,4 +58,5 @@ class AcEdConsole
     int m_pendingBreaks = 0;
     bool m_meterShown = false;
     std::string m_meterLine;
+    std::function<void(std::string_view)> m_sink;
 };

@@ -5,6 +5,11 @@
 // command line (AcEdCommandLine) shows prompts and takes answers through one of these; whatever
 // asks the user something (commands, selection, dialogs, message boxes) goes through it, so that
 // a script answers a dialog the same way it answers a prompt.
+//
+// A window hosts the same command processor by implementing readLine with its own event loop
+// (show the prompt, run the loop until the user gives a line or cancels) and by taking the command
+// line's text with AcEdConsole::setTextSink; the terminal (cli/TerminalInput) and scripts
+// (AcEdScriptInput) are the other implementations.
 class AcEdInput
 {
   public:

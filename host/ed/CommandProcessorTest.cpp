@@ -20,6 +20,7 @@
 #include "host/ed/acedCommand.h"
 #include "host/ed/acedGetVar.h"
 #include "host/ed/acedSSGet.h"
+#include "host/ed/acutPrintf.h"
 
 namespace
 {
@@ -224,5 +225,19 @@ TEST_F(Editor, ProgramAnswersAndAScriptEndingInsideACommand)
     EXPECT_EQ(processor.run(), 1);
     EXPECT_EQ(g_asked, 1);
     EXPECT_NE(output().find("the input ended in the middle of a command"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST(CommandLineText, AWindowCanTakeItInsteadOfTheStream)
+{
+    std::string shown;
+    AcEdConsole::instance().setTextSink([&](std::string_view text) { shown += text; });
+    acutPrintf(L"\nfirst");
+    acutPrintf(L"\nsecond");
+    AcEdConsole::instance().endLine();
+    AcEdConsole::instance().setTextSink(nullptr);
+    EXPECT_EQ(shown, "first\nsecond\n");
 }
 } // namespace

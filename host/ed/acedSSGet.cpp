@@ -40,12 +40,24 @@ std::vector<AcDbObjectId>& presetSelection()
     return preset;
 }
 
+// The last set looked up: a command walks one set member by member.
+struct LastSet
+{
+    std::int64_t id = 0;
+    std::vector<AcDbObjectId>* members = nullptr;
+} g_lastSet;
+
 std::vector<AcDbObjectId>* setOf(const ads_name ss)
 {
     if (ss == nullptr || ss[1] != kSelectionSetTag)
         return nullptr;
+    if (g_lastSet.members != nullptr && g_lastSet.id == ss[0])
+        return g_lastSet.members;
     const auto found = liveSets().find(ss[0]);
-    return found == liveSets().end() ? nullptr : &found->second;
+    if (found == liveSets().end())
+        return nullptr;
+    g_lastSet = {ss[0], &found->second};
+    return &found->second;
 }
 
 std::vector<AcDbObjectId> currentSpaceEntities(AcDbDatabase& database)
@@ -346,6 +358,7 @@ int acedSSFree(const ads_name ss)
 {
     if (setOf(ss) == nullptr)
         return RTERROR;
+    g_lastSet = {};
     liveSets().erase(ss[0]);
     return RTNORM;
 }

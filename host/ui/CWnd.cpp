@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwctype>
 
+#include "host/ui/MessageBoxW.h"
 #include "host/ui/UiBackend.h"
 
 extern HWND g_focusWindow;
@@ -429,13 +430,12 @@ UINT CWnd::IsDlgButtonChecked(int id) const
 
 int CWnd::MessageBox(const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return AfxGetUiBackend().messageBox(m_hWnd, text ? text : L"", caption ? caption : L"Lumora",
-                                        type);
+    return MessageBoxW(m_hWnd, text, caption ? caption : L"Lumora", type);
 }
 
 int AfxMessageBox(const wchar_t* text, UINT type)
 {
-    return AfxGetUiBackend().messageBox(nullptr, text ? text : L"", L"Lumora", type);
+    return MessageBoxW(nullptr, text, L"Lumora", type);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)
