@@ -22,6 +22,10 @@
 #include "ui/CDlgOptions.h"
 #include "ui/UiDialogTestSupport.h"
 
+// The system's font configuration library keeps a cache of its own for the process's life; it is
+// no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace
 {
 const auto* const kPreferences =
