@@ -39,6 +39,7 @@ extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, ch
 
     GuiHost host(QString::fromWCharArray(modulePath ? modulePath : L""));
     MainWindow window;
+    window.setUnattended(!options->script.isEmpty() || !options->screenshot.isEmpty());
     window.show();
     for (const QString& drawing : options->drawings)
         window.openDrawing(drawing);

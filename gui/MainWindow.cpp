@@ -215,7 +215,7 @@ void MainWindow::showMessage(const QString& title, const QString& text)
     m_messages.append(text);
     m_commandLine->print(text + "\n");
     // A script runs unattended: its messages go to the command line only.
-    if (!m_scriptRunning)
+    if (!m_scriptRunning && !m_unattended)
         QMessageBox::warning(this, title, text);
 }
 
@@ -492,7 +492,7 @@ bool MainWindow::runScript(const QString& path)
 
 bool MainWindow::askToSave(DrawingDocument& drawing)
 {
-    if (!drawing.isModified() || m_scriptRunning)
+    if (!drawing.isModified() || m_scriptRunning || m_unattended)
         return true;
     const auto answer = QMessageBox::question(
         this, tr("Unsaved changes"),

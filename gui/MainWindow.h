@@ -48,6 +48,10 @@ class MainWindow : public QMainWindow
     // false when it cannot be read.
     bool runScript(const QString& path);
 
+    // Messages go to the command line only, never into a box that waits for a click (a run with
+    // --script or --screenshot).
+    void setUnattended(bool unattended) { m_unattended = unattended; }
+
     DrawingDocument* currentDocument() const;
     DrawingView* currentView() const;
     VrmlPreview* currentPreview() const;
@@ -102,6 +106,7 @@ class MainWindow : public QMainWindow
     QString m_exportChosen;
     QStringList m_messages;
     bool m_scriptRunning = false;
+    bool m_unattended = false;
     bool m_processing = false;
     bool m_selectionOffered = false;
     bool m_closing = false;

@@ -107,3 +107,17 @@ expect_in("${out}" "missing.so\": no such file")
 # Bad arguments.
 run_shell(2 "" --frobnicate)
 run_shell(2 "" ${WORK}/nosuch.dxf)
+
+# vrmlprops answered from a script: all five values written to the entity, kept by SAVE, shown
+# again when the saved drawing is opened, and in the exported scene.
+configure_file(${FIXTURES}/house.dxf ${WORK}/props.dxf COPYONLY)
+run_shell(0 "vrmlprops\n20\n19014 = 0.5\nslide 19013 29\n19018 = 1.5\nclick 19016\n255,0,0\nok\nSAVE\nQUIT\n"
+  ${WORK}/props.dxf)
+expect_in("${out}" "> 19018 Transparency:              edit    \"1\"\n  19012                            slider  100 (0..100)")
+run_shell(0 "vrmlprops\n20\ncancel\nlumora\n${WORK}/props.wrl\nALL\n\nQUIT\n" ${WORK}/props.dxf)
+expect_in("${out}" "19016 Emissive:                  colour  #FF0000 = 255,0,0")
+expect_in("${out}" "19014 Ambient intensity:         edit    \"0.5\"")
+expect_in("${out}" "19017 Shininess:                 edit    \"0.29\"")
+expect_valid_vrml(${WORK}/props.wrl)
+file(READ ${WORK}/props.wrl scene)
+expect_in("${scene}" "transparency 1")

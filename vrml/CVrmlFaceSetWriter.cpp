@@ -15,6 +15,7 @@ struct FaceIndices
     const int* pointPosition;
     int vertexCount;
 
+    static constexpr bool kPlain = true; // digits, blanks and the -1
     std::size_t maxSize() const
     {
         return 12 * static_cast<std::size_t>(face->vertexIndices.length()) + 2;

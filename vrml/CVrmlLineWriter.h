@@ -34,7 +34,9 @@ concept CVrmlLinePiece = requires(const Piece& piece, char* out)
 //   - UTF-16 text, CVrmlLineWriter::Utf16 (encoded here; a unit that is no valid code point
 //     becomes U+FFFD);
 //   - a whole number (int), in decimal;
-//   - any CVrmlLinePiece (the writer's numbers).
+//   - any CVrmlLinePiece (the writer's numbers). One that declares `static constexpr bool kPlain =
+//     true` promises to write at least one byte, never beginning with "}" or "]" nor ending with
+//     "{" or "[": a line of such pieces only is ended without a look at its brackets.
 // An empty line is a bare line feed, without indentation. A line written with lineAtMargin() has
 // no indentation either; its brackets count all the same.
 //
@@ -120,6 +122,16 @@ class CVrmlLineWriter
         return kMaxUtf8BytesPerWide * text.text.size();
     }
     static std::size_t maxSize(int) { return 11; }
+    // A line of plain pieces only (numbers) needs no look at its brackets: such a piece writes at
+    // least one byte and never begins with "}" or "]" nor ends with "{" or "[".
+    template <typename Piece> static constexpr bool isPlain()
+    {
+        if constexpr (requires { Piece::kPlain; })
+            return Piece::kPlain;
+        else
+            return false;
+    }
+
     template <CVrmlLinePiece Piece> static std::size_t maxSize(const Piece& piece)
     {
         return piece.maxSize();
@@ -154,7 +166,13 @@ class CVrmlLineWriter
         char* text = start + indent;
         char* end = text;
         ((end = put(end, pieces)), ...);
-        commit(finishLine(start, text, end));
+        if constexpr (sizeof...(Pieces) > 0 && (isPlain<Pieces>() && ...))
+        {
+            *end = '\n';
+            commit(end + 1);
+        }
+        else
+            commit(finishLine(start, text, end));
     }
 
     // Applies the bracket rule to the text written at [text, end), moves a closing line one level

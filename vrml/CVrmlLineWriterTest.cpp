@@ -267,3 +267,18 @@ TEST(VrmlNumbers, DirectionsKeepFourPlacesAndColoursAreFractionsOfTheirBytes)
     EXPECT_EQ(out.bytes(), "1.000000 0.400000 0.200000\n");
     EXPECT_EQ(numbers.unwritableCount(), 0u) << "directions and colours are not counted";
 }
+
+TEST(VrmlLineWriter, PlainPiecesEndTheirLineAsAnyOther)
+{
+    CVrmlNumbers numbers;
+    numbers.setDecimalPlaces(1);
+    CVrmlLineWriter out;
+    out.setIndentation(' ', 1);
+    out.line("point [");
+    const AcGePoint3d point(1, -2, 3);
+    out.line(numbers.point(point, false));
+    out.line(numbers.value(-0.25), " ", numbers.value(4));
+    out.line("]");
+    EXPECT_EQ(out.bytes(), "point [\n 1.0 -2.0 3.0\n -0.2 4.0\n]\n");
+    EXPECT_EQ(out.depth(), 0);
+}

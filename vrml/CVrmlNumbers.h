@@ -27,6 +27,7 @@ class CVrmlNumbers
         CVrmlNumbers* numbers;
         double value;
         bool unit;
+        static constexpr bool kPlain = true; // digits, a point and a minus only
         std::size_t maxSize() const { return kMaxFixedLength; }
         char* writeTo(char* out) const { return numbers->writeValue(out, value, unit); }
     };
@@ -36,6 +37,7 @@ class CVrmlNumbers
         CVrmlNumbers* numbers;
         const AcGePoint3d* point;
         bool flipYZ;
+        static constexpr bool kPlain = true;
         std::size_t maxSize() const { return 3 * kMaxFixedLength + 2; }
         char* writeTo(char* out) const { return numbers->writePoint(out, *point, flipYZ); }
     };
