@@ -13,6 +13,7 @@
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
+#include "gui/DrawingPicker.h"
 #include "gui/DrawingScene.h"
 #include "gui/DrawingView.h"
 #include "gui/GuiHost.h"
@@ -176,6 +177,39 @@ class WindowTest : public QObject
         QMenu* menu = m_window->groupMenus().begin()->second;
         QCOMPARE(menu->actions().size(), 5);
         QCOMPARE(m_window->tabs()->count(), 2);
+    }
+
+    void aClickAnswersTheModulesEntityPrompt()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        // A pixel on some entity: the middle of the first box the picker finds something at.
+        const DrawingPicker picker(view->scene(), view->camera(), view->size());
+        QPoint on(-1, -1);
+        for (const DrawingScene::Entity& entity : view->scene().entities)
+        {
+            const QVector3D middle((entity.boxMin[0] + entity.boxMax[0]) / 2,
+                                   (entity.boxMin[1] + entity.boxMax[1]) / 2,
+                                   (entity.boxMin[2] + entity.boxMax[2]) / 2);
+            const QPoint pixel = view->camera().toPixel(middle, view->size()).toPoint();
+            if (picker.pickAt(pixel) >= 0)
+            {
+                on = pixel;
+                break;
+            }
+        }
+        QVERIFY(on.x() >= 0);
+        bool dialogShown = false;
+        m_window->dialogs().onShown = [&](QWidget& window)
+        {
+            dialogShown = true;
+            window.close();
+        };
+        QTimer::singleShot(100, view, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, on); });
+        m_window->runLine("vrmlprops");
+        m_window->dialogs().onShown = nullptr;
+        // The click named the entity; the material dialog opened on it.
+        QVERIFY(dialogShown);
     }
 
     void moduleDialogsAreWindowsModalToTheMainWindow()
