@@ -1,6 +1,5 @@
 #include "cli/TerminalInput.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,18 +7,11 @@
 
 #include <editline/readline.h>
 
+#include "cli/ShellInterrupts.h"
 #include "host/ed/AcEdConsole.h"
 
 namespace
 {
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// Ctrl-C cancels what is asked, never the program.
-void onInterrupt(int)
-{
-    g_interrupted = 1;
-}
-
 std::string historyFile()
 {
     std::filesystem::path folder;
@@ -37,11 +29,7 @@ std::string historyFile()
 
 TerminalInput::TerminalInput() : m_historyFile(historyFile())
 {
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: the read of a line ends at once
-    sigaction(SIGINT, &action, nullptr);
+    // Ctrl-C cancels what is asked (ShellInterrupts), never the program.
     rl_catch_signals = 0;
     using_history();
     stifle_history(1000);
@@ -53,16 +41,15 @@ TerminalInput::~TerminalInput()
 {
     if (!m_historyFile.empty())
         write_history(m_historyFile.c_str());
-    std::signal(SIGINT, SIG_DFL);
 }
 
 AcEdInput::Result TerminalInput::readLine(const std::string& prompt, std::string& line)
 {
     AcEdConsole::instance().endLine();
     std::fflush(AcEdConsole::instance().stream());
-    g_interrupted = 0;
+    ShellInterrupts::beginPrompt();
     char* typed = readline(prompt.c_str());
-    if (g_interrupted)
+    if (ShellInterrupts::endPrompt())
     {
         std::free(typed);
         return Result::kCancel;
