@@ -145,8 +145,9 @@ void BM_DrawFrame(benchmark::State& state)
         return;
     }
     renderer.upload(scene);
-    // With the terrain selected, its highlight is drawn over it: twice the triangles.
-    if (state.range(0) != 0)
+    // 0: a still frame; 1: with the terrain selected, its highlight is drawn over it (twice the
+    // triangles); 2: a frame while the camera moves (the thinned copy).
+    if (state.range(0) == 1)
         renderer.setSelection({0}, scene);
     ViewCamera camera;
     camera.setStandard(ViewCamera::Standard::kIsometric);
@@ -156,7 +157,7 @@ void BM_DrawFrame(benchmark::State& state)
     for (auto _ : state)
     {
         camera.orbit(0.01f, 0.0f);
-        renderer.draw(camera, size);
+        renderer.draw(camera, size, state.range(0) == 2);
         gl().context->functions()->glFinish();
     }
     renderer.release();
@@ -164,5 +165,5 @@ void BM_DrawFrame(benchmark::State& state)
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace

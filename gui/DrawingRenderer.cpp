@@ -108,6 +108,20 @@ void DrawingRenderer::upload(const DrawingScene& scene)
     if (!m_initialized)
         return;
     fill(m_faceBuffer, scene.triangles);
+    // Every k-th triangle: the drawing's shape, with gaps, while the camera moves.
+    const std::size_t triangles = scene.triangles.size() / 3;
+    m_coarseVertices = 0;
+    if (triangles > std::size_t(kNavigationTriangles))
+    {
+        const std::size_t step = (triangles + kNavigationTriangles - 1) / kNavigationTriangles;
+        std::vector<DrawingScene::FaceVertex> coarse;
+        coarse.reserve((triangles / step + 1) * 3);
+        for (std::size_t t = 0; t < triangles; t += step)
+            coarse.insert(coarse.end(), scene.triangles.begin() + std::ptrdiff_t(t * 3),
+                          scene.triangles.begin() + std::ptrdiff_t(t * 3 + 3));
+        fill(m_coarseBuffer, coarse);
+        m_coarseVertices = int(coarse.size());
+    }
     fill(m_wireBuffer, scene.segments);
     m_faceVertices = int(scene.triangles.size());
     m_wireVertices = int(scene.segments.size());
@@ -141,9 +155,9 @@ float DrawingRenderer::depthRadius(const ViewCamera& camera) const
     return (camera.target - centre).length() + (m_boxMax - m_boxMin).length() / 2 + 1.0f;
 }
 
-void DrawingRenderer::drawFaces(const Ranges& ranges, bool highlight)
+void DrawingRenderer::drawFaces(QOpenGLBuffer& buffer, const Ranges& ranges, bool highlight)
 {
-    m_faceBuffer.bind();
+    buffer.bind();
     using V = DrawingScene::FaceVertex;
     m_faceProgram->setUniformValue("highlight", highlight ? kHighlight : kNoHighlight);
     m_faceProgram->enableAttributeArray(0);
@@ -155,7 +169,7 @@ void DrawingRenderer::drawFaces(const Ranges& ranges, bool highlight)
                           reinterpret_cast<const void*>(offsetof(V, rgba)));
     for (const auto& [first, count] : ranges)
         glDrawArrays(GL_TRIANGLES, first, count);
-    m_faceBuffer.release();
+    buffer.release();
 }
 
 void DrawingRenderer::drawWires(const Ranges& ranges, bool highlight)
@@ -173,7 +187,7 @@ void DrawingRenderer::drawWires(const Ranges& ranges, bool highlight)
     m_wireBuffer.release();
 }
 
-void DrawingRenderer::draw(const ViewCamera& camera, QSize viewport)
+void DrawingRenderer::draw(const ViewCamera& camera, QSize viewport, bool navigating)
 {
     glViewport(0, 0, viewport.width(), viewport.height());
     glClearColor(0.13f, 0.15f, 0.18f, 1.0f);
@@ -190,9 +204,14 @@ void DrawingRenderer::draw(const ViewCamera& camera, QSize viewport)
     // Faces step back a little so that the wires and edges on them stay visible.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
-    if (m_faceVertices > 0)
-        drawFaces({{0, m_faceVertices}}, false);
-    drawFaces(m_selectedFaces, true);
+    if (navigating && m_coarseVertices > 0)
+        drawFaces(m_coarseBuffer, {{0, m_coarseVertices}}, false);
+    else
+    {
+        if (m_faceVertices > 0)
+            drawFaces(m_faceBuffer, {{0, m_faceVertices}}, false);
+        drawFaces(m_faceBuffer, m_selectedFaces, true);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     m_faceProgram->release();
 
@@ -209,6 +228,8 @@ void DrawingRenderer::release()
 {
     m_faceBuffer.destroy();
     m_wireBuffer.destroy();
+    m_coarseBuffer.destroy();
+    m_coarseVertices = 0;
     m_faceProgram.reset();
     m_wireProgram.reset();
     m_initialized = false;

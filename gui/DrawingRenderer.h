@@ -30,8 +30,12 @@ class DrawingRenderer : protected QOpenGLFunctions
     void upload(const DrawingScene& scene);
     // Indexes into the uploaded scene's entities to highlight.
     void setSelection(const std::vector<int>& entities, const DrawingScene& scene);
-    // Draws one frame on the bound frame buffer of `viewport` pixels.
-    void draw(const ViewCamera& camera, QSize viewport);
+    // Draws one frame on the bound frame buffer of `viewport` pixels. While `navigating` (the
+    // camera moving under the mouse), a scene of more than kNavigationTriangles triangles is drawn
+    // from an evenly thinned copy of at most that many, so that it follows the mouse even on a
+    // software renderer; the full scene returns with the next still frame.
+    void draw(const ViewCamera& camera, QSize viewport, bool navigating = false);
+    static constexpr int kNavigationTriangles = 250000;
     // Frees the GPU buffers (before the context goes).
     void release();
 
@@ -41,13 +45,15 @@ class DrawingRenderer : protected QOpenGLFunctions
   private:
     using Ranges = std::vector<std::pair<int, int>>; // first vertex, vertex count
 
-    void drawFaces(const Ranges& ranges, bool highlight);
+    void drawFaces(QOpenGLBuffer& buffer, const Ranges& ranges, bool highlight);
     void drawWires(const Ranges& ranges, bool highlight);
 
     std::unique_ptr<QOpenGLShaderProgram> m_faceProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_wireProgram;
     QOpenGLBuffer m_faceBuffer{QOpenGLBuffer::VertexBuffer};
     QOpenGLBuffer m_wireBuffer{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer m_coarseBuffer{QOpenGLBuffer::VertexBuffer};
+    int m_coarseVertices = 0;
     int m_faceVertices = 0;
     int m_wireVertices = 0;
     QVector3D m_boxMin, m_boxMax;

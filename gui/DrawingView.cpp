@@ -25,8 +25,17 @@ const QColor kCrossingFill(90, 220, 120, 40);
 } // namespace
 
 DrawingView::DrawingView(QWidget* parent)
-    : QOpenGLWidget(parent), m_scene(std::make_shared<DrawingScene>())
+    : QOpenGLWidget(parent), m_scene(std::make_shared<DrawingScene>()), m_settle(new QTimer(this))
 {
+    // The full scene is drawn again once the mouse has rested this long.
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(250);
+    connect(m_settle, &QTimer::timeout, this,
+            [this]
+            {
+                m_navigating = false;
+                update();
+            });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(200, 150);
@@ -138,7 +147,7 @@ void DrawingView::paintGL()
         m_highlightPending = false;
     }
     const qreal ratio = devicePixelRatioF();
-    m_renderer.draw(m_camera, QSize(int(width() * ratio), int(height() * ratio)));
+    m_renderer.draw(m_camera, QSize(int(width() * ratio), int(height() * ratio)), m_navigating);
     if (m_drag != Drag::kRectangle)
         return;
     QPainter painter(this);
@@ -185,6 +194,8 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event)
         m_camera.pan(step, size());
     else if (m_drag == Drag::kOrbit)
         m_camera.orbit(-float(step.x()) * kOrbitPerPixel, -float(step.y()) * kOrbitPerPixel);
+    if (m_drag == Drag::kPan || m_drag == Drag::kOrbit)
+        m_navigating = true;
     if (m_drag != Drag::kNone)
         update();
 }
@@ -193,6 +204,8 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event)
 {
     const Drag drag = m_drag;
     m_drag = Drag::kNone;
+    if (m_navigating)
+        m_settle->start();
     const QPoint at = event->position().toPoint();
     const bool remove = event->modifiers() & Qt::ShiftModifier;
     if (drag == Drag::kRectangle)
@@ -220,6 +233,8 @@ void DrawingView::wheelEvent(QWheelEvent* event)
     const float notches = float(event->angleDelta().y()) / 120.0f;
     if (notches != 0.0f)
         m_camera.zoom(std::pow(kZoomPerNotch, notches), event->position(), size());
+    m_navigating = true;
+    m_settle->start();
     update();
     event->accept();
 }

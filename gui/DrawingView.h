@@ -1,6 +1,7 @@
 #pragma once
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -106,4 +107,7 @@ class DrawingView : public QOpenGLWidget
     QPoint m_lastAt;
     bool m_moved = false;
     QMetaObject::Connection m_contextGone;
+    // Set while the camera moves under the mouse, and for a moment after a wheel turn.
+    bool m_navigating = false;
+    QTimer* m_settle;
 };

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "host/ui/qt/QtDialogBackend.h"
+#include "host/ui/qt/QtFonts.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFileOptions.h"
 #include "ui/CDlgMaterialProp.h"
@@ -162,6 +163,11 @@ TEST_F(QtDialogs, AboutBoxShowsTheLinkAsALink)
         EXPECT_EQ(link->toolTip(), "https://lumora.example.org/");
         EXPECT_TRUE(control<QLabel>(window, 19009)->font().bold());
         photograph(window, "about");
+        // The pointer over the link: the highlight colour and the hand.
+        QTest::mouseMove(link, link->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), qtColor(GetSysColor(COLOR_HIGHLIGHT)));
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(control<QPushButton>(window, IDOK), Qt::LeftButton);
     };
     CDlgAbout dialog(nullptr);

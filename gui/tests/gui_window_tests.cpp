@@ -5,19 +5,25 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <dlfcn.h>
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
+#include "gui/DrawingPicker.h"
+#include "gui/DrawingScene.h"
 #include "gui/DrawingView.h"
 #include "gui/GuiHost.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgressMeter.h"
 #include "gui/VrmlPreview.h"
 #include "host/ap/AcApDocManager.h"
+#include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
+#include "host/db/acdbOpen.h"
 #include "host/ed/acedGetVar.h"
 #include "host/ui/qt/QtDialogBackend.h"
 
@@ -173,13 +179,47 @@ class WindowTest : public QObject
         QCOMPARE(m_window->tabs()->count(), 2);
     }
 
+    void aClickAnswersTheModulesEntityPrompt()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        // A pixel on some entity: the middle of the first box the picker finds something at.
+        const DrawingPicker picker(view->scene(), view->camera(), view->size());
+        QPoint on(-1, -1);
+        for (const DrawingScene::Entity& entity : view->scene().entities)
+        {
+            const QVector3D middle((entity.boxMin[0] + entity.boxMax[0]) / 2,
+                                   (entity.boxMin[1] + entity.boxMax[1]) / 2,
+                                   (entity.boxMin[2] + entity.boxMax[2]) / 2);
+            const QPoint pixel = view->camera().toPixel(middle, view->size()).toPoint();
+            if (picker.pickAt(pixel) >= 0)
+            {
+                on = pixel;
+                break;
+            }
+        }
+        QVERIFY(on.x() >= 0);
+        bool dialogShown = false;
+        m_window->dialogs().onShown = [&](QWidget& window)
+        {
+            dialogShown = true;
+            window.close();
+        };
+        QTimer::singleShot(100, view, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, on); });
+        m_window->runLine("vrmlprops");
+        m_window->dialogs().onShown = nullptr;
+        // The click named the entity; the material dialog opened on it.
+        QVERIFY(dialogShown);
+    }
+
     void moduleDialogsAreWindowsModalToTheMainWindow()
     {
         DrawingView* view = openHouse();
         QVERIFY(view != nullptr);
         QWidget* shown = nullptr;
         bool modal = false;
-        m_window->dialogs().onShown = [&](QWidget& window) {
+        m_window->dialogs().onShown = [&](QWidget& window)
+        {
             shown = &window;
             modal = window.isModal() && window.parentWidget() &&
                     window.parentWidget()->window() == m_window.get();
@@ -228,6 +268,59 @@ class WindowTest : public QObject
         QTest::qWait(50);
         QVERIFY2(drawnPixels(preview->view()->grabFramebuffer()) > 50, "the preview shows shapes");
         QVERIFY(m_window->grab().save(outputPath("preview.png")));
+    }
+
+    void unsavedChangesAreAskedAboutOnClose()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        // A change, as a command makes it: the first entity turns green.
+        AcDbEntity* entity = nullptr;
+        QCOMPARE(acdbOpenAcDbEntity(entity, view->scene().entities.front().id, AcDb::kForWrite),
+                 Acad::eOk);
+        entity->setColorIndex(3);
+        entity->close();
+        QVERIFY(m_window->currentDocument()->isModified());
+        // After the next command the view shows the change.
+        m_window->runLine("ZOOM E");
+        const DrawingScene::Entity& first = view->scene().entities.front();
+        const std::uint32_t color = first.faceVertexCount > 0
+                                        ? view->scene().triangles[first.firstFace].rgba
+                                        : view->scene().segments[first.firstWire].rgba;
+        QCOMPARE(color, 0xff00ff00u);
+
+        // Cancel keeps the window open; Discard lets it close and the file stays as it was.
+        const QByteArray original = []
+        {
+            QFile file(kHouse);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        int asked = 0;
+        auto answerTheQuestion = [&]
+        {
+            QTimer::singleShot(50, m_window.get(),
+                               [&]
+                               {
+                                   auto* box = qobject_cast<QMessageBox*>(
+                                       QApplication::activeModalWidget());
+                                   if (box == nullptr)
+                                       return;
+                                   ++asked;
+                                   box->button(answer)->click();
+                               });
+        };
+        answerTheQuestion();
+        QVERIFY(!m_window->close());
+        QCOMPARE(asked, 1);
+        QVERIFY(m_window->isVisible());
+        answer = QMessageBox::Discard;
+        answerTheQuestion();
+        QVERIFY(m_window->close());
+        QCOMPARE(asked, 2);
+        QFile file(kHouse);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
     }
 
     void previewListsParseErrors()
