@@ -81,3 +81,13 @@ bool ShellInterrupts::endPrompt()
     g_prompting = 0;
     return g_promptCancelled != 0;
 }
+
+void ShellInterrupts::cancelPrompt()
+{
+    g_promptCancelled = 1;
+}
+
+bool ShellInterrupts::isPromptCancelled()
+{
+    return g_promptCancelled != 0;
+}

@@ -14,6 +14,10 @@ void uninstall();
 // A prompt starts waiting for an answer: a Ctrl-C now cancels it, earlier break requests are
 // forgotten.
 void beginPrompt();
-// The prompt's wait ended; true when a Ctrl-C cancelled it.
+// The prompt's wait ended; true when a Ctrl-C (or cancelPrompt()) cancelled it.
 bool endPrompt();
+// The user cancelled the waiting prompt by other means (a lone Escape).
+void cancelPrompt();
+// Whether the waiting prompt was cancelled.
+bool isPromptCancelled();
 } // namespace ShellInterrupts

@@ -1,9 +1,12 @@
 #include "cli/TerminalInput.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <editline/readline.h>
 
@@ -12,6 +15,41 @@
 
 namespace
 {
+// How long the bytes of one key's sequence may lie apart: an Escape with nothing after it within
+// this time was pressed alone.
+constexpr int kEscapeSequenceMilliseconds = 100;
+
+bool moreBytesSoon(int descriptor)
+{
+    pollfd waiting{descriptor, POLLIN, 0};
+    return ::poll(&waiting, 1, kEscapeSequenceMilliseconds) > 0;
+}
+
+// The line editor's source of keys. A lone Escape cancels the prompt as Ctrl-C does; an Escape
+// that begins a key's sequence (arrows, Alt-letters) is handed on. -1 ends the line's reading.
+int readKey(std::FILE* stream)
+{
+    const int descriptor = ::fileno(stream);
+    for (;;)
+    {
+        unsigned char byte = 0;
+        const ssize_t count = ::read(descriptor, &byte, 1);
+        if (ShellInterrupts::isPromptCancelled())
+            return -1;
+        if (count == 1)
+        {
+            if (byte == 0x1B && !moreBytesSoon(descriptor))
+            {
+                ShellInterrupts::cancelPrompt();
+                return -1;
+            }
+            return byte;
+        }
+        if (count == 0 || errno != EINTR)
+            return -1;
+    }
+}
+
 std::string historyFile()
 {
     std::filesystem::path folder;
@@ -31,6 +69,7 @@ TerminalInput::TerminalInput() : m_historyFile(historyFile())
 {
     // Ctrl-C cancels what is asked (ShellInterrupts), never the program.
     rl_catch_signals = 0;
+    rl_getc_function = readKey;
     using_history();
     stifle_history(1000);
     if (!m_historyFile.empty())
