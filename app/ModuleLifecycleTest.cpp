@@ -26,6 +26,7 @@
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdCommandStack.h"
+#include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdLispEvaluator.h"
 #include "host/ed/AcEdMenuGroups.h"
 #include "host/ed/AcEdScriptInput.h"
@@ -330,6 +331,72 @@ TEST_F(CommandTest, MaterialConfirmedRoundTripsAndACancelLeavesTheFileAsItWas)
     EXPECT_FALSE(acDocManager->curDocument()->isModified());
     run("SAVE", "");
     EXPECT_EQ(readFile(drawing), saved);
+}
+
+TEST_F(CommandTest, SaveAsWritesANewFileAndLeavesTheOriginal)
+{
+    hooks().editMaterial = [&](MaterialData& material, bool)
+    {
+        material.setAmbientIntensity(0.75);
+        return true;
+    };
+    run("vrmlprops", "20\n");
+    const fs::path original = folder.path() / "house.dxf";
+    const std::string before = readFile(original);
+    std::string printed;
+    AcEdConsole::instance().setTextSink([&](std::string_view text) { printed += text; });
+    struct SinkReset
+    {
+        ~SinkReset() { AcEdConsole::instance().setTextSink(nullptr); }
+    } sinkReset;
+
+    // A folder that does not exist: a message, RTERROR, the drawing still unsaved.
+    feed((folder.path() / "nosuch/copy.dxf").string() + "\n");
+    EXPECT_EQ(AcEdCommandProcessor::instance().runCommand(L"SAVEAS"), RTERROR);
+    EXPECT_NE(printed.find("nosuch/copy.dxf: the folder does not exist"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("The drawing was not saved."), std::string::npos) << printed;
+    EXPECT_TRUE(acDocManager->curDocument()->isModified());
+
+    // A relative name, from the drawing's folder.
+    const fs::path here = fs::current_path();
+    fs::current_path(folder.path());
+    feed("copy.dxf\n");
+    const int saved = AcEdCommandProcessor::instance().runCommand(L"SAVEAS");
+    fs::current_path(here);
+    EXPECT_EQ(saved, RTNORM) << printed;
+    const fs::path copy = folder.path() / "copy.dxf";
+    EXPECT_EQ(readFile(original), before) << "the drawing's former file is untouched";
+    EXPECT_FALSE(fs::exists(original.string() + ".bak"));
+    EXPECT_FALSE(fs::exists(copy.string() + ".bak")) << "nothing was there to keep";
+    EXPECT_EQ(fs::path(acDocManager->curDocument()->fileName()), copy);
+    EXPECT_FALSE(acDocManager->curDocument()->isModified());
+
+    // A second save goes to the new file, through another name of it.
+    hooks().editMaterial = [&](MaterialData& material, bool)
+    {
+        material.setAmbientIntensity(0.5);
+        return true;
+    };
+    run("vrmlprops", "20\n");
+    const std::string first = readFile(copy);
+    fs::create_symlink(copy, folder.path() / "link.dxf");
+    feed((folder.path() / "link.dxf").string() + "\n");
+    EXPECT_EQ(AcEdCommandProcessor::instance().runCommand(L"SAVEAS"), RTNORM);
+    EXPECT_EQ(readFile(copy.string() + ".bak"), first);
+    EXPECT_EQ(readFile(original), before);
+
+    // The new file reads with the change.
+    acDocManager->closeDocument(acDocManager->curDocument());
+    ASSERT_TRUE(openDrawingDocument(copy.wstring()));
+    double shownAmbient = 0;
+    hooks().editMaterial = [&](MaterialData& material, bool)
+    {
+        shownAmbient = material.ambientIntensity();
+        return false;
+    };
+    run("vrmlprops", "20\n");
+    EXPECT_DOUBLE_EQ(shownAmbient, 0.5);
 }
 
 TEST_F(CommandTest, ExceptionInABodyRollsBackAndShowsTheBox)

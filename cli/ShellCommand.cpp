@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/ModuleLocation.h"
+#include "cli/ShellInterrupts.h"
 #include "cli/TerminalInput.h"
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApHostCommands.h"
@@ -53,6 +54,15 @@ int usageError(const std::string& what)
     std::fprintf(stderr, "lumora shell: %s\n(see 'lumora shell --help')\n", what.c_str());
     return 2;
 }
+
+// Ctrl-C as the shell handles it, for as long as the session lasts.
+struct InterruptHandling
+{
+    InterruptHandling() { ShellInterrupts::install(); }
+    ~InterruptHandling() { ShellInterrupts::uninstall(); }
+    InterruptHandling(const InterruptHandling&) = delete;
+    InterruptHandling& operator=(const InterruptHandling&) = delete;
+};
 
 // Ends the session: modules unloaded (the settings saved), drawings closed unsaved.
 struct SessionEnd
@@ -106,6 +116,7 @@ int runShell(const ShellArguments& arguments)
     if (!input)
         return usageError(error);
     AcEdConsole::instance().setStream(stdout, ::isatty(STDOUT_FILENO));
+    const InterruptHandling interrupts;
     const SessionEnd end;
     registerHostCommands();
     chooseDialogs(arguments.textDialogs);

@@ -1,23 +1,53 @@
 #include "cli/TerminalInput.h"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <editline/readline.h>
 
+#include "cli/ShellInterrupts.h"
 #include "host/ed/AcEdConsole.h"
 
 namespace
 {
-volatile std::sig_atomic_t g_interrupted = 0;
+// How long the bytes of one key's sequence may lie apart: an Escape with nothing after it within
+// this time was pressed alone.
+constexpr int kEscapeSequenceMilliseconds = 100;
 
-// Ctrl-C cancels what is asked, never the program.
-void onInterrupt(int)
+bool moreBytesSoon(int descriptor)
 {
-    g_interrupted = 1;
+    pollfd waiting{descriptor, POLLIN, 0};
+    return ::poll(&waiting, 1, kEscapeSequenceMilliseconds) > 0;
+}
+
+// The line editor's source of keys. A lone Escape cancels the prompt as Ctrl-C does; an Escape
+// that begins a key's sequence (arrows, Alt-letters) is handed on. -1 ends the line's reading.
+int readKey(std::FILE* stream)
+{
+    const int descriptor = ::fileno(stream);
+    for (;;)
+    {
+        unsigned char byte = 0;
+        const ssize_t count = ::read(descriptor, &byte, 1);
+        if (ShellInterrupts::isPromptCancelled())
+            return -1;
+        if (count == 1)
+        {
+            if (byte == 0x1B && !moreBytesSoon(descriptor))
+            {
+                ShellInterrupts::cancelPrompt();
+                return -1;
+            }
+            return byte;
+        }
+        if (count == 0 || errno != EINTR)
+            return -1;
+    }
 }
 
 std::string historyFile()
@@ -37,12 +67,9 @@ std::string historyFile()
 
 TerminalInput::TerminalInput() : m_historyFile(historyFile())
 {
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: the read of a line ends at once
-    sigaction(SIGINT, &action, nullptr);
+    // Ctrl-C cancels what is asked (ShellInterrupts), never the program.
     rl_catch_signals = 0;
+    rl_getc_function = readKey;
     using_history();
     stifle_history(1000);
     if (!m_historyFile.empty())
@@ -53,16 +80,15 @@ TerminalInput::~TerminalInput()
 {
     if (!m_historyFile.empty())
         write_history(m_historyFile.c_str());
-    std::signal(SIGINT, SIG_DFL);
 }
 
 AcEdInput::Result TerminalInput::readLine(const std::string& prompt, std::string& line)
 {
     AcEdConsole::instance().endLine();
     std::fflush(AcEdConsole::instance().stream());
-    g_interrupted = 0;
+    ShellInterrupts::beginPrompt();
     char* typed = readline(prompt.c_str());
-    if (g_interrupted)
+    if (ShellInterrupts::endPrompt())
     {
         std::free(typed);
         return Result::kCancel;

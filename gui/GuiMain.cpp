@@ -4,6 +4,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "gui/GuiHost.h"
 #include "gui/GuiOptions.h"
@@ -26,6 +27,20 @@ extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, ch
     {
         std::fputs(kGuiUsage, stdout);
         return 0;
+    }
+
+    // Without a display Qt would abort; say what is missing instead.
+    const auto set = [](const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM"))
+    {
+        std::fputs("lumora gui: no display (DISPLAY is not set); run it on a desktop, or without "
+                   "one under xvfb-run\n",
+                   stderr);
+        return 1;
     }
 
     QSurfaceFormat format;

@@ -22,7 +22,7 @@ CstImpStreamVrmlFile::~CstImpStreamVrmlFile() = default;
 void CstImpStreamVrmlFile::writeBytes(const char* data, std::size_t size)
 {
     // Without an open file the text goes nowhere, and that is no error.
-    if (m_handle == INVALID_HANDLE_VALUE)
+    if (!m_replacement.isOpen())
         return;
     if (m_gzipStream != nullptr)
     {
@@ -34,7 +34,7 @@ void CstImpStreamVrmlFile::writeBytes(const char* data, std::size_t size)
         else
             m_bytesWritten += size;
     }
-    else if (!::writeChunk(m_handle, data, size))
+    else if (!::writeChunk(m_replacement.handle(), data, size))
     {
         // What did not reach the file is lost, as an unbuffered write of it would have been.
         m_recordError(GetLastError());
@@ -68,7 +68,6 @@ bool CstImpStreamVrmlFile::open(const wchar_t* fileName)
         m_recordError(m_replacement.systemErrorCode());
         return false;
     }
-    m_handle = m_replacement.handle();
     m_fileName = fileName;
     m_bytesWritten = 0;
     m_writeFailed = false;
@@ -77,8 +76,8 @@ bool CstImpStreamVrmlFile::open(const wchar_t* fileName)
 
 bool CstImpStreamVrmlFile::deflateWhileWriting(bool best)
 {
-    if (m_handle != INVALID_HANDLE_VALUE && m_bytesWritten == 0)
-        m_gzipStream = CGzipFileStream::open(m_handle, best);
+    if (m_replacement.isOpen() && m_bytesWritten == 0)
+        m_gzipStream = CGzipFileStream::open(m_replacement.handle(), best);
     return m_gzipStream != nullptr;
 }
 
@@ -94,7 +93,7 @@ bool CstImpStreamVrmlFile::compress(HANDLE file, bool best, DWORD& errorCode) co
 
 void CstImpStreamVrmlFile::close(bool compressionFailed)
 {
-    if (m_handle == INVALID_HANDLE_VALUE)
+    if (!m_replacement.isOpen())
         return;
     bool keep = !m_writeFailed;
     if (m_gzipStream != nullptr)
@@ -110,7 +109,6 @@ void CstImpStreamVrmlFile::close(bool compressionFailed)
     // short is dropped.
     else if (compressionFailed)
         keep = keep && plainTextIntact();
-    m_handle = INVALID_HANDLE_VALUE;
     // Flushed to the device, renamed over the target, the folder written through.
     if (keep && !m_replacement.commit())
         m_recordError(m_replacement.systemErrorCode());
@@ -118,10 +116,10 @@ void CstImpStreamVrmlFile::close(bool compressionFailed)
         m_replacement.abandon();
 }
 
-bool CstImpStreamVrmlFile::plainTextIntact() const
+bool CstImpStreamVrmlFile::plainTextIntact()
 {
     DWORD high = 0;
-    const DWORD low = GetFileSize(m_handle, &high);
+    const DWORD low = GetFileSize(m_replacement.handle(), &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != static_cast<DWORD>(ERROR_SUCCESS))
         return false;
     return (static_cast<std::uint64_t>(high) << 32 | low) == m_bytesWritten;

@@ -37,9 +37,9 @@ class CstImpStreamVrmlFile final : public CVrmlLineWriter::Sink
     // False, with the code recorded, for an empty name, a missing folder, a folder of that name, a
     // file that may not be written, a device or a pipe. Call it with no file open.
     bool open(const wchar_t* fileName);
-    bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    bool isOpen() const { return m_replacement.isOpen(); }
     // The open file, or INVALID_HANDLE_VALUE.
-    HANDLE handle() const { return m_handle; }
+    HANDLE handle() { return m_replacement.handle(); }
     // A write to the file failed since it was opened.
     bool writeFailed() const { return m_writeFailed; }
 
@@ -60,11 +60,10 @@ class CstImpStreamVrmlFile final : public CVrmlLineWriter::Sink
     void close(bool compressionFailed);
 
   private:
-    bool plainTextIntact() const;
+    bool plainTextIntact();
 
     ErrorRecord m_recordError;
     FileReplacement m_replacement; // the work file beside the target, and its rename
-    HANDLE m_handle = INVALID_HANDLE_VALUE; // the work file's, owned by m_replacement
     std::wstring m_fileName;
     std::unique_ptr<CGzipFileStream> m_gzipStream; // the text goes through it when deflating
     unsigned long long m_bytesWritten = 0;

@@ -25,3 +25,9 @@ void AcApDocument::markSaved()
 {
     m_savedChanges = m_database->changedObjectCount();
 }
+
+void AcApDocument::markSavedAs(std::wstring fileName)
+{
+    m_fileName = std::move(fileName);
+    markSaved();
+}

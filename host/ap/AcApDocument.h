@@ -28,6 +28,8 @@ class AcApDocument
     bool isModified() const;
     // Host-internal: the drawing's present state counts as saved.
     void markSaved();
+    // Host-internal: the drawing was saved as `fileName`, which is its file from now on.
+    void markSavedAs(std::wstring fileName);
     // Host-internal: the LISP functions defined in this drawing.
     AcEdLispFunctions& lispFunctions() { return m_lisp; }
 

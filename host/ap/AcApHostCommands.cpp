@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
@@ -120,22 +121,60 @@ int saveCommand()
     return saveDocument(*document) ? RTNORM : RTERROR;
 }
 
+// Saves the drawing as another file; the document then belongs to that file.
+bool saveDocumentAs(AcApDocument& document, const std::wstring& path)
+{
+    DxfIssues issues;
+    bool keptBackup = false;
+    const Acad::ErrorStatus status =
+        saveDxfDrawingAs(document.database(), path.c_str(), issues, &keptBackup);
+    if (status != Acad::eOk)
+    {
+        printIssues(issues, path);
+        acutPrintf(L"\nThe drawing was not saved.");
+        return false;
+    }
+    const wchar_t* fileName = nullptr;
+    document.database()->getFilename(fileName);
+    document.markSavedAs(fileName != nullptr && *fileName ? fileName : path);
+    if (keptBackup)
+        acutPrintf(L"\nSaved %s (the previous file is kept as %s.bak).", document.fileName(),
+                   document.fileName());
+    else
+        acutPrintf(L"\nSaved %s.", document.fileName());
+    return true;
+}
+
+// Whether `path` names the document's own file, also through a link or another relative name.
+bool isDocumentFile(const AcApDocument& document, const std::wstring& path)
+{
+    if (path.empty() || path == document.fileName())
+        return true;
+    struct stat target
+    {
+    };
+    struct stat own
+    {
+    };
+    return ::stat(wideToUtf8(path).c_str(), &target) == 0 &&
+           ::stat(wideToUtf8(document.fileName()).c_str(), &own) == 0 &&
+           target.st_dev == own.st_dev && target.st_ino == own.st_ino;
+}
+
 int saveAsCommand()
 {
     AcApDocument* document = acDocManager->curDocument();
     if (document == nullptr)
+    {
+        acutPrintf(L"\nNo drawing is open.");
         return RTERROR;
+    }
     std::wstring path;
     if (!askText("Save drawing as <" + wideToUtf8(document->fileName()) + ">: ", path))
         return RTCAN;
-    if (!path.empty() && path != document->fileName())
-    {
-        // The drawing is saved by splicing its changes into the file it was read from.
-        acutPrintf(L"\nA drawing can only be saved into the file it was read from (%s).",
-                   document->fileName());
-        return RTERROR;
-    }
-    return saveDocument(*document) ? RTNORM : RTERROR;
+    if (isDocumentFile(*document, path))
+        return saveDocument(*document) ? RTNORM : RTERROR;
+    return saveDocumentAs(*document, path) ? RTNORM : RTERROR;
 }
 
 int quitCommand()

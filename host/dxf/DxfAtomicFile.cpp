@@ -17,8 +17,9 @@ std::string reason(int error)
     return std::strerror(error);
 }
 
-// NAME.bak becomes the old file: a second link to it, else a copy of what was read.
-bool keepBackup(const std::string& target, std::string_view previous, mode_t mode,
+// NAME.bak becomes the old file: a second link to it, else a copy of `previous`, its contents
+// (read from the file when null).
+bool keepBackup(const std::string& target, const std::string_view* previous, mode_t mode,
                 std::string& error)
 {
     const std::string backup = target + ".bak";
@@ -29,8 +30,11 @@ bool keepBackup(const std::string& target, std::string_view previous, mode_t mod
     }
     if (::link(target.c_str(), backup.c_str()) == 0)
         return true;
+    DxfFileBytes contents;
+    if (previous == nullptr && !contents.read(target, error))
+        return false;
     FileReplacement copy;
-    if (!copy.replace(backup, previous))
+    if (!copy.replace(backup, previous != nullptr ? *previous : contents.bytes()))
     {
         error = copy.message();
         return false;
@@ -73,7 +77,38 @@ bool DxfAtomicFile::replace(const std::string& path, std::string_view bytes,
         error = replacement.message();
         return false;
     }
-    if (!keepBackup(target, previous, status.st_mode, error))
+    if (!keepBackup(target, &previous, status.st_mode, error))
+        return false;
+    if (!replacement.commit())
+    {
+        error = replacement.message();
+        return false;
+    }
+    DxfFileStamp::of(target, written);
+    return true;
+}
+
+bool DxfAtomicFile::writeAs(const std::string& path, std::string_view bytes, DxfFileStamp& written,
+                            bool& keptBackup, std::string& error)
+{
+    const ReplaceTarget check = checkReplaceTarget(path);
+    if (!check.isWritable())
+    {
+        error = "cannot save " + path + ": " + check.text();
+        return false;
+    }
+    const std::string& target = check.file;
+    struct stat status
+    {
+    };
+    keptBackup = ::stat(target.c_str(), &status) == 0;
+    FileReplacement replacement;
+    if (!replacement.begin(target) || !replacement.write(bytes))
+    {
+        error = replacement.message();
+        return false;
+    }
+    if (keptBackup && !keepBackup(target, nullptr, status.st_mode, error))
         return false;
     if (!replacement.commit())
     {

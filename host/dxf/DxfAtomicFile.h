@@ -19,4 +19,11 @@ class DxfAtomicFile
     // `written` is the stamp of the new file.
     static bool replace(const std::string& path, std::string_view bytes, std::string_view previous,
                         const DxfFileStamp& expected, DxfFileStamp& written, std::string& error);
+
+    // Writes `bytes` as the file `path`, another file than the drawing's, the same way: whole at
+    // every moment, a file already there kept as NAME.bak (`keptBackup`), its permissions kept, a
+    // link's target replaced. Refuses, changing nothing, a folder, a device, a missing or
+    // unwritable folder and a file that may not be written; `error` then names the file and why.
+    static bool writeAs(const std::string& path, std::string_view bytes, DxfFileStamp& written,
+                        bool& keptBackup, std::string& error);
 };

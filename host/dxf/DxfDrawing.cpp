@@ -115,24 +115,106 @@ void releaseDxfFileBytes(AcDbDatabase* db)
         source->release();
 }
 
-Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
+namespace
 {
+// The kept file of a drawing that can be saved, else null with the reason in `issues` and
+// `status`.
+DxfDrawingSource* savableSource(AcDbDatabase* db, DxfIssues& issues, Acad::ErrorStatus& status)
+{
+    status = Acad::eNotApplicable;
     if (db == nullptr)
-        return Acad::eNullObjectPointer;
+    {
+        status = Acad::eNullObjectPointer;
+        return nullptr;
+    }
     auto* source = dynamic_cast<DxfDrawingSource*>(db->fileOrigin());
     if (source == nullptr || source->path.empty())
     {
         issues.error({}, "the drawing was not read from a DXF file; there is no file to save into");
-        return Acad::eNotApplicable;
+        return nullptr;
     }
     if (source->released)
     {
         issues.error({}, "the drawing was read without keeping " + source->path +
                              "; it cannot be saved into it");
-        return Acad::eNotApplicable;
+        return nullptr;
     }
     if (source->format != DxfTagReader::kAscii && source->format != DxfTagReader::kBinary)
-        return Acad::eNotApplicable;
+        return nullptr;
+    return source;
+}
+
+// The file's bytes with the drawing's changes spliced in; false (reason in `issues`) when the
+// changes cannot be saved into them or the result would not read as the original.
+bool splicedBytes(DxfDrawingSource& source, const std::string& target, DxfSplicer& splicer, std::string& bytes, DxfIssues& issues,
+                  Acad::ErrorStatus& status)
+{
+    if (!splicer.plan(issues))
+    {
+        issues.error({}, "the changes are not saved into " + target);
+        status = Acad::eNotImplementedYet;
+        return false;
+    }
+    bytes = splicer.edits().empty() ? std::string(source.bytes()) : splicer.apply();
+    if (!splicer.edits().empty() && !readsAsWell(source.bytes(), bytes))
+    {
+        issues.error({}, "cannot save " + target +
+                             ": the spliced file would not read as the original; it is left as it is");
+        status = Acad::eFilerError;
+        return false;
+    }
+    return true;
+}
+
+// After `bytes` were written as the drawing's file: the kept copy and the record places follow
+// them, and the drawing has no unsaved changes.
+void adoptSavedBytes(AcDbDatabase& db, DxfDrawingSource& source, const DxfSplicer& splicer,
+                     const std::string& bytes, const DxfFileStamp& written, DxfIssues& issues)
+{
+    std::vector<DxfDrawingSource::Shift> shifts;
+    for (const DxfSplicer::Edit& edit : splicer.edits())
+        shifts.push_back({edit.begin, edit.end - edit.begin, edit.bytes.size()});
+    source.shiftRecords(shifts);
+    for (const auto& [id, offset] : splicer.placedRecords())
+        source.noteRecord(id, offset);
+    source.sortRecords();
+    source.stamp = written;
+    if (!source.file.assign(bytes))
+    {
+        // The records were moved for the new bytes: the old ones must not be spliced again.
+        source.format = DxfTagReader::kNotDxf;
+        issues.warning({}, "not enough memory to keep the saved file; it cannot be saved again");
+    }
+    db.clearChangeJournal();
+}
+
+// Whether the two names stand for one file (also through links or relative names).
+bool sameFile(const std::string& a, const std::string& b)
+{
+    DxfFileStamp first;
+    DxfFileStamp second;
+    return DxfFileStamp::of(a, first) && DxfFileStamp::of(b, second) &&
+           first.device == second.device && first.inode == second.inode;
+}
+
+// `path` made absolute, so that the drawing's file stays the same whatever folder comes later.
+std::string absolutePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder) == nullptr)
+        return path;
+    return std::string(folder) + "/" + path;
+}
+} // namespace
+
+Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
+{
+    Acad::ErrorStatus status = Acad::eOk;
+    DxfDrawingSource* source = savableSource(db, issues, status);
+    if (source == nullptr)
+        return status;
     DxfSplicer splicer(*db, *source);
     if (!splicer.plan(issues))
     {
@@ -156,21 +238,46 @@ Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
         issues.error({}, error);
         return Acad::eFilerError;
     }
-    std::vector<DxfDrawingSource::Shift> shifts;
-    for (const DxfSplicer::Edit& edit : splicer.edits())
-        shifts.push_back({edit.begin, edit.end - edit.begin, edit.bytes.size()});
-    source->shiftRecords(shifts);
-    for (const auto& [id, offset] : splicer.placedRecords())
-        source->noteRecord(id, offset);
-    source->sortRecords();
-    source->stamp = written;
-    if (!source->file.assign(bytes))
+    adoptSavedBytes(*db, *source, splicer, bytes, written, issues);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus saveDxfDrawingAs(AcDbDatabase* db, const wchar_t* path, DxfIssues& issues,
+                                   bool* keptBackup)
+{
+    if (keptBackup != nullptr)
+        *keptBackup = false;
+    if (path == nullptr || *path == L'\0')
+        return saveDxfDrawing(db, issues);
+    Acad::ErrorStatus status = Acad::eOk;
+    DxfDrawingSource* source = savableSource(db, issues, status);
+    if (source == nullptr)
+        return status;
+    const std::string target = wideToUtf8(path);
+    if (target == source->path || sameFile(target, source->path))
     {
-        // The records were moved for the new bytes: the old ones must not be spliced again.
-        source->format = DxfTagReader::kNotDxf;
-        issues.warning({}, "not enough memory to keep the saved file; it cannot be saved again");
+        if (keptBackup != nullptr)
+            *keptBackup = db->changedObjectCount() != 0;
+        return saveDxfDrawing(db, issues);
     }
-    db->clearChangeJournal();
+    DxfSplicer splicer(*db, *source);
+    std::string bytes;
+    if (!splicedBytes(*source, target, splicer, bytes, issues, status))
+        return status;
+    DxfFileStamp written;
+    bool backup = false;
+    std::string error;
+    if (!DxfAtomicFile::writeAs(target, bytes, written, backup, error))
+    {
+        issues.error({}, error);
+        return Acad::eFilerError;
+    }
+    if (keptBackup != nullptr)
+        *keptBackup = backup;
+    adoptSavedBytes(*db, *source, splicer, bytes, written, issues);
+    source->path = absolutePath(target);
+    source->sourceName = fileName(source->path);
+    db->setFilename(utf8ToWide(source->path).c_str());
     return Acad::eOk;
 }
 

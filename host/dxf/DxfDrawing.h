@@ -53,3 +53,13 @@ void releaseDxfFileBytes(AcDbDatabase* db);
 // reasons are in `issues`.
 Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues);
 Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db);
+
+// Saves `db` (read from a DXF file) as the file `path`: the bytes of the file it was read from
+// with its changes spliced in, written atomically (a file already at `path` is kept as NAME.bak,
+// `keptBackup` says whether). Afterwards `path` (made absolute) is the drawing's file: later saves
+// go there, and the file it was read from stays as it was. A `path` that names the drawing's own
+// file (also through a link or another relative name), or an empty one, is a saveDxfDrawing.
+// eFilerError with the reason in `issues` when `path` cannot be written (a folder, a device, a
+// missing or unwritable folder, a file that may not be written); otherwise as saveDxfDrawing.
+Acad::ErrorStatus saveDxfDrawingAs(AcDbDatabase* db, const wchar_t* path, DxfIssues& issues,
+                                   bool* keptBackup = nullptr);

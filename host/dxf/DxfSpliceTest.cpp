@@ -358,6 +358,43 @@ TEST_F(DxfSplice, BinaryFilesAreSplicedInTheirOwnForm)
         << "$HANDSEED is above the handle of the new APPID record";
 }
 
+TEST_F(DxfSplice, SavingAsAnotherFileKeepsWhatWasThereAndRefusesWhatCannotBeAFile)
+{
+    const DxfFlavour f = DxfFlavour::kR2000;
+    const std::string original = dxfDrawing(f, dxfEntity(f, "LINE", "  8\n0\n"));
+    const fs::path path = file("house.dxf", original);
+    DxfIssues issues;
+    std::unique_ptr<AcDbDatabase> db = open(path, issues);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(writeMaterial(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), 0.25, 1),
+              Acad::eOk);
+
+    for (const fs::path& target : {fs::path("/dev/null"), m_folder, m_folder / "no/such.dxf"})
+    {
+        DxfIssues refused;
+        EXPECT_EQ(saveDxfDrawingAs(db.get(), target.wstring().c_str(), refused), Acad::eFilerError)
+            << target;
+        EXPECT_NE(refused.report().find("cannot save " + target.string() + ": "), std::string::npos)
+            << refused.report();
+    }
+    EXPECT_NE(db->changedObjectCount(), 0u) << "the changes are still to be saved";
+
+    const fs::path other = file("other.dxf", "what was there");
+    bool keptBackup = false;
+    ASSERT_EQ(saveDxfDrawingAs(db.get(), other.wstring().c_str(), issues, &keptBackup), Acad::eOk)
+        << issues.report();
+    EXPECT_TRUE(keptBackup);
+    EXPECT_EQ(readText(other.string() + ".bak"), "what was there");
+    EXPECT_EQ(readText(path), original);
+    const wchar_t* name = nullptr;
+    db->getFilename(name);
+    EXPECT_EQ(fs::path(name), other);
+    DxfIssues again;
+    std::unique_ptr<AcDbDatabase> reread = open(other, again);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(storedAmbient(*dxfEntitiesOf(*reread, reread->modelSpaceId())[0]), 0.25);
+}
+
 TEST_F(DxfSplice, AnOpenedDrawingIsTheWorkingOneUntilClosed)
 {
     const DxfFlavour f = DxfFlavour::kR2000;

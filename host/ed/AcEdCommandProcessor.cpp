@@ -10,6 +10,7 @@
 #include "host/ed/AcEdCommandStack.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdLispEvaluator.h"
+#include "host/ed/acedUsrBrk.h"
 #include "host/ed/acutPrintf.h"
 #include "host/win/WideText.h"
 
@@ -111,6 +112,8 @@ int AcEdCommandProcessor::runCommand(const std::wstring& name)
         return RTERROR;
     }
     const std::size_t resourceDepth = acDocManager->resourceDepth();
+    if (m_depth == 0)
+        AcEdUserBreak::clear(); // a break asked between commands is no request to this one
     ++m_depth;
     int result = RTNORM;
     try
@@ -128,6 +131,8 @@ int AcEdCommandProcessor::runCommand(const std::wstring& name)
         result = RTERROR;
     }
     --m_depth;
+    if (m_depth == 0)
+        AcEdUserBreak::clear();
     afterCommand(parsed.bare, resourceDepth);
     return result;
 }

@@ -5,12 +5,18 @@
 //   TEST_MODULE_FAIL_INIT      its initialisation fails
 // It writes what it is sent to the file named by TEST_MODULE_LOG ("attach", "init", "loadDwg",
 // ...), and defines the LISP function "C:hello" in each drawing, which counts its calls in the log.
+// "C:slowwork" and "C:slowblind" work for up to ten seconds without a prompt, for the tests of
+// Ctrl-C: the first asks acedUsrBrk() and stops at a break, the second never asks.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "host/ap/acrxLoadModule.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/acedDefun.h"
+#include "host/ed/acedUsrBrk.h"
 #include "host/rx/AcRxDynamicLinker.h"
 #include "host/rx/AcadStatus.h"
 #include "host/win/DllMain.h"
@@ -32,6 +38,49 @@ void note(const char* what)
         std::fclose(log);
     }
 }
+
+#ifndef TEST_MODULE_NO_ENTRY
+enum FunctionCode
+{
+    kHello = 7,
+    kSlowWork = 8,
+    kSlowBlind = 9
+};
+
+// Ten seconds of work in small steps, or less when `listens` and a break is requested.
+void slowWork(const char* name, bool listens)
+{
+    note((std::string(name) + " started").c_str());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (listens && acedUsrBrk())
+        {
+            note((std::string(name) + " stopped at a break").c_str());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    note((std::string(name) + " done").c_str());
+}
+
+const char* invoke(int code)
+{
+    switch (code)
+    {
+    case kHello:
+        return "hello";
+    case kSlowWork:
+        slowWork("slowwork", true);
+        return "slowwork ended";
+    case kSlowBlind:
+        slowWork("slowblind", false);
+        return "slowblind ended";
+    default:
+        return "invoke?";
+    }
+}
+#endif
 } // namespace
 
 extern "C" BOOL DllMain(HINSTANCE, DWORD reason, void*)
@@ -67,14 +116,18 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId
         return AcRx::kRetOK;
     case AcRx::kLoadDwgMsg:
         note("loadDwg");
-        acedDefun(L"C:hello", 7);
+        acedDefun(L"C:hello", kHello);
+        acedDefun(L"C:slowwork", kSlowWork);
+        acedDefun(L"C:slowblind", kSlowBlind);
         return AcRx::kRetOK;
     case AcRx::kUnloadDwgMsg:
         note("unloadDwg");
-        acedUndef(L"C:hello", 7);
+        acedUndef(L"C:hello", kHello);
+        acedUndef(L"C:slowwork", kSlowWork);
+        acedUndef(L"C:slowblind", kSlowBlind);
         return AcRx::kRetOK;
     case AcRx::kInvkSubrMsg:
-        note(acedGetFunCode() == 7 ? "hello" : "invoke?");
+        note(invoke(acedGetFunCode()));
         return AcRx::kRetOK;
     default:
         return AcRx::kRetOK;
