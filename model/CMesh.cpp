@@ -17,12 +17,12 @@ CMesh::~CMesh()
 
 void CMesh::setName(const wchar_t* text)
 {
-    name = text != nullptr ? text : L"";
+    name = text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
 
 void CMesh::setLayer(const wchar_t* text)
 {
-    layer = text != nullptr ? text : L"";
+    layer = text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
 
 void CMesh::addPolygon(const AcArray<AcGePoint3d>& points, const MaterialData& material)

@@ -5,7 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/CCompactText.h"
 #include "model/CPolygon.h"
+#include "model/CSharedText.h"
 #include "model/CVertexIndex.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/rx/AcArray.h"
@@ -18,13 +20,15 @@ class MaterialData;
 //
 // Invariants: every corner index of a face is valid in `vertices`; `materials` holds each face's
 // materialIndex once; a corner within the host's point tolerance of a stored vertex reuses the
-// first such vertex. Nothing is ever removed. The mesh owns its polygons.
+// first such vertex. Nothing is ever removed. The mesh owns its polygons. Not meant as a base
+// class (no table of virtual functions: one exported entity is one mesh, a million of them in a
+// large drawing).
 class CMesh
 {
   public:
     // An empty mesh: no faces, materials or vertices; empty name and layer.
     CMesh();
-    virtual ~CMesh();
+    ~CMesh();
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
 
@@ -54,8 +58,8 @@ class CMesh
     AcArray<CPolygon*> polygons{0, 8};
     AcArray<int> materials{0, 8};
     AcArray<AcGePoint3d> vertices{0, 8};
-    std::wstring name;
-    std::wstring layer;
+    CCompactText name; // str() for the text
+    CSharedText layer; // one stored copy per distinct layer name
 
   private:
     void reserveVertices(int corners);

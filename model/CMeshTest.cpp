@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "model/CMesh.h"
@@ -110,6 +111,34 @@ TEST_F(MeshTest, ANewMeshIsEmpty)
     mesh.setLayer(nullptr);
     EXPECT_EQ(mesh.name, L"ACAD_3DSOLID_1F");
     EXPECT_TRUE(mesh.layer.empty());
+}
+
+TEST(MeshText, NamesAndLayersKeepEveryCharacter)
+{
+    // Names are stored narrow when they are ASCII and wide otherwise; layers once per text.
+    const std::wstring texts[] = {L"", L"ACAD_0_AcDbFace_1F", L"Etage \u00e9 \u4e2d \U0001F600", L"x"};
+    for (const std::wstring& text : texts)
+    {
+        CMesh first;
+        CMesh second;
+        first.setName(text.c_str());
+        first.setLayer(text.c_str());
+        second.setLayer(text.c_str());
+        EXPECT_EQ(first.name.str(), text);
+        EXPECT_EQ(first.name, text);
+        EXPECT_EQ(first.name.size(), text.size());
+        EXPECT_EQ(first.layer.str(), text);
+        EXPECT_EQ(first.layer.c_str(), second.layer.c_str()) << "one stored copy for equal layers";
+        CCompactText copy = first.name;
+        EXPECT_EQ(copy.str(), text);
+    }
+    CMesh mesh;
+    mesh.setName(L"ab");
+    EXPECT_FALSE(mesh.name == L"abc");
+    EXPECT_FALSE(mesh.name == L"a\u00e9");
+    mesh.setLayer(L"Walls");
+    mesh.setLayer(L"Doors");
+    EXPECT_EQ(mesh.layer, L"Doors");
 }
 
 struct MergeCase

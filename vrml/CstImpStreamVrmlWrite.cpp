@@ -238,7 +238,7 @@ void CstImpStreamVrml::writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& an
 void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
 {
     m_identifier.clear();
-    appendIdentifier(m_identifier, mesh.name);
+    appendIdentifier(m_identifier, mesh.name.str());
     if (m_identifier.empty())
         m_identifier = kEmptyEntityNameText;
     noteNodeName(m_identifier);
