@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/db/AcDbBlockTableRecord.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/win/QuotedText.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
@@ -27,25 +28,6 @@ bool matchesAny(const std::wstring& layer, const std::vector<std::wstring>& patt
 {
     return std::any_of(patterns.begin(), patterns.end(),
                        [&](const std::wstring& pattern) { return matches(layer, pattern); });
-}
-
-std::vector<AcDbObjectId> currentSpaceEntities(AcDbDatabase& database)
-{
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, database.currentSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return ids;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    space->newIterator(iterator);
-    std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-    for (; iterator && !iterator->done(); iterator->step())
-    {
-        AcDbObjectId id;
-        if (iterator->getEntityId(id) == Acad::eOk)
-            ids.push_back(id);
-    }
-    space->close();
-    return ids;
 }
 
 // The layer of an entity; nothing for an object that does not open as an entity.

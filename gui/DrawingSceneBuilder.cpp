@@ -15,6 +15,7 @@
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
@@ -312,16 +313,6 @@ class SceneStream : public CstStreamAcad
     std::vector<WireBlockLevel> m_blocks;
     std::map<std::wstring, WireLayerLook> m_layerLooks;
 };
-
-std::vector<AcDbObjectId> currentSpaceEntities(AcDbDatabase& database)
-{
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, database.currentSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return {};
-    std::vector<AcDbObjectId> ids = space->entityIds();
-    space->close();
-    return ids;
-}
 
 // The centre of the extents of the space's entities, so that coordinates near it keep their
 // precision in single precision.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/db/AcDbBlockTableRecord.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
@@ -58,25 +59,6 @@ std::vector<AcDbObjectId>* setOf(const ads_name ss)
         return nullptr;
     g_lastSet = {ss[0], &found->second};
     return &found->second;
-}
-
-std::vector<AcDbObjectId> currentSpaceEntities(AcDbDatabase& database)
-{
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, database.currentSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return ids;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    space->newIterator(iterator);
-    std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-    for (; iterator && !iterator->done(); iterator->step())
-    {
-        AcDbObjectId id;
-        if (iterator->getEntityId(id) == Acad::eOk)
-            ids.push_back(id);
-    }
-    space->close();
-    return ids;
 }
 
 // The plane of the current view: the screen's right and up directions.

@@ -16,24 +16,6 @@ HWND controlOf(CDataExchange* dx, int id)
     return control;
 }
 
-// The radio buttons of the group that begins at `first`, in template order.
-std::vector<HWND> radioGroup(HWND first)
-{
-    std::vector<HWND> group;
-    bool inGroup = false;
-    for (const auto& child : first->parent->children)
-    {
-        HWND candidate = child.get();
-        if (candidate == first)
-            inGroup = true;
-        else if (inGroup && ((candidate->style & WS_GROUP) ||
-                             candidate->windowClass != WindowClass::kRadioButton))
-            break;
-        if (inGroup)
-            group.push_back(candidate);
-    }
-    return group;
-}
 } // namespace
 
 void DDX_Check(CDataExchange* dx, int id, int& value)
@@ -50,7 +32,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& index)
     HWND first = controlOf(dx, id);
     if (first->windowClass != WindowClass::kRadioButton)
         dx->Fail();
-    const std::vector<HWND> group = radioGroup(first);
+    const std::vector<HWND> group = radioGroupFrom(first);
     if (dx->m_bSaveAndValidate)
     {
         index = -1;

@@ -125,6 +125,10 @@ void notifyWindowChanged(HWND window, WindowChange change);
 // to them are detached, and observers hear of each.
 void destroyWindowTree(HWND window);
 
+// The radio buttons of the group that begins at `first`, in template order: up to the next control
+// that starts a group of its own (WS_GROUP) or is no radio button.
+std::vector<HWND> radioGroupFrom(HWND first);
+
 // The window with the keyboard focus, and the one that captured the mouse; null for none.
 HWND GetFocus();
 HWND GetCapture();

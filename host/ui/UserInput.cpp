@@ -90,24 +90,6 @@ void focus(HWND control)
         object->SetFocus();
 }
 
-std::vector<HWND> radioGroupFrom(HWND first)
-{
-    std::vector<HWND> group;
-    bool inGroup = false;
-    for (const auto& child : first->parent->children)
-    {
-        HWND candidate = child.get();
-        if (candidate == first)
-            inGroup = true;
-        else if (inGroup && ((candidate->style & WS_GROUP) ||
-                             candidate->windowClass != WindowClass::kRadioButton))
-            break;
-        if (inGroup)
-            group.push_back(candidate);
-    }
-    return group;
-}
-
 // The radio group `button` belongs to.
 std::vector<HWND> radioGroupOf(HWND button)
 {
