@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/ModuleFile.h"
 #include "app/ModuleVersionInfo.h"
+#include "base/ModuleFile.h"
 #include "host/win/DynamicLibrary.h"
 #include "host/win/VersionInfo.h"
 

@@ -6,10 +6,9 @@ HINSTANCE moduleInstanceOf(const void* address)
 {
     HMODULE module = nullptr;
     // The module is this process's for as long as the address is; no use is counted.
-    if (address == nullptr ||
-        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<const wchar_t*>(address), &module))
+    if (address == nullptr || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                                      GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                                  static_cast<const wchar_t*>(address), &module))
         return nullptr;
     return module;
 }

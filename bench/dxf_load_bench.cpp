@@ -272,7 +272,8 @@ struct Drawing
     DxfFileBytes file;
     std::size_t geometryBytes;
 
-    Drawing(const char* name, const std::string& text, std::size_t geometry) : geometryBytes(geometry)
+    Drawing(const char* name, const std::string& text, std::size_t geometry)
+        : geometryBytes(geometry)
     {
         path = std::filesystem::temp_directory_path() /
                ("lumora_dxf_load_" + std::string(name) + "_" + std::to_string(::getpid()) + ".dxf");

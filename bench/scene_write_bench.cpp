@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "model/CMesh.h"
+#include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
-#include "model/MaterialManager.h"
 
 namespace
 {
@@ -29,8 +29,10 @@ constexpr long kFaces = static_cast<long>(kSide - 1) * (kSide - 1);
 
 fs::path benchFolder()
 {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("lumora-scene-bench-" + std::to_string(::getpid()));
+    static const fs::path folder = []
+    {
+        fs::path path =
+            fs::temp_directory_path() / ("lumora-scene-bench-" + std::to_string(::getpid()));
         fs::create_directories(path);
         return path;
     }();
@@ -40,7 +42,8 @@ fs::path benchFolder()
 // The settings service and the material table for the whole program, on a registry of its own.
 void setUpHost()
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         ::setenv("LUMORA_REGISTRY", (benchFolder() / "registry.reg").c_str(), 1);
         ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
         LumoraPreferences::registerService();
@@ -53,7 +56,8 @@ void setUpHost()
 // A writer holding the grid as one mesh, made once: merging a million corners is not what is timed.
 CstImpStreamVrml& gridWriter()
 {
-    static CstImpStreamVrml* writer = [] {
+    static CstImpStreamVrml* writer = []
+    {
         setUpHost();
         auto* mesh = new CMesh;
         mesh->setName(L"Grid");
@@ -66,7 +70,8 @@ CstImpStreamVrml& gridWriter()
                 corners.removeAll();
                 corners.append(AcGePoint3d(c * 0.5, r * 0.5, (r * 7 + c * 3) % 11 * 0.1));
                 corners.append(AcGePoint3d((c + 1) * 0.5, r * 0.5, (r * 7 + c * 3 + 3) % 11 * 0.1));
-                corners.append(AcGePoint3d((c + 1) * 0.5, (r + 1) * 0.5, (r * 7 + c * 3 + 10) % 11 * 0.1));
+                corners.append(
+                    AcGePoint3d((c + 1) * 0.5, (r + 1) * 0.5, (r * 7 + c * 3 + 10) % 11 * 0.1));
                 corners.append(AcGePoint3d(c * 0.5, (r + 1) * 0.5, (r * 7 + c * 3 + 7) % 11 * 0.1));
                 mesh->addPolygon(corners, material);
             }
@@ -113,7 +118,8 @@ void BM_SceneWrite(benchmark::State& state)
             state.SkipWithError("write failed");
             break;
         }
-        writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        writerSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++written;
     }
     if (written == 0)

@@ -24,7 +24,7 @@ AcRxObject* registeredEntry()
 // Pops the material pushed for one entity on every way out of stream().
 class MaterialScope
 {
-public:
+  public:
     MaterialScope(CstImpStreamVrml* writer, const MaterialData& material) : m_writer(writer)
     {
         if (m_writer != nullptr)
@@ -38,20 +38,23 @@ public:
     MaterialScope(const MaterialScope&) = delete;
     MaterialScope& operator=(const MaterialScope&) = delete;
 
-private:
+  private:
     CstImpStreamVrml* m_writer;
 };
 
 // The same for the colour of one piece of geometry.
 class ColorScope
 {
-public:
-    ColorScope(CstImpStreamVrml& writer, int color) : m_writer(writer) { m_writer.pushColor(color); }
+  public:
+    ColorScope(CstImpStreamVrml& writer, int color) : m_writer(writer)
+    {
+        m_writer.pushColor(color);
+    }
     ~ColorScope() { m_writer.popColor(); }
     ColorScope(const ColorScope&) = delete;
     ColorScope& operator=(const ColorScope&) = delete;
 
-private:
+  private:
     CstImpStreamVrml& m_writer;
 };
 } // namespace
@@ -95,16 +98,25 @@ void CstStreamVrml::rxUninit()
     gpDesc = nullptr;
 }
 
-AcRxClass* CstStreamVrml::isA() const { return desc(); }
+AcRxClass* CstStreamVrml::isA() const
+{
+    return desc();
+}
 
 CstStreamVrml::CstStreamVrml(AcDbDatabase* database) : CstStreamAcad(database)
 {
     setWriter(new CstImpStreamVrml);
 }
 
-CstStreamVrml::~CstStreamVrml() { m_writer.reset(); }
+CstStreamVrml::~CstStreamVrml()
+{
+    m_writer.reset();
+}
 
-void CstStreamVrml::setWriter(CstImpStreamVrml* writer) { m_writer.reset(writer); }
+void CstStreamVrml::setWriter(CstImpStreamVrml* writer)
+{
+    m_writer.reset(writer);
+}
 
 void CstStreamVrml::setModelName(const wchar_t* name)
 {
@@ -112,7 +124,10 @@ void CstStreamVrml::setModelName(const wchar_t* name)
         m_writer->setModelName(name);
 }
 
-bool CstStreamVrml::write(const wchar_t* fileName) { return m_writer != nullptr && m_writer->write(fileName); }
+bool CstStreamVrml::write(const wchar_t* fileName)
+{
+    return m_writer != nullptr && m_writer->write(fileName);
+}
 
 bool CstStreamVrml::stream(AcDbEntity* entity, int mode)
 {
@@ -126,15 +141,16 @@ bool CstStreamVrml::stream(AcDbEntity* entity, int mode)
     return CstStreamAcad::stream(entity, mode);
 }
 
-void CstStreamVrml::emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
-                              const Adesk::Int32* faceList, const AcGiEdgeData* edgeData,
-                              const AcGiFaceData* faceData, const AcGiVertexData* vertexData, const resbuf* xdata,
-                              bool)
+void CstStreamVrml::emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                              Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                              const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                              const AcGiVertexData* vertexData, const resbuf* xdata, bool)
 {
     if (m_writer == nullptr)
         return;
     ColorScope scope(*m_writer, color());
-    m_writer->addShell(vertexCount, vertices, faceListSize, faceList, edgeData, faceData, vertexData, xdata, true);
+    m_writer->addShell(vertexCount, vertices, faceListSize, faceList, edgeData, faceData,
+                       vertexData, xdata, true);
 }
 
 void CstStreamVrml::emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,

@@ -18,7 +18,7 @@ class CstImpStreamVrml;
 // Registered as the run-time class "CstStreamVrml" (parent "CstStreamAcad"), without a factory.
 class CstStreamVrml : public CstStreamAcad
 {
-public:
+  public:
     // The run-time class descriptor; null until rxInit() or a successful lookup in desc().
     static AcRxClass* gpDesc;
     // The registered descriptor "CstStreamVrml", or null.
@@ -53,18 +53,19 @@ public:
     // The writer's virtual write (a derived writer's version runs); false without a writer.
     bool write(const wchar_t* fileName);
 
-protected:
+  protected:
     // Each piece goes to the writer with the base's color() pushed around it; the writer is always
     // told to compute normals, whatever the base passed.
-    void emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
-                   const Adesk::Int32* faceList, const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+    void emitShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                   Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                   const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                    const AcGiVertexData* vertexData, const resbuf* xdata, bool flag) override;
     void emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
-                  const AcGiEdgeData* edgeData, const AcGiFaceData* faceData, const AcGiVertexData* vertexData,
-                  bool flag) override;
+                  const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                  const AcGiVertexData* vertexData, bool flag) override;
     // Ignored.
     void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth) override;
 
-private:
+  private:
     std::unique_ptr<CstImpStreamVrml> m_writer;
 };

@@ -34,8 +34,11 @@ struct Seen
 
 class RecordingWriter : public CstImpStreamVrml
 {
-public:
-    RecordingWriter(std::vector<Seen>& seen, bool* destroyed = nullptr) : m_seen(seen), m_destroyed(destroyed) {}
+  public:
+    RecordingWriter(std::vector<Seen>& seen, bool* destroyed = nullptr)
+        : m_seen(seen), m_destroyed(destroyed)
+    {
+    }
     ~RecordingWriter() override
     {
         if (m_destroyed != nullptr)
@@ -46,20 +49,22 @@ public:
         note("begin", false);
         CstImpStreamVrml::beginEntity(entity, mode);
     }
-    void addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
-                  const Adesk::Int32* faceList, const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+    void addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                  Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                  const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                   const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals) override
     {
         note("shell", autoNormals);
-        CstImpStreamVrml::addShell(vertexCount, vertices, faceListSize, faceList, edgeData, faceData, vertexData,
-                                   xdata, autoNormals);
+        CstImpStreamVrml::addShell(vertexCount, vertices, faceListSize, faceList, edgeData,
+                                   faceData, vertexData, xdata, autoNormals);
     }
     void addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
-                 const AcGiEdgeData* edgeData, const AcGiFaceData* faceData, const AcGiVertexData* vertexData,
-                 bool autoNormals) override
+                 const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                 const AcGiVertexData* vertexData, bool autoNormals) override
     {
         note("mesh", autoNormals);
-        CstImpStreamVrml::addMesh(rows, columns, vertices, edgeData, faceData, vertexData, autoNormals);
+        CstImpStreamVrml::addMesh(rows, columns, vertices, edgeData, faceData, vertexData,
+                                  autoNormals);
     }
     bool write(const wchar_t* fileName) override
     {
@@ -69,7 +74,7 @@ public:
 
     std::wstring written;
 
-private:
+  private:
     void note(const char* call, bool autoNormals)
     {
         MaterialData top;
@@ -85,7 +90,7 @@ private:
 // The stream with its geometry callbacks reachable, as the tessellating base calls them.
 class OpenStream : public CstStreamVrml
 {
-public:
+  public:
     using CstStreamVrml::CstStreamVrml;
     using CstStreamVrml::emitMesh;
     using CstStreamVrml::emitShell;
@@ -94,7 +99,7 @@ public:
 // A drawing with one face in model space carrying material data with shininess 0.7.
 class CaptureStream : public WriterTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         WriterTest::SetUp();
@@ -153,9 +158,12 @@ TEST_F(CaptureStream, EachPieceCarriesTheStreamsColourAndAsksForNormals)
         EXPECT_EQ(seen[i].color, stream.color()) << seen[i].call;
         EXPECT_TRUE(seen[i].autoNormals) << seen[i].call << ": the base's flag is not passed on";
     }
-    EXPECT_EQ(writer->topColor(), CstImpStreamVrml::kNoColor) << "the colour is popped after each piece";
-    EXPECT_EQ(writer->currentMesh()->polygons.length(), 2) << "a shell face and a grid face in one mesh";
-    EXPECT_EQ(writer->currentMesh()->materials.length(), 1) << "same colour, same material: one shape";
+    EXPECT_EQ(writer->topColor(), CstImpStreamVrml::kNoColor)
+        << "the colour is popped after each piece";
+    EXPECT_EQ(writer->currentMesh()->polygons.length(), 2)
+        << "a shell face and a grid face in one mesh";
+    EXPECT_EQ(writer->currentMesh()->materials.length(), 1)
+        << "same colour, same material: one shape";
 }
 
 TEST_F(CaptureStream, WriteAndTheModelNameReachTheWriterItOwns)
@@ -220,7 +228,8 @@ TEST_F(CaptureStream, NestedEntitiesAddTheirColoursAndDataToTheReferencesMesh)
     EXPECT_EQ(first.diffuseColor(), acedGetRGB(1));
     EXPECT_DOUBLE_EQ(first.shininess(), 0.9) << "the nested entity's own data";
     EXPECT_EQ(second.diffuseColor(), acedGetRGB(3));
-    EXPECT_DOUBLE_EQ(second.shininess(), MaterialData().shininess()) << "defaults for an entity without data";
+    EXPECT_DOUBLE_EQ(second.shininess(), MaterialData().shininess())
+        << "defaults for an entity without data";
 
     const fs::path file = path("stream.wrl");
     ASSERT_TRUE(real.write(file.wstring().c_str()));

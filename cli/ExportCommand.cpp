@@ -10,29 +10,29 @@
 #include <string>
 #include <system_error>
 
-#include "base/CResString.h"
+#include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "base/CResString.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
 #include "cli/ExportSelection.h"
+#include "cli/ExportSummary.h"
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/OptionsBatch.h"
-#include "cli/ExportSummary.h"
-#include "app/CommandHooks.h"
 #include "export/LumoraUtils.h"
+#include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
-#include "host/db/AdsCodes.h"
-#include "host/ed/AcEdCommandProcessor.h"
-#include "host/ed/acedSSGet.h"
-#include "host/ui/MessageBoxW.h"
-#include "facetor/CProblemList.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/db/AdsCodes.h"
+#include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdConsole.h"
+#include "host/ed/acedSSGet.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/ui/MessageBoxW.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
@@ -145,8 +145,8 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
                      const ConversionOptions& options)
 {
     CommandHooks& hooks = commandHooks();
-    hooks.chooseExportFile = [&](const std::wstring&, const std::wstring&, const std::wstring&,
-                                 std::wstring& chosen)
+    hooks.chooseExportFile =
+        [&](const std::wstring&, const std::wstring&, const std::wstring&, std::wstring& chosen)
     {
         chosen = target;
         return true;
@@ -154,11 +154,12 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
     hooks.exportOptions = &options;
     acedSSPresetNext(std::vector<AcDbObjectId>(ids.begin(), ids.end()));
     bool failed = false;
-    setMessageBoxHandler([&](const wchar_t*, const wchar_t*, UINT)
-                         {
-                             failed = true;
-                             return IDOK;
-                         });
+    setMessageBoxHandler(
+        [&](const wchar_t*, const wchar_t*, UINT)
+        {
+            failed = true;
+            return IDOK;
+        });
     const int result = AcEdCommandProcessor::instance().runCommand(L"lumora");
     setMessageBoxHandler(nullptr);
     resetCommandHooks();

@@ -7,13 +7,13 @@
 
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbCurrentSpace.h"
-#include "host/win/QuotedText.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
 #include "host/db/acutWcMatch.h"
+#include "host/win/QuotedText.h"
 #include "host/win/WideText.h"
 
 namespace

@@ -54,7 +54,8 @@ void printFormat(AcDbDatabase& db, std::FILE* out)
     const std::string version = narrow(db.acadVersion());
     const std::string codePage = narrow(db.dwgCodePage());
     const bool binary = source && source->format == DxfTagReader::kBinary;
-    std::fprintf(out, "format: %s DXF, %s\n", binary ? "binary" : "ASCII", releaseText(version).c_str());
+    std::fprintf(out, "format: %s DXF, %s\n", binary ? "binary" : "ASCII",
+                 releaseText(version).c_str());
     const DxfTextDecoder decoder(version, codePage);
     std::fprintf(out, "code page: %s (text read as %s)\n",
                  codePage.empty() ? "none given" : codePage.c_str(), decoder.charset().c_str());
@@ -182,8 +183,8 @@ int runInfoCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
     if (argc != 1 || argv[0][0] == '-')
     {
-        std::fprintf(err, "lumora info: %s\n%s", argc == 0 ? "no drawing named" : "one drawing, no options",
-                     kUsage);
+        std::fprintf(err, "lumora info: %s\n%s",
+                     argc == 0 ? "no drawing named" : "one drawing, no options", kUsage);
         return 2;
     }
     const std::string name = argv[0];

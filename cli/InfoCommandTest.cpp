@@ -82,18 +82,20 @@ TEST_F(InfoCommand, PrintsWhatTheDrawingHoldsAndTheFacesOfEachKind)
     polyface += dxfEntity(f, "VERTEX", "  8\n0\n 70\n128\n 71\n1\n 72\n2\n 73\n3\n");
     polyface += dxfEntity(f, "VERTEX", "  8\n0\n 70\n128\n 71\n1\n 72\n3\n 73\n4\n");
     polyface += dxfEntity(f, "SEQEND", "  8\n0\n");
-    const std::string entities =
-        face(f) + face(f) + polyface + dxfEntity(f, "LINE", "  8\nWalls\n 11\n1\n") +
-        dxfEntity(f, "INSERT", "  8\n0\n  2\nBox\n") +
-        dxfEntity(f, "INSERT", "  8\n0\n  2\nBox\n 70\n3\n 44\n10\n");
+    const std::string entities = face(f) + face(f) + polyface +
+                                 dxfEntity(f, "LINE", "  8\nWalls\n 11\n1\n") +
+                                 dxfEntity(f, "INSERT", "  8\n0\n  2\nBox\n") +
+                                 dxfEntity(f, "INSERT", "  8\n0\n  2\nBox\n 70\n3\n 44\n10\n");
     const std::string path =
-        file("house.dxf", dxfDrawing(f, entities, dxfBlock(f, "Box", "70", face(f, "70") + face(f, "70")),
-                                     dxfBlockRecord("Box", "70")));
+        file("house.dxf",
+             dxfDrawing(f, entities, dxfBlock(f, "Box", "70", face(f, "70") + face(f, "70")),
+                        dxfBlockRecord("Box", "70")));
     const InfoRun r = run({path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string expected =
-        "drawing: " + path + "\n"
+        "drawing: " + path +
+        "\n"
         "format: ASCII DXF, release 2000 (AC1015)\n"
         "code page: ANSI_1252 (text read as CP1252)\n"
         "layers: 2\n"

@@ -14,15 +14,25 @@ void printLine(std::FILE* out, const char* name, const std::string& value)
 }
 
 // A stored text may hold anything, a line break or a terminal's escape codes: one line per setting.
-std::string text(const wchar_t* value) { return escapedText(std::wstring_view(value ? value : L"")); }
-std::string flag(bool value) { return value ? "true" : "false"; }
-std::string number(long long value) { return std::to_string(value); }
+std::string text(const wchar_t* value)
+{
+    return escapedText(std::wstring_view(value ? value : L""));
+}
+std::string flag(bool value)
+{
+    return value ? "true" : "false";
+}
+std::string number(long long value)
+{
+    return std::to_string(value);
+}
 
 // "%.17g" without the locale's decimal separator.
 std::string exact(double value)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,7 +1,7 @@
 #include "cli/ShellInterrupts.h"
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 

@@ -5,7 +5,8 @@
 
 // The host's command line on a terminal: line editing and a history of the lines typed (libedit),
 // kept in $XDG_STATE_HOME/lumora/history (or ~/.local/state/lumora/history) between sessions.
-// Ctrl-C or a lone Escape while a line is typed cancels the prompt; Ctrl-D on an empty line ends the input.
+// Ctrl-C or a lone Escape while a line is typed cancels the prompt; Ctrl-D on an empty line ends
+// the input.
 class TerminalInput : public AcEdInput
 {
   public:

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "model/CMesh.h"
 #include "capture/CstStreamVrml.h"
+#include "model/CMesh.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
 

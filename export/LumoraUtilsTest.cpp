@@ -12,19 +12,19 @@
 #include "export/LumoraUtils.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"
-#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbLine.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/acdbOpen.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/acedStatusBar.h"
 #include "host/win/RegistryFileTestScope.h"
 #include "host/win/WideText.h"
+#include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
-#include "model/MaterialManager.h"
 
 namespace
 {
@@ -103,7 +103,10 @@ class ExportTest : public ::testing::Test
 
     LumoraPreferences& settings() { return *LumoraPreferences::getInstance(); }
 
-    AcDbObjectId add(AcDbEntity* entity) { return appendToBlock(m_database.modelSpaceId(), entity); }
+    AcDbObjectId add(AcDbEntity* entity)
+    {
+        return appendToBlock(m_database.modelSpaceId(), entity);
+    }
 
     // A face whose extents are the box from (0, 0, 0) to (10, 20, 30).
     AcDbObjectId addBoxFace()

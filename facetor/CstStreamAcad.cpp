@@ -84,8 +84,7 @@ bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
     return streamFacets(entity, facet, color, look.color);
 }
 
-bool CstStreamAcad::streamFacets(AcDbEntity* entity, FacetFunction facet, int color,
-                                 int layerColor)
+bool CstStreamAcad::streamFacets(AcDbEntity* entity, FacetFunction facet, int color, int layerColor)
 {
     Sink sink(*this, *entity, color, layerColor);
     facet(*entity, sink);

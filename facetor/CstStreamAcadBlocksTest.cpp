@@ -1,7 +1,7 @@
 // Block references: placement, colours and layers inherited, arrays, cycles and bounds.
 #include <functional>
-#include <pthread.h>
 #include <numbers>
+#include <pthread.h>
 
 #include "facetor/FacetorTestSupport.h"
 #include "host/db/AcDbFace.h"
@@ -479,8 +479,7 @@ void runOnStackOf(std::size_t stackBytes, const std::function<void()>& work)
         (*static_cast<const std::function<void()>*>(argument))();
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run,
-                             const_cast<std::function<void()>*>(&work)),
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
               0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);

@@ -139,7 +139,10 @@ const KindCase kKindCases[] = {
      .faces = 1,
      .exact = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}},
     {.why = "regression, fewer than three distinct corners: 3DFACE A B A B has no area",
-     .make = [] { return new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}); },
+     .make =
+         [] {
+             return new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0});
+         },
      .faces = 0},
     {.why = "regression, fewer than three distinct corners: polyface 1 2 1 2",
      .make = made<AcDbPolyFaceMesh>(

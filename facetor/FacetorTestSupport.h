@@ -9,8 +9,8 @@
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
-#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbLayerTable.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/acdbOpen.h"
 
 // One face as a consumer of the callbacks sees it: corners in order, colour and nesting depth.

@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/ge/AcGePoint3d.h"
+#include "host/rx/AcArray.h"
 #include "model/CCompactText.h"
 #include "model/CPolygon.h"
 #include "model/CSharedText.h"
 #include "model/CVertexIndex.h"
-#include "host/ge/AcGePoint3d.h"
-#include "host/rx/AcArray.h"
 
 class MaterialData;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/CMesh.h"
 #include "host/ge/AcGeTol.h"
+#include "model/CMesh.h"
 #include "model/MaterialManager.h"
 
 namespace
@@ -116,7 +116,8 @@ TEST_F(MeshTest, ANewMeshIsEmpty)
 TEST(MeshText, NamesAndLayersKeepEveryCharacter)
 {
     // Names are stored narrow when they are ASCII and wide otherwise; layers once per text.
-    const std::wstring texts[] = {L"", L"ACAD_0_AcDbFace_1F", L"Etage \u00e9 \u4e2d \U0001F600", L"x"};
+    const std::wstring texts[] = {L"", L"ACAD_0_AcDbFace_1F", L"Etage \u00e9 \u4e2d \U0001F600",
+                                  L"x"};
     for (const std::wstring& text : texts)
     {
         CMesh first;
@@ -231,9 +232,8 @@ TEST(MeshWithoutTable, AddingAFaceStopsTheHostWithAMessage)
 TEST_F(MeshTest, IndexedFacesMergeAsTheirPointsWould)
 {
     const double nan = std::nan("");
-    std::vector<AcGePoint3d> points = {{0, 0, 0},   {1, 0, 0},        {0, 1, 0},
-                                       {1, 0, 0},   {1, 1, kTol / 2}, {nan, 0, 0},
-                                       {0, 0, 0},   {2, 2, 2}};
+    std::vector<AcGePoint3d> points = {{0, 0, 0},        {1, 0, 0},   {0, 1, 0}, {1, 0, 0},
+                                       {1, 1, kTol / 2}, {nan, 0, 0}, {0, 0, 0}, {2, 2, 2}};
     for (int i = 0; i < 40; ++i)
         points.push_back({0.5 * i, 3, i % 3 == 0 ? kTol / 4 : 0});
     std::vector<std::vector<int>> faces = {{0, 1, 2}, {3, 4, 2}, {5, 6, 7}, {5, 5, 0}, {}};

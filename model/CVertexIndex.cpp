@@ -228,7 +228,7 @@ void CVertexIndex::Grid::insert(const AcGePoint3d& point, int index)
 }
 
 int CVertexIndex::Grid::scanCell(const AcArray<AcGePoint3d>& vertices, const Key& key,
-                           const AcGePoint3d& point) const
+                                 const AcGePoint3d& point) const
 {
     if (m_slots.empty())
         return -1;
@@ -248,7 +248,8 @@ int CVertexIndex::findLinear(const AcArray<AcGePoint3d>& vertices, const AcGePoi
     return -1;
 }
 
-int CVertexIndex::Grid::findLowest(const AcArray<AcGePoint3d>& vertices, const AcGePoint3d& point) const
+int CVertexIndex::Grid::findLowest(const AcArray<AcGePoint3d>& vertices,
+                                   const AcGePoint3d& point) const
 {
     if (!isFinite(point))
         return -1;

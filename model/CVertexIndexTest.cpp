@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "model/CVertexIndex.h"
 #include "host/ge/AcGeTol.h"
+#include "model/CVertexIndex.h"
 
 namespace
 {

@@ -73,10 +73,22 @@ LumoraPreferences::~LumoraPreferences()
     m_bWasAlreadyDestroyed = true;
 }
 
-void LumoraPreferences::setEntityPrefix(const wchar_t* prefix) { m_entityPrefix = prefix ? prefix : L""; }
-void LumoraPreferences::setLastDir(const wchar_t* folder) { m_lastDir = folder ? folder : L""; }
-void LumoraPreferences::setLayerPrefix(const wchar_t* prefix) { m_layerPrefix = prefix ? prefix : L""; }
-void LumoraPreferences::setCustomModelName(const wchar_t* name) { m_customModelName = name ? name : L""; }
+void LumoraPreferences::setEntityPrefix(const wchar_t* prefix)
+{
+    m_entityPrefix = prefix ? prefix : L"";
+}
+void LumoraPreferences::setLastDir(const wchar_t* folder)
+{
+    m_lastDir = folder ? folder : L"";
+}
+void LumoraPreferences::setLayerPrefix(const wchar_t* prefix)
+{
+    m_layerPrefix = prefix ? prefix : L"";
+}
+void LumoraPreferences::setCustomModelName(const wchar_t* name)
+{
+    m_customModelName = name ? name : L"";
+}
 
 Acad::ErrorStatus LumoraPreferences::registerService()
 {
@@ -172,7 +184,10 @@ void LumoraPreferences::rxInit()
     gpDesc = newAcRxClass(L"LumoraPreferences", L"AcRxService", 0, nullptr, nullptr, nullptr);
 }
 
-AcRxClass* LumoraPreferences::isA() const { return desc(); }
+AcRxClass* LumoraPreferences::isA() const
+{
+    return desc();
+}
 
 void LumoraPreferences::load()
 {

@@ -15,9 +15,10 @@
 // stays valid until that setting next changes.
 class LumoraPreferences : public AcRxService
 {
-public:
+  public:
     // The enumerations are held as 32-bit integers: a stored or given value outside the named ones
-    // is kept as it is (each user of it decides how it acts), which needs the fixed underlying type.
+    // is kept as it is (each user of it decides how it acts), which needs the fixed underlying
+    // type.
     enum CompressionType : int
     {
         kNoCompression = 0,
@@ -118,7 +119,7 @@ public:
     const wchar_t* customModelName() const { return m_customModelName.c_str(); }
     void setCustomModelName(const wchar_t* name);
 
-private:
+  private:
     friend class LumoraPreferencesTestAccess;
 
     LumoraPreferences();

@@ -17,7 +17,7 @@
 // of a freshly loaded module.
 class LumoraPreferencesTestAccess
 {
-public:
+  public:
     static LumoraPreferences* instance() { return LumoraPreferences::m_pInstance; }
     static bool wasDestroyed() { return LumoraPreferences::m_bWasAlreadyDestroyed; }
     static void markDestroyed() { LumoraPreferences::m_bWasAlreadyDestroyed = true; }
@@ -40,7 +40,8 @@ namespace
 {
 using Access = LumoraPreferencesTestAccess;
 
-const std::string kSettingsKeyLine = "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n";
+const std::string kSettingsKeyLine =
+    "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n";
 const std::string kHead = "Windows Registry Editor Version 5.00\n\n";
 
 std::string decimal(double value)
@@ -50,7 +51,10 @@ std::string decimal(double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string text(const wchar_t* value) { return wideToUtf8(value); }
+std::string text(const wchar_t* value)
+{
+    return wideToUtf8(value);
+}
 
 // Each setting as text, by getter name, so that tables can say what they expect.
 const std::map<std::string, std::function<std::string(const LumoraPreferences&)>> kSettings = {
@@ -58,24 +62,31 @@ const std::map<std::string, std::function<std::string(const LumoraPreferences&)>
     {"lastDir", [](const LumoraPreferences& p) { return text(p.lastDir()); }},
     {"layerPrefix", [](const LumoraPreferences& p) { return text(p.layerPrefix()); }},
     {"flipYZ", [](const LumoraPreferences& p) { return std::to_string(p.flipYZ()); }},
-    {"includeHyperlinkInfo", [](const LumoraPreferences& p) { return std::to_string(p.includeHyperlinkInfo()); }},
-    {"isBackgroundEnabled", [](const LumoraPreferences& p) { return std::to_string(p.isBackgroundEnabled()); }},
+    {"includeHyperlinkInfo",
+     [](const LumoraPreferences& p) { return std::to_string(p.includeHyperlinkInfo()); }},
+    {"isBackgroundEnabled",
+     [](const LumoraPreferences& p) { return std::to_string(p.isBackgroundEnabled()); }},
     {"reuseMaterial", [](const LumoraPreferences& p) { return std::to_string(p.reuseMaterial()); }},
     {"indentType", [](const LumoraPreferences& p) { return std::to_string(p.indentType()); }},
     {"compression", [](const LumoraPreferences& p) { return std::to_string(p.compression()); }},
     {"indentSize", [](const LumoraPreferences& p) { return std::to_string(p.indentSize()); }},
     {"creaseAngle", [](const LumoraPreferences& p) { return decimal(p.creaseAngle()); }},
-    {"transformationType", [](const LumoraPreferences& p) { return std::to_string(p.transformationType()); }},
+    {"transformationType",
+     [](const LumoraPreferences& p) { return std::to_string(p.transformationType()); }},
     {"scaleFactor", [](const LumoraPreferences& p) { return decimal(p.scaleFactor()); }},
     {"decimalPlaces", [](const LumoraPreferences& p) { return std::to_string(p.decimalPlaces()); }},
-    {"saveDefaultViewpoint", [](const LumoraPreferences& p) { return std::to_string(p.saveDefaultViewpoint()); }},
+    {"saveDefaultViewpoint",
+     [](const LumoraPreferences& p) { return std::to_string(p.saveDefaultViewpoint()); }},
     {"saveStandardViewpoints",
      [](const LumoraPreferences& p) { return std::to_string(p.saveStandardViewpoints()); }},
-    {"saveViewsAsViewpoints", [](const LumoraPreferences& p) { return std::to_string(p.saveViewsAsViewpoints()); }},
+    {"saveViewsAsViewpoints",
+     [](const LumoraPreferences& p) { return std::to_string(p.saveViewsAsViewpoints()); }},
     {"groundColor", [](const LumoraPreferences& p) { return std::to_string(p.groundColor()); }},
     {"skyColor", [](const LumoraPreferences& p) { return std::to_string(p.skyColor()); }},
-    {"defaultOptionsTab", [](const LumoraPreferences& p) { return std::to_string(p.defaultOptionsTab()); }},
-    {"entityNameFlags", [](const LumoraPreferences& p) { return std::to_string(p.entityNameFlags()); }},
+    {"defaultOptionsTab",
+     [](const LumoraPreferences& p) { return std::to_string(p.defaultOptionsTab()); }},
+    {"entityNameFlags",
+     [](const LumoraPreferences& p) { return std::to_string(p.entityNameFlags()); }},
     {"modelNameType", [](const LumoraPreferences& p) { return std::to_string(p.modelNameType()); }},
     {"customModelName", [](const LumoraPreferences& p) { return text(p.customModelName()); }},
 };
@@ -133,7 +144,7 @@ const std::string kDefaultFile = kHead + kSettingsKeyLine +
 // Every test starts as a freshly loaded module with its own registry file.
 class Preferences : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Access::simulateReload(); }
     void TearDown() override
     {
@@ -206,60 +217,121 @@ std::string repeated(std::string_view piece, size_t count)
 const std::string kClef = "\xF0\x9D\x84\x9E"; // U+1D11E: two UTF-16 units
 
 const StoredCase kStoredCases[] = {
-    {.why = "Compression above 2 rejected", .line = "\"Compression\"=dword:00000003", .setting = "compression",
+    {.why = "Compression above 2 rejected",
+     .line = "\"Compression\"=dword:00000003",
+     .setting = "compression",
      .expected = "0"},
-    {.why = "Compression 2 is best gzip", .line = "\"Compression\"=dword:00000002", .setting = "compression",
+    {.why = "Compression 2 is best gzip",
+     .line = "\"Compression\"=dword:00000002",
+     .setting = "compression",
      .expected = "2"},
-    {.why = "DecimalPlaces 16 taken", .line = "\"DecimalPlaces\"=dword:00000010", .setting = "decimalPlaces",
+    {.why = "DecimalPlaces 16 taken",
+     .line = "\"DecimalPlaces\"=dword:00000010",
+     .setting = "decimalPlaces",
      .expected = "16"},
-    {.why = "DecimalPlaces 17 rejected", .line = "\"DecimalPlaces\"=dword:00000011", .setting = "decimalPlaces",
+    {.why = "DecimalPlaces 17 rejected",
+     .line = "\"DecimalPlaces\"=dword:00000011",
+     .setting = "decimalPlaces",
      .expected = "4"},
-    {.why = "DecimalPlaces -1 is a large unsigned number", .line = "\"DecimalPlaces\"=dword:ffffffff",
-     .setting = "decimalPlaces", .expected = "4"},
-    {.why = "other numbers have no range check", .line = "\"IndentSize\"=dword:ffffffff", .setting = "indentSize",
+    {.why = "DecimalPlaces -1 is a large unsigned number",
+     .line = "\"DecimalPlaces\"=dword:ffffffff",
+     .setting = "decimalPlaces",
+     .expected = "4"},
+    {.why = "other numbers have no range check",
+     .line = "\"IndentSize\"=dword:ffffffff",
+     .setting = "indentSize",
      .expected = "-1"},
-    {.why = "enumerations have no range check", .line = "\"TransformationType\"=dword:00000005",
-     .setting = "transformationType", .expected = "5"},
-    {.why = "colours as stored", .line = "\"ColorSky\"=dword:00123456", .setting = "skyColor", .expected = "1193046"},
-    {.why = "any non-zero number is true", .line = "\"FlipYZ\"=dword:00000002", .setting = "flipYZ", .expected = "1"},
-    {.why = "a flag stored as text is ignored", .line = "\"FlipYZ\"=\"1\"", .setting = "flipYZ", .expected = "0"},
-    {.why = "a DWORD of three bytes is ignored", .line = "\"ReuseMaterial\"=hex(4):01,00,00",
-     .setting = "reuseMaterial", .expected = "0"},
-    {.why = "flags without setter read", .line = "\"SaveViewsAsViewpoints\"=dword:00000001",
-     .setting = "saveViewsAsViewpoints", .expected = "1"},
-    {.why = "no number in the text gives 0", .line = "\"CreaseAngle\"=\"abc\"", .setting = "creaseAngle",
+    {.why = "enumerations have no range check",
+     .line = "\"TransformationType\"=dword:00000005",
+     .setting = "transformationType",
+     .expected = "5"},
+    {.why = "colours as stored",
+     .line = "\"ColorSky\"=dword:00123456",
+     .setting = "skyColor",
+     .expected = "1193046"},
+    {.why = "any non-zero number is true",
+     .line = "\"FlipYZ\"=dword:00000002",
+     .setting = "flipYZ",
+     .expected = "1"},
+    {.why = "a flag stored as text is ignored",
+     .line = "\"FlipYZ\"=\"1\"",
+     .setting = "flipYZ",
      .expected = "0"},
-    {.why = "the numeric prefix counts", .line = "\"CreaseAngle\"=\"0.5rad\"", .setting = "creaseAngle",
+    {.why = "a DWORD of three bytes is ignored",
+     .line = "\"ReuseMaterial\"=hex(4):01,00,00",
+     .setting = "reuseMaterial",
+     .expected = "0"},
+    {.why = "flags without setter read",
+     .line = "\"SaveViewsAsViewpoints\"=dword:00000001",
+     .setting = "saveViewsAsViewpoints",
+     .expected = "1"},
+    {.why = "no number in the text gives 0",
+     .line = "\"CreaseAngle\"=\"abc\"",
+     .setting = "creaseAngle",
+     .expected = "0"},
+    {.why = "the numeric prefix counts",
+     .line = "\"CreaseAngle\"=\"0.5rad\"",
+     .setting = "creaseAngle",
      .expected = "0.5"},
-    {.why = "leading blanks skipped, exponent read", .line = "\"ScaleFactor\"=\"  2.5e3\"", .setting = "scaleFactor",
+    {.why = "leading blanks skipped, exponent read",
+     .line = "\"ScaleFactor\"=\"  2.5e3\"",
+     .setting = "scaleFactor",
      .expected = "2500"},
-    {.why = "a number stored as DWORD is not text", .line = "\"ScaleFactor\"=dword:00000002",
-     .setting = "scaleFactor", .expected = "1"},
-    {.why = "expandable text taken unexpanded", .line = "\"EntityPrefix\"=hex(2):25,00,58,00,25,00,00,00",
-     .setting = "entityPrefix", .expected = "%X%"},
-    {.why = "first string of a multi-string", .line = "\"LayerPrefix\"=hex(7):41,00,00,00,42,00,00,00,00,00",
-     .setting = "layerPrefix", .expected = "A"},
-    {.why = "text without terminator rejected", .line = "\"EntityPrefix\"=hex(1):41,00", .setting = "entityPrefix",
+    {.why = "a number stored as DWORD is not text",
+     .line = "\"ScaleFactor\"=dword:00000002",
+     .setting = "scaleFactor",
+     .expected = "1"},
+    {.why = "expandable text taken unexpanded",
+     .line = "\"EntityPrefix\"=hex(2):25,00,58,00,25,00,00,00",
+     .setting = "entityPrefix",
+     .expected = "%X%"},
+    {.why = "first string of a multi-string",
+     .line = "\"LayerPrefix\"=hex(7):41,00,00,00,42,00,00,00,00,00",
+     .setting = "layerPrefix",
+     .expected = "A"},
+    {.why = "text without terminator rejected",
+     .line = "\"EntityPrefix\"=hex(1):41,00",
+     .setting = "entityPrefix",
      .expected = "ACAD"},
-    {.why = "odd byte count rejected", .line = "\"EntityPrefix\"=hex(1):41,00,00", .setting = "entityPrefix",
+    {.why = "odd byte count rejected",
+     .line = "\"EntityPrefix\"=hex(1):41,00,00",
+     .setting = "entityPrefix",
      .expected = "ACAD"},
-    {.why = "no data at all is the empty text", .line = "\"EntityPrefix\"=hex(1):", .setting = "entityPrefix",
+    {.why = "no data at all is the empty text",
+     .line = "\"EntityPrefix\"=hex(1):",
+     .setting = "entityPrefix",
      .expected = ""},
-    {.why = "binary is not text", .line = "\"EntityPrefix\"=hex:41,00,00,00", .setting = "entityPrefix",
+    {.why = "binary is not text",
+     .line = "\"EntityPrefix\"=hex:41,00,00,00",
+     .setting = "entityPrefix",
      .expected = "ACAD"},
     {.why = "LastDir of 259 characters fits 260 with its terminator",
-     .line = "\"LastDir\"=\"" + std::string(259, 'd') + "\"", .setting = "lastDir", .expected = std::string(259, 'd')},
-    {.why = "LastDir of 260 characters does not fit", .line = "\"LastDir\"=\"" + std::string(260, 'd') + "\"",
-     .setting = "lastDir", .expected = ""},
+     .line = "\"LastDir\"=\"" + std::string(259, 'd') + "\"",
+     .setting = "lastDir",
+     .expected = std::string(259, 'd')},
+    {.why = "LastDir of 260 characters does not fit",
+     .line = "\"LastDir\"=\"" + std::string(260, 'd') + "\"",
+     .setting = "lastDir",
+     .expected = ""},
     {.why = "buffers count UTF-16 units: 129 clefs are 258 units",
-     .line = "\"LastDir\"=\"" + repeated(kClef, 129) + "\"", .setting = "lastDir", .expected = repeated(kClef, 129)},
+     .line = "\"LastDir\"=\"" + repeated(kClef, 129) + "\"",
+     .setting = "lastDir",
+     .expected = repeated(kClef, 129)},
     {.why = "130 clefs are 260 units, too many with the terminator",
-     .line = "\"LastDir\"=\"" + repeated(kClef, 130) + "\"", .setting = "lastDir", .expected = ""},
-    {.why = "EntityPrefix of 1023 characters fits 1024", .line = "\"EntityPrefix\"=\"" + std::string(1023, 'e') + "\"",
-     .setting = "entityPrefix", .expected = std::string(1023, 'e')},
-    {.why = "EntityPrefix of 1024 characters does not", .line = "\"EntityPrefix\"=\"" + std::string(1024, 'e') + "\"",
-     .setting = "entityPrefix", .expected = "ACAD"},
-    {.why = "value names compare without case", .line = "\"entityprefix\"=\"lower\"", .setting = "entityPrefix",
+     .line = "\"LastDir\"=\"" + repeated(kClef, 130) + "\"",
+     .setting = "lastDir",
+     .expected = ""},
+    {.why = "EntityPrefix of 1023 characters fits 1024",
+     .line = "\"EntityPrefix\"=\"" + std::string(1023, 'e') + "\"",
+     .setting = "entityPrefix",
+     .expected = std::string(1023, 'e')},
+    {.why = "EntityPrefix of 1024 characters does not",
+     .line = "\"EntityPrefix\"=\"" + std::string(1024, 'e') + "\"",
+     .setting = "entityPrefix",
+     .expected = "ACAD"},
+    {.why = "value names compare without case",
+     .line = "\"entityprefix\"=\"lower\"",
+     .setting = "entityPrefix",
      .expected = "lower"},
 };
 
@@ -293,7 +365,9 @@ struct AngleCase
 };
 
 const AngleCase kAngleCases[] = {
-    {.why = "16 digits lose the last bits of pi/3", .angle = std::numbers::pi / 3, .stored = "1.047197551196598",
+    {.why = "16 digits lose the last bits of pi/3",
+     .angle = std::numbers::pi / 3,
+     .stored = "1.047197551196598",
      .loaded = 1.047197551196598},
     {.why = "0.1 comes back exactly", .angle = 0.1, .stored = "0.1", .loaded = 0.1},
     {.why = "2.5 comes back exactly", .angle = 2.5, .stored = "2.5", .loaded = 2.5},
@@ -305,7 +379,8 @@ TEST_F(Preferences, CreaseAngleIsStoredWith16Digits)
     {
         load().setCreaseAngle(c.angle);
         const double loaded = reload().creaseAngle();
-        EXPECT_NE(registry.read().find("\"CreaseAngle\"=\"" + c.stored + "\"\n"), std::string::npos) << c.why;
+        EXPECT_NE(registry.read().find("\"CreaseAngle\"=\"" + c.stored + "\"\n"), std::string::npos)
+            << c.why;
         EXPECT_EQ(loaded, c.loaded) << c.why;
         LumoraPreferences::unregisterService();
         Access::simulateReload();
@@ -444,47 +519,61 @@ struct FatalCase
 
 const FatalCase kFatalCases[] = {
     {.why = "registration after deletion",
-     .call = [] {
+     .call =
+         []
+     {
          LumoraPreferences::registerService();
          LumoraPreferences::unregisterService();
          LumoraPreferences::registerService();
      },
      .message = "registerService\\(\\): Was already destroyed"},
     {.why = "unregistration after deletion",
-     .call = [] {
+     .call =
+         []
+     {
          LumoraPreferences::registerService();
          LumoraPreferences::unregisterService();
          LumoraPreferences::unregisterService();
      },
      .message = "unRegisterService\\(\\): Was already destroyed"},
-    {.why = "access before registration", .call = [] { LumoraPreferences::getInstance(); },
+    {.why = "access before registration",
+     .call = [] { LumoraPreferences::getInstance(); },
      .message = "getInstance\\(\\): Null pointer"},
     {.why = "access after deletion finds no instance",
-     .call = [] {
+     .call =
+         []
+     {
          LumoraPreferences::registerService();
          LumoraPreferences::unregisterService();
          LumoraPreferences::getInstance();
      },
      .message = "getInstance\\(\\): Null pointer"},
     {.why = "access to an instance marked destroyed",
-     .call = [] {
+     .call =
+         []
+     {
          LumoraPreferences::registerService();
          Access::markDestroyed();
          LumoraPreferences::getInstance();
      },
      .message = "getInstance\\(\\): Was already destroyed"},
     {.why = "access after a registration without service dictionary",
-     .call = [] {
+     .call =
+         []
+     {
          acrxSysRegistry()->remove(ACRX_SERVICE_DICTIONARY);
          LumoraPreferences::registerService();
          LumoraPreferences::getInstance();
      },
      .message = "getInstance\\(\\): Null pointer"},
     {.why = "another class took the name",
-     .call = [] {
+     .call =
+         []
+     {
          LumoraPreferences::rxInit();
-         acrxClassDictionary()->atPut(L"LumoraPreferences",
-                                      new AcRxClass(L"LumoraPreferences", L"AcRxObject", 0, nullptr, nullptr, nullptr));
+         acrxClassDictionary()->atPut(
+             L"LumoraPreferences",
+             new AcRxClass(L"LumoraPreferences", L"AcRxObject", 0, nullptr, nullptr, nullptr));
          LumoraPreferences::rxInit();
      },
      .message = "Class mismatch"},

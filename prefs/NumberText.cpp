@@ -30,7 +30,7 @@ double parseDecimal(const wchar_t* text)
 std::wstring formatSignificant(double value, int significantDigits)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                      significantDigits);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, significantDigits);
     return std::wstring(buffer, result.ptr);
 }

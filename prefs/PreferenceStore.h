@@ -15,7 +15,7 @@ inline constexpr DWORD kPathBuffer = 260;
 // missing, of another type or out of range.
 class PreferenceReader
 {
-public:
+  public:
     PreferenceReader();
     ~PreferenceReader();
     PreferenceReader(const PreferenceReader&) = delete;
@@ -40,14 +40,15 @@ public:
         if (readDword(name, number))
             value = static_cast<Enum>(static_cast<int>(number));
     }
-    template <typename Enum> void readEnumUpTo(const wchar_t* name, DWORD maximum, Enum& value) const
+    template <typename Enum>
+    void readEnumUpTo(const wchar_t* name, DWORD maximum, Enum& value) const
     {
         DWORD number = 0;
         if (readDword(name, number) && number <= maximum)
             value = static_cast<Enum>(static_cast<int>(number));
     }
 
-private:
+  private:
     bool readDword(const wchar_t* name, DWORD& value) const;
     HKEY m_key = nullptr;
 };
@@ -56,7 +57,7 @@ private:
 // ignored; the values reach the registry's file when the writer closes the key.
 class PreferenceWriter
 {
-public:
+  public:
     PreferenceWriter();
     ~PreferenceWriter();
     PreferenceWriter(const PreferenceWriter&) = delete;
@@ -69,6 +70,6 @@ public:
     void writeDecimal(const wchar_t* name, double value) const;
     void writeNumber(const wchar_t* name, DWORD value) const;
 
-private:
+  private:
     HKEY m_key = nullptr;
 };

@@ -11,7 +11,7 @@
 
 class PreferencesTestEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         m_registry = std::make_unique<RegistryFileTestScope>();
@@ -23,6 +23,6 @@ public:
         m_registry.reset();
     }
 
-private:
+  private:
     std::unique_ptr<RegistryFileTestScope> m_registry;
 };

@@ -13,4 +13,7 @@ void showDialogHelp(int topic)
     theLumoraApp().showHelp(topic);
 }
 
-int lastDialogHelpTopic() { return g_lastTopic; }
+int lastDialogHelpTopic()
+{
+    return g_lastTopic;
+}

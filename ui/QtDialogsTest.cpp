@@ -25,7 +25,10 @@
 
 // The system's font configuration library keeps a cache of its own for the process's life; it is
 // no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
 
 namespace
 {
@@ -166,7 +169,8 @@ TEST_F(QtDialogs, AboutBoxShowsTheLinkAsALink)
         // The pointer over the link: the highlight colour and the hand.
         QTest::mouseMove(link, link->rect().center());
         QApplication::processEvents();
-        EXPECT_EQ(link->palette().color(QPalette::WindowText), qtColor(GetSysColor(COLOR_HIGHLIGHT)));
+        EXPECT_EQ(link->palette().color(QPalette::WindowText),
+                  qtColor(GetSysColor(COLOR_HIGHLIGHT)));
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(control<QPushButton>(window, IDOK), Qt::LeftButton);
     };

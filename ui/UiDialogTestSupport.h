@@ -4,11 +4,11 @@
 // program adds the PreferencesTestEnvironment.
 #include <gtest/gtest.h>
 
-#include "host/ui/UiTestSupport.h"
-#include "prefs/PreferencesTestEnvironment.h"
 #include "base/ModuleResources.h"
+#include "host/ui/UiTestSupport.h"
 #include "host/win/DynamicLibrary.h"
 #include "host/win/WideText.h"
+#include "prefs/PreferencesTestEnvironment.h"
 
 class DialogTest : public ::testing::Test
 {

@@ -5,7 +5,7 @@
 // with acutRelRb when the list is destroyed, on every return path.
 class CRbList
 {
-public:
+  public:
     CRbList() = default;
     virtual ~CRbList();
     CRbList(const CRbList&) = delete;
@@ -20,7 +20,7 @@ public:
     // Items from the first to the end of the chain.
     int itemCount() const;
 
-private:
+  private:
     resbuf* m_head = nullptr;
     resbuf* m_last = nullptr;
 };

@@ -9,7 +9,7 @@
 // deletes it, unless keep() was called.
 class CTempFile
 {
-public:
+  public:
     CTempFile();
     virtual ~CTempFile();
     CTempFile(const CTempFile&) = delete;
@@ -23,7 +23,7 @@ public:
     // The file outlives the object (it holds data that must not be lost).
     void keep() { m_keep = true; }
 
-private:
+  private:
     std::wstring m_path;
     DWORD m_creationError = ERROR_SUCCESS;
     bool m_keep = false;

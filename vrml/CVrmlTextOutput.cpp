@@ -20,9 +20,9 @@ bool isAsciiLetter(wchar_t c)
 }
 
 // The words of the VRML grammar, which no DEF name may be.
-constexpr std::string_view kKeywords[] = {
-    "DEF", "EXTERNPROTO", "FALSE", "IS",      "NULL",     "PROTO",        "ROUTE",
-    "TO",  "TRUE",        "USE",   "eventIn", "eventOut", "exposedField", "field"};
+constexpr std::string_view kKeywords[] = {"DEF",     "EXTERNPROTO", "FALSE",        "IS",   "NULL",
+                                          "PROTO",   "ROUTE",       "TO",           "TRUE", "USE",
+                                          "eventIn", "eventOut",    "exposedField", "field"};
 
 // A character that stays as it is in an identifier.
 bool isIdentifierCharacter(wchar_t c)
@@ -88,7 +88,10 @@ void CVrmlTextOutput::writeText(const wchar_t* text)
         m_out.append(CVrmlLineWriter::Utf16{text});
 }
 
-void CVrmlTextOutput::writeIndent(int level) { m_out.appendIndentation(level); }
+void CVrmlTextOutput::writeIndent(int level)
+{
+    m_out.appendIndentation(level);
+}
 
 void CVrmlTextOutput::setIndentation(CVrmlLineWriter& out, int indentType, int indentSize)
 {

@@ -19,7 +19,8 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PreferencesTestEnvironment);
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new PreferencesTestEnvironment);
 
 LumoraPreferences& preferences()
 {

@@ -17,7 +17,7 @@ namespace
 // of scope. A link in its place is refused: the file was created for this process alone.
 class OpenedFile
 {
-public:
+  public:
     OpenedFile(const std::wstring& path, DWORD access)
         : m_file(CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
@@ -33,7 +33,7 @@ public:
     HANDLE get() const { return m_file; }
     bool isOpen() const { return m_file != INVALID_HANDLE_VALUE; }
 
-private:
+  private:
     HANDLE m_file;
 };
 
@@ -116,8 +116,11 @@ bool CZlibCompressor::compress(HANDLE target, bool best, DWORD& errorCode,
         return failWith(errorCode, GetLastError());
     switch (replaceFileContent(target, gzipData.get(), plainCopy.get(), errorCode))
     {
-    case ReplaceResult::replaced: errorCode = ERROR_SUCCESS; return true;
-    case ReplaceResult::restored: return false;
+    case ReplaceResult::replaced:
+        errorCode = ERROR_SUCCESS;
+        return true;
+    case ReplaceResult::restored:
+        return false;
     case ReplaceResult::lost:
         plainFile.keep();
         reportKeptText(targetName, plainFile.path());
@@ -135,7 +138,8 @@ bool CZlibCompressor::compressIntoFile(HANDLE target, const std::wstring& gzipPa
     void* stream = m_gzopen(wideToUtf8(gzipPath).c_str(), best ? "wb9" : "wb");
     if (stream == nullptr)
         return failWith(errorCode, zlibError(ERROR_GEN_FAILURE));
-    const auto fail = [&](DWORD code) {
+    const auto fail = [&](DWORD code)
+    {
         m_gzclose(stream);
         return failWith(errorCode, code);
     };
@@ -172,18 +176,18 @@ bool CZlibCompressor::compressInBlocks(HANDLE target, const std::wstring& gzipPa
     if (!gzipData.isOpen())
         return failWith(errorCode, GetLastError());
     DWORD sinkError = ERROR_SUCCESS;
-    CGzipBlockWriter writer(m_deflate, best ? 9 : Z_DEFAULT_COMPRESSION,
-                            processorsForThisProcess(),
-                            [&](const unsigned char* data, std::size_t size)
-                            {
-                                if (writeChunk(gzipData.get(), reinterpret_cast<const char*>(data),
-                                               size))
-                                    return true;
-                                sinkError = GetLastError();
-                                return false;
-                            });
+    CGzipBlockWriter writer(
+        m_deflate, best ? 9 : Z_DEFAULT_COMPRESSION, processorsForThisProcess(),
+        [&](const unsigned char* data, std::size_t size)
+        {
+            if (writeChunk(gzipData.get(), reinterpret_cast<const char*>(data), size))
+                return true;
+            sinkError = GetLastError();
+            return false;
+        });
     // A failure of the writer is its file's, or zlib's (no memory for a stream).
-    const auto writerError = [&] { return sinkError != ERROR_SUCCESS ? sinkError : ERROR_WRITE_FAULT; };
+    const auto writerError = [&]
+    { return sinkError != ERROR_SUCCESS ? sinkError : ERROR_WRITE_FAULT; };
     if (SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
         return failWith(errorCode, GetLastError());
     std::vector<char> buffer(CGzipBlockWriter::kBlockSize);

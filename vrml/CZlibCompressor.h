@@ -9,7 +9,7 @@
 // time by the constructor and released by the destructor. One compressor serves one file.
 class CZlibCompressor
 {
-public:
+  public:
     // The library's file name on this platform.
     static constexpr const wchar_t* kLibraryName = L"libz.so.1";
 
@@ -40,16 +40,16 @@ public:
     bool compress(HANDLE target, bool best, DWORD& errorCode,
                   const wchar_t* targetName = nullptr) const;
 
-private:
+  private:
     using GzOpen = void* (*)(const char* path, const char* mode);
     using GzClose = int (*)(void* stream);
     using GzWrite = int (*)(void* stream, const void* data, unsigned length);
 
     void loadFunctions();
-    bool compressIntoFile(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy,
-                          bool best, DWORD& errorCode) const;
-    bool compressInBlocks(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy,
-                          bool best, DWORD& errorCode) const;
+    bool compressIntoFile(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy, bool best,
+                          DWORD& errorCode) const;
+    bool compressInBlocks(HANDLE target, const std::wstring& gzipPath, HANDLE plainCopy, bool best,
+                          DWORD& errorCode) const;
 
     GzOpen m_gzopen = nullptr;
     GzClose m_gzclose = nullptr;

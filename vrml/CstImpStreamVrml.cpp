@@ -1,11 +1,11 @@
 // The writer's object: construction, run-time class, and its parts: the capture, the file.
 #include "vrml/CstImpStreamVrml.h"
 
-#include "model/CMesh.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/acrxAbort.h"
+#include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
 
 AcRxClass* CstImpStreamVrml::gpDesc = nullptr;
@@ -24,7 +24,10 @@ AcRxObject* registeredEntry()
     return classes != nullptr ? classes->at(kClassName) : nullptr;
 }
 
-AcRxObject* createWriter() { return new CstImpStreamVrml; }
+AcRxObject* createWriter()
+{
+    return new CstImpStreamVrml;
+}
 } // namespace
 
 AcRxClass* CstImpStreamVrml::desc()
@@ -70,7 +73,10 @@ void CstImpStreamVrml::rxUninit()
     gpDesc = nullptr;
 }
 
-AcRxClass* CstImpStreamVrml::isA() const { return desc(); }
+AcRxClass* CstImpStreamVrml::isA() const
+{
+    return desc();
+}
 
 CstImpStreamVrml::CstImpStreamVrml()
     : m_capture(acdbHostApplicationServices()->workingDatabase()),
@@ -79,9 +85,15 @@ CstImpStreamVrml::CstImpStreamVrml()
     setSink(&m_file);
 }
 
-CstImpStreamVrml::~CstImpStreamVrml() { closeFile(); }
+CstImpStreamVrml::~CstImpStreamVrml()
+{
+    closeFile();
+}
 
-void CstImpStreamVrml::setModelName(const wchar_t* name) { m_modelName = name != nullptr ? name : L""; }
+void CstImpStreamVrml::setModelName(const wchar_t* name)
+{
+    m_modelName = name != nullptr ? name : L"";
+}
 
 CMesh* CstImpStreamVrml::meshAt(int index) const
 {
@@ -89,17 +101,22 @@ CMesh* CstImpStreamVrml::meshAt(int index) const
     return index >= 0 && index < meshes.length() ? meshes[index] : nullptr;
 }
 
-void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/) { m_capture.beginEntity(entity); }
+void CstImpStreamVrml::beginEntity(AcDbEntity* entity, int /*mode*/)
+{
+    m_capture.beginEntity(entity);
+}
 
-void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
-                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, bool)
+void CstImpStreamVrml::addMesh(Adesk::UInt32 rows, Adesk::UInt32 columns,
+                               const AcGePoint3d* vertices, const AcGiEdgeData*,
+                               const AcGiFaceData*, const AcGiVertexData*, bool)
 {
     m_capture.addGrid(rows, columns, vertices);
 }
 
-void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices, Adesk::UInt32 faceListSize,
-                                const Adesk::Int32* faceList, const AcGiEdgeData*, const AcGiFaceData*,
-                                const AcGiVertexData*, const resbuf*, bool)
+void CstImpStreamVrml::addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
+                                Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                                const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*,
+                                const resbuf*, bool)
 {
     m_capture.addShell(vertexCount, vertices, faceListSize, faceList);
 }
@@ -120,7 +137,8 @@ bool CstImpStreamVrml::openFile(const wchar_t* fileName)
     // A compressed export is deflated as it is written; without a zlib that can, the plain text
     // is written and compressed at the end.
     if (m_settings.compression != LumoraPreferences::kNoCompression)
-        m_file.deflateWhileWriting(m_settings.compression == LumoraPreferences::kGzipBestCompression);
+        m_file.deflateWhileWriting(m_settings.compression ==
+                                   LumoraPreferences::kGzipBestCompression);
     return true;
 }
 

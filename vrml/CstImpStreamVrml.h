@@ -12,13 +12,13 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "model/MaterialData.h"
 #include "vrml/CVrmlFaceSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
 #include "vrml/CstImpStreamVrmlFile.h"
-#include "model/MaterialData.h"
 #include "vrml/Viewpoint.h"
 
 class AcDbDatabase;
@@ -61,7 +61,7 @@ class CPolygon;
 // registered while a writer writes. One thread.
 class CstImpStreamVrml : public CVrmlTextOutput
 {
-public:
+  public:
     // The first hyperlink of an entity: its address and description, empty when the entity's
     // hyperlink has none.
     using AnchorInfo = CstImpStreamVrmlCapture::AnchorInfo;
@@ -136,15 +136,16 @@ public:
     // Nothing in this class.
     virtual void writeStandardViewpoints();
     // One Viewpoint node named `name` (cleaned) at depth(); `description` may be null.
-    virtual void writeViewpoint(const Viewpoint& viewpoint, const wchar_t* name, const wchar_t* description);
+    virtual void writeViewpoint(const Viewpoint& viewpoint, const wchar_t* name,
+                                const wchar_t* description);
     // One viewpoint per view of the drawing's view table.
     virtual void writeViews();
 
     // Fills `viewpoint` from the current viewport; false (viewpoint unchanged) when there is none.
     bool getCurrentViewpoint(Viewpoint& viewpoint);
     // The camera at `eye` looking at `target` with `up` as the upward direction.
-    static void computeViewpoint(const AcGePoint3d& eye, const AcGePoint3d& target, const AcGeVector3d& up,
-                                 Viewpoint& viewpoint);
+    static void computeViewpoint(const AcGePoint3d& eye, const AcGePoint3d& target,
+                                 const AcGeVector3d& up, Viewpoint& viewpoint);
 
     // The model name, before cleaning; null counts as empty.
     void setModelName(const wchar_t* name);
@@ -215,7 +216,7 @@ public:
         return CstImpStreamVrmlCapture::sceneName(entity);
     }
 
-protected:
+  protected:
     // What the node functions take from the settings service, read once per file (openFile).
     struct Settings
     {
@@ -252,7 +253,7 @@ protected:
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
 
-private:
+  private:
     // The texts of one material's fields as writeAppearance writes them, kept for the next shape
     // with the same material and number format.
     struct AppearanceText
@@ -270,7 +271,8 @@ private:
     void openLayerNode(const std::wstring& layer);
     void writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor);
     void writeEntityNode(const CMesh& mesh);
-    void writeShape(const CMesh& mesh, int materialIndex, const std::vector<const CPolygon*>& faces);
+    void writeShape(const CMesh& mesh, int materialIndex,
+                    const std::vector<const CPolygon*>& faces);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -294,7 +296,7 @@ private:
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
     std::vector<const CPolygon*> m_shapeFaces;
-    std::string m_identifier;         // the DEF name being written
+    std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

@@ -56,8 +56,8 @@ void CstImpStreamVrml::writeAppearance(const MaterialData& material)
         return;
     const int number = index + 1;
     char nameText[24] = "Material";
-    const std::string_view name(nameText,
-                                std::to_chars(nameText + 8, nameText + sizeof nameText, number).ptr);
+    const std::string_view name(
+        nameText, std::to_chars(nameText + 8, nameText + sizeof nameText, number).ptr);
     const bool reuse = m_settings.reuseMaterial;
     if (reuse && isMaterialDefined(number))
     {
@@ -82,7 +82,8 @@ void CstImpStreamVrml::writeAppearance(const MaterialData& material)
     defineMaterialName(number);
 }
 
-const CstImpStreamVrml::AppearanceText& CstImpStreamVrml::appearanceText(const MaterialData& material)
+const CstImpStreamVrml::AppearanceText&
+CstImpStreamVrml::appearanceText(const MaterialData& material)
 {
     // A drawing has few materials and a million shapes: the texts of the last few are kept.
     constexpr std::size_t kKept = 16;
@@ -100,7 +101,8 @@ const CstImpStreamVrml::AppearanceText& CstImpStreamVrml::appearanceText(const M
     made.tolerance = tolerance;
     const unsigned long before = numbers.unwritableCount();
     CVrmlNumbers::appendTo(made.ambientIntensity, numbers.unit(material.ambientIntensity()));
-    CVrmlNumbers::appendTo(made.diffuseColor, diffuseTriple(numbers, material.diffuseColor(), tolerance));
+    CVrmlNumbers::appendTo(made.diffuseColor,
+                           diffuseTriple(numbers, material.diffuseColor(), tolerance));
     CVrmlNumbers::appendTo(made.emissiveColor, numbers.color(material.emissiveColor()));
     CVrmlNumbers::appendTo(made.shininess, numbers.unit(material.shininess()));
     CVrmlNumbers::appendTo(made.specularColor, numbers.color(material.specularColor()));
@@ -145,8 +147,9 @@ void CstImpStreamVrml::forgetMaterialName(int number)
     if (!isMaterialDefined(number))
         return;
     m_isMaterialDefined[static_cast<std::size_t>(number)] = false;
-    m_definedMaterials.erase(std::remove(m_definedMaterials.begin(), m_definedMaterials.end(), number),
-                             m_definedMaterials.end());
+    m_definedMaterials.erase(
+        std::remove(m_definedMaterials.begin(), m_definedMaterials.end(), number),
+        m_definedMaterials.end());
 }
 
 void CstImpStreamVrml::noteNodeName(const std::wstring& name)

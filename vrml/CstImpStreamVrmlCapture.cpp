@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <limits>
 #include <span>
-#include <vector>
-#include <cwchar>
 #include <string_view>
+#include <vector>
 
-#include "model/CMesh.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"
@@ -21,6 +20,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedGetRGB.h"
 #include "host/rx/AcRxClass.h"
+#include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
 
 namespace
@@ -104,7 +104,8 @@ void CstImpStreamVrmlCapture::adoptMesh(CMesh* mesh)
         m_meshes.append(mesh);
 }
 
-const CstImpStreamVrmlCapture::AnchorInfo* CstImpStreamVrmlCapture::anchorOf(const CMesh* mesh) const
+const CstImpStreamVrmlCapture::AnchorInfo*
+CstImpStreamVrmlCapture::anchorOf(const CMesh* mesh) const
 {
     const auto found = m_anchors.find(mesh);
     return found != m_anchors.end() ? &found->second : nullptr;
@@ -154,7 +155,8 @@ bool CstImpStreamVrmlCapture::readHyperlink(AcDbEntity* entity, AnchorInfo& info
     if (protocol->hasHyperlink(entity, has, true) != Acad::eOk || !has)
         return false;
     AcDbHyperlinkCollection* collection = nullptr;
-    if (protocol->getHyperlinkCollection(entity, collection, false, true) != Acad::eOk || collection == nullptr)
+    if (protocol->getHyperlinkCollection(entity, collection, false, true) != Acad::eOk ||
+        collection == nullptr)
         return false;
     if (collection->count() > 0)
     {
@@ -174,12 +176,14 @@ MaterialData CstImpStreamVrmlCapture::faceMaterial() const
     return material;
 }
 
-void CstImpStreamVrmlCapture::addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material)
+void CstImpStreamVrmlCapture::addFace(const AcArray<AcGePoint3d>& corners,
+                                      const MaterialData& material)
 {
     currentMesh()->addPolygon(corners, material);
 }
 
-void CstImpStreamVrmlCapture::addGrid(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices)
+void CstImpStreamVrmlCapture::addGrid(Adesk::UInt32 rows, Adesk::UInt32 columns,
+                                      const AcGePoint3d* vertices)
 {
     CMesh* mesh = currentMesh();
     if (mesh == nullptr || vertices == nullptr || rows < 2 || columns < 2)
@@ -241,16 +245,18 @@ void CstImpStreamVrmlCapture::addShell(Adesk::UInt32 vertexCount, const AcGePoin
     while (position < size)
     {
         const std::int64_t count = faceList[position];
-        const std::int64_t skipped = count < 0 ? -count : count; // 64 bits: the lowest count has no 32-bit opposite
+        const std::int64_t skipped =
+            count < 0 ? -count : count; // 64 bits: the lowest count has no 32-bit opposite
         // A count that claims more indices than the list holds: the list is damaged from here on.
         if (skipped > size - position - 1)
             return;
-        const std::span<const Adesk::Int32> corners(faceList + position + 1,
-                                                    static_cast<std::size_t>(count > 0 ? count : 0));
+        const std::span<const Adesk::Int32> corners(
+            faceList + position + 1, static_cast<std::size_t>(count > 0 ? count : 0));
         // A face with a corner outside the vertex list would have another shape than meant.
-        const bool valid = std::all_of(corners.begin(), corners.end(), [&](Adesk::Int32 index) {
-            return index >= 0 && static_cast<std::size_t>(index) < points.size();
-        });
+        const bool valid =
+            std::all_of(corners.begin(), corners.end(),
+                        [&](Adesk::Int32 index)
+                        { return index >= 0 && static_cast<std::size_t>(index) < points.size(); });
         if (valid)
         {
             if (materialIndex == -1)

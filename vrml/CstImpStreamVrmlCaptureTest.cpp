@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "host/db/AcDbBlockReference.h"
-#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedGetRGB.h"
-#include "vrml/CstImpStreamVrml.h"
 #include "model/MaterialManager.h"
+#include "vrml/CstImpStreamVrml.h"
 #include "vrml/WriterTestSupport.h"
 
 using namespace writer_test;
@@ -23,7 +23,7 @@ namespace
 // reference of the door on layer 0; the writer is made while it is the working drawing.
 class Capture : public WriterTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         WriterTest::SetUp();
@@ -68,7 +68,8 @@ protected:
     static std::wstring handleText(const AcDbEntity* entity) { return entity->handle().text(); }
 
     // One face list handed to a new mesh; the corner counts of the faces it gave.
-    std::vector<int> shellFaces(const std::vector<AcGePoint3d>& points, const std::vector<Adesk::Int32>& faceList)
+    std::vector<int> shellFaces(const std::vector<AcGePoint3d>& points,
+                                const std::vector<Adesk::Int32>& faceList)
     {
         CstImpStreamVrml local;
         AcDbEntity* face = open(faceId);
@@ -78,8 +79,8 @@ protected:
         local.pushMaterial(MaterialData());
         local.pushColor(1);
         local.addShell(static_cast<Adesk::UInt32>(points.size()), points.data(),
-                       static_cast<Adesk::UInt32>(faceList.size()), faceList.data(), nullptr, nullptr, nullptr,
-                       nullptr, true);
+                       static_cast<Adesk::UInt32>(faceList.size()), faceList.data(), nullptr,
+                       nullptr, nullptr, nullptr, true);
         std::vector<int> counts;
         for (const CPolygon* polygon : local.currentMesh()->polygons)
             counts.push_back(polygon->vertexIndices.length());
@@ -93,7 +94,7 @@ protected:
     AcDbEntity* nested = nullptr;
     std::unique_ptr<CstImpStreamVrml> writer;
 
-private:
+  private:
     std::vector<AcDbEntity*> m_opened;
 };
 
@@ -102,14 +103,18 @@ struct NameCase
     const char* why;
     const wchar_t* prefix;
     int flags;
-    bool reference;  // the block reference, else the face on Walls
+    bool reference;    // the block reference, else the face on Walls
     std::wstring tail; // what follows the prefix; "#" stands for the entity's handle
 };
 
 TEST_F(Capture, SceneNamesFollowPrefixAndFlagsInAFixedOrder)
 {
     const NameCase cases[] = {
-        {.why = "flags 0: the prefix alone", .prefix = L"E", .flags = 0, .reference = false, .tail = L""},
+        {.why = "flags 0: the prefix alone",
+         .prefix = L"E",
+         .flags = 0,
+         .reference = false,
+         .tail = L""},
         {.why = "all four parts, layer class block handle",
          .prefix = L"Ent",
          .flags = 15,
@@ -125,7 +130,11 @@ TEST_F(Capture, SceneNamesFollowPrefixAndFlagsInAFixedOrder)
          .flags = LumoraPreferences::kEntityNameBlock,
          .reference = false,
          .tail = L""},
-        {.why = "the class name", .prefix = L"", .flags = 1, .reference = false, .tail = L"_AcDbFace"},
+        {.why = "the class name",
+         .prefix = L"",
+         .flags = 1,
+         .reference = false,
+         .tail = L"_AcDbFace"},
     };
     for (const NameCase& c : cases)
     {
@@ -192,21 +201,37 @@ struct ShellCase
 TEST_F(Capture, ShellFaceListsNeverReadOutsideTheirArrays)
 {
     const ShellCase cases[] = {
-        {.why = "two triangles", .vertexCount = 4, .faceList = {3, 0, 1, 2, 3, 0, 2, 3}, .cornerCounts = {3, 3}},
+        {.why = "two triangles",
+         .vertexCount = 4,
+         .faceList = {3, 0, 1, 2, 3, 0, 2, 3},
+         .cornerCounts = {3, 3}},
         {.why = "a hole gives a face without corners",
          .vertexCount = 7,
          .faceList = {4, 0, 1, 2, 3, -3, 4, 5, 6},
          .cornerCounts = {4, 0}},
-        {.why = "a zero count gives a face without corners", .vertexCount = 3, .faceList = {0, 3, 0, 1, 2},
+        {.why = "a zero count gives a face without corners",
+         .vertexCount = 3,
+         .faceList = {0, 3, 0, 1, 2},
          .cornerCounts = {0, 3}},
-        {.why = "an index past the vertices drops that face", .vertexCount = 3, .faceList = {3, 0, 1, 9, 3, 0, 1, 2},
+        {.why = "an index past the vertices drops that face",
+         .vertexCount = 3,
+         .faceList = {3, 0, 1, 9, 3, 0, 1, 2},
          .cornerCounts = {3}},
-        {.why = "a negative index drops that face", .vertexCount = 3, .faceList = {3, -1, 0, 1}, .cornerCounts = {}},
-        {.why = "a count running past the end ends the list", .vertexCount = 3, .faceList = {3, 0, 1, 2, 5, 0, 1},
+        {.why = "a negative index drops that face",
+         .vertexCount = 3,
+         .faceList = {3, -1, 0, 1},
+         .cornerCounts = {}},
+        {.why = "a count running past the end ends the list",
+         .vertexCount = 3,
+         .faceList = {3, 0, 1, 2, 5, 0, 1},
          .cornerCounts = {3}},
-        {.why = "a hole running past the end ends it too", .vertexCount = 3, .faceList = {3, 0, 1, 2, -4, 0},
+        {.why = "a hole running past the end ends it too",
+         .vertexCount = 3,
+         .faceList = {3, 0, 1, 2, -4, 0},
          .cornerCounts = {3}},
-        {.why = "the lowest count has no opposite in 32 bits", .vertexCount = 3, .faceList = {INT32_MIN, 0, 1},
+        {.why = "the lowest count has no opposite in 32 bits",
+         .vertexCount = 3,
+         .faceList = {INT32_MIN, 0, 1},
          .cornerCounts = {}},
         {.why = "an empty list", .vertexCount = 3, .faceList = {}, .cornerCounts = {}},
     };
@@ -240,7 +265,8 @@ TEST_F(Capture, GridsGiveQuadrilateralsRowByRow)
     writer->addMesh(1, 5, grid.data(), nullptr, nullptr, nullptr, true);
     writer->addMesh(5, 1, grid.data(), nullptr, nullptr, nullptr, true);
     writer->addMesh(3, 4, nullptr, nullptr, nullptr, nullptr, true);
-    EXPECT_EQ(mesh.polygons.length(), 6) << "a single row, a single column or no points give nothing";
+    EXPECT_EQ(mesh.polygons.length(), 6)
+        << "a single row, a single column or no points give nothing";
 }
 
 TEST_F(Capture, EachFaceTakesItsColourAndTheEntitysMaterial)
@@ -272,8 +298,9 @@ TEST_F(Capture, OnlyTheFirstHyperlinkIsRecorded)
 {
     AcDbEntity* linked = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(linked, faceId, AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(linked->setHyperlinks({{L"http://a.example", L"First"}, {L"http://b.example", L"Second"}}),
-              Acad::eOk);
+    ASSERT_EQ(
+        linked->setHyperlinks({{L"http://a.example", L"First"}, {L"http://b.example", L"Second"}}),
+        Acad::eOk);
     linked->close();
     writer->beginEntity(open(faceId), 1);
     const CstImpStreamVrml::AnchorInfo* anchor = writer->anchorOf(writer->currentMesh());

@@ -11,12 +11,12 @@
 class CGzipFileStream;
 
 // The scene writer's output file, the one holder of its handle. It is created beside the target
-// under a temporary name (host/win/FileReplacement.h), open for reading and writing (the compressor reads the text back through
-// the same handle) and for others to read, and renamed into place when it is closed without
-// error: a failed export never leaves a half-written file where the user's file was (an existing
-// file keeps its former content). When only the compression failed, the complete plain text is
-// kept. A compressed file is deflated as it is written when zlib can (CGzipFileStream), and
-// compressed in place at the end otherwise.
+// under a temporary name (host/win/FileReplacement.h), open for reading and writing (the compressor
+// reads the text back through the same handle) and for others to read, and renamed into place when
+// it is closed without error: a failed export never leaves a half-written file where the user's
+// file was (an existing file keeps its former content). When only the compression failed, the
+// complete plain text is kept. A compressed file is deflated as it is written when zlib can
+// (CGzipFileStream), and compressed in place at the end otherwise.
 //
 // As the line writer's sink it writes the buffers it is handed; without an open file they go
 // nowhere, and that is no error. Every failure (creating, writing, closing, renaming) is handed to

@@ -29,8 +29,9 @@ constexpr COLORREF kBlueColor = 0xFF0000;
 // A writer with the given meshes, written to `file`; returns the file's lines.
 class SceneWrite : public WriterTest
 {
-protected:
-    std::vector<std::string> writeScene(std::initializer_list<CMesh*> meshes, const std::string& name = "scene.wrl")
+  protected:
+    std::vector<std::string> writeScene(std::initializer_list<CMesh*> meshes,
+                                        const std::string& name = "scene.wrl")
     {
         for (CMesh* mesh : meshes)
             writer.adoptMesh(mesh);
@@ -63,14 +64,16 @@ TEST_F(SceneWrite, NothingToWriteOrNowhereToWriteGivesFalseAndNoFile)
 
 TEST_F(SceneWrite, LayersSortWithoutRegardToCaseAndEntitiesOfOneLayerShareItsNode)
 {
-    const auto file = writeScene({makeMesh(L"W1", L"Walls", {triangle(0)}), makeMesh(L"D1", L"doors", {triangle(1)}),
+    const auto file = writeScene({makeMesh(L"W1", L"Walls", {triangle(0)}),
+                                  makeMesh(L"D1", L"doors", {triangle(1)}),
                                   makeMesh(L"W2", L"WALLS", {triangle(2)})});
     ASSERT_TRUE(written);
     const int doors = findLine(file, "  DEF ACAD_doors Transform {");
     const int walls = findLine(file, "  DEF ACAD_Walls Transform {");
     ASSERT_GE(doors, 0);
     ASSERT_GT(walls, doors) << "d sorts before W when case is ignored";
-    EXPECT_EQ(countLines(file, "  DEF ACAD_WALLS Transform {"), 0) << "WALLS joins the node of Walls";
+    EXPECT_EQ(countLines(file, "  DEF ACAD_WALLS Transform {"), 0)
+        << "WALLS joins the node of Walls";
     const int w1 = findLine(file, "    DEF W1 Transform {");
     const int w2 = findLine(file, "    DEF W2 Transform {");
     EXPECT_GT(w1, walls);
@@ -195,17 +198,20 @@ TEST_F(SceneWrite, AnchorsWrapTheEntityWithTheirTextsEscaped)
          .url = L"http://a.example/?q=\"x\"",
          .description = L"say \"hi\" \\ bye",
          .expected = {"    Anchor {", "     url \"http://a.example/?q=\\\"x\\\"\"",
-                      "     description \"say \\\"hi\\\" \\\\ bye\"", "     children [", "      DEF E Transform {"}},
+                      "     description \"say \\\"hi\\\" \\\\ bye\"", "     children [",
+                      "      DEF E Transform {"}},
         {.why = "an empty url writes no url line",
          .include = true,
          .url = L"",
          .description = L"only text",
-         .expected = {"    Anchor {", "     description \"only text\"", "     children [", "      DEF E Transform {"}},
+         .expected = {"    Anchor {", "     description \"only text\"", "     children [",
+                      "      DEF E Transform {"}},
         {.why = "an empty description writes no description line",
          .include = true,
          .url = L"a.html",
          .description = L"",
-         .expected = {"    Anchor {", "     url \"a.html\"", "     children [", "      DEF E Transform {"}},
+         .expected = {"    Anchor {", "     url \"a.html\"", "     children [",
+                      "      DEF E Transform {"}},
         {.why = "hyperlinks off: no wrapper, the entity two levels lower",
          .include = false,
          .url = L"a.html",
@@ -226,7 +232,8 @@ TEST_F(SceneWrite, AnchorsWrapTheEntityWithTheirTextsEscaped)
         const int start = findLine(text, "   children [");
         ASSERT_GE(start, 0) << c.why;
         for (std::size_t i = 0; i < c.expected.size(); ++i)
-            EXPECT_EQ(text.at(static_cast<std::size_t>(start) + 1 + i), c.expected[i]) << c.why << ", line " << i;
+            EXPECT_EQ(text.at(static_cast<std::size_t>(start) + 1 + i), c.expected[i])
+                << c.why << ", line " << i;
         expectValid(file, c.why);
     }
 }
@@ -275,14 +282,26 @@ struct GeometrySettingCase
 TEST_F(SceneWrite, FlipAndCreaseAngleFollowTheSettings)
 {
     const GeometrySettingCase cases[] = {
-        {.why = "plain", .flipYZ = false, .creaseAngle = 0.5, .point = "1.0000 2.0000 3.0000",
+        {.why = "plain",
+         .flipYZ = false,
+         .creaseAngle = 0.5,
+         .point = "1.0000 2.0000 3.0000",
          .creaseLine = "        creaseAngle 0.5000"},
-        {.why = "flipYZ writes x, z, -y", .flipYZ = true, .creaseAngle = 0.5, .point = "1.0000 3.0000 -2.0000",
+        {.why = "flipYZ writes x, z, -y",
+         .flipYZ = true,
+         .creaseAngle = 0.5,
+         .point = "1.0000 3.0000 -2.0000",
          .creaseLine = "        creaseAngle 0.5000"},
-        {.why = "a zero angle writes no line", .flipYZ = false, .creaseAngle = 0.0, .point = "1.0000 2.0000 3.0000",
+        {.why = "a zero angle writes no line",
+         .flipYZ = false,
+         .creaseAngle = 0.0,
+         .point = "1.0000 2.0000 3.0000",
          .creaseLine = ""},
-        {.why = "a negative angle is no valid field value: no line", .flipYZ = false, .creaseAngle = -1.0,
-         .point = "1.0000 2.0000 3.0000", .creaseLine = ""},
+        {.why = "a negative angle is no valid field value: no line",
+         .flipYZ = false,
+         .creaseAngle = -1.0,
+         .point = "1.0000 2.0000 3.0000",
+         .creaseLine = ""},
     };
     int round = 0;
     for (const GeometrySettingCase& c : cases)
@@ -318,11 +337,13 @@ TEST_F(SceneWrite, MeshesWithoutFacesLeaveAnEmptyBalancedRoot)
 TEST_F(SceneWrite, TwoWritesGiveTwoCompleteFilesEachDefiningItsMaterials)
 {
     preferences().setReuseMaterial(true);
-    const auto first = writeScene({makeMesh(L"A", L"0", {triangle(0)}), makeMesh(L"B", L"0", {triangle(1)})}, "one.wrl");
+    const auto first = writeScene(
+        {makeMesh(L"A", L"0", {triangle(0)}), makeMesh(L"B", L"0", {triangle(1)})}, "one.wrl");
     ASSERT_TRUE(written);
     EXPECT_EQ(writer.depth(), 0);
     ASSERT_TRUE(writer.write(path("two.wrl").wstring().c_str()));
-    EXPECT_EQ(readFile(path("two.wrl")), readFile(path("one.wrl"))) << "the same file again, date aside";
+    EXPECT_EQ(readFile(path("two.wrl")), readFile(path("one.wrl")))
+        << "the same file again, date aside";
     EXPECT_EQ(countLines(first, "       appearance DEF Material1 Appearance {"), 1);
     EXPECT_EQ(countLines(first, "       appearance USE Material1"), 1);
     EXPECT_EQ(writer.depth(), 0);
@@ -331,12 +352,14 @@ TEST_F(SceneWrite, TwoWritesGiveTwoCompleteFilesEachDefiningItsMaterials)
 TEST_F(SceneWrite, AnEntityNamedLikeAMaterialDoesNotCaptureItsUse)
 {
     preferences().setReuseMaterial(true);
-    const auto file = writeScene({makeMesh(L"A", L"0", {triangle(0)}), makeMesh(L"Material1", L"0", {triangle(1)}),
+    const auto file = writeScene({makeMesh(L"A", L"0", {triangle(0)}),
+                                  makeMesh(L"Material1", L"0", {triangle(1)}),
                                   makeMesh(L"C", L"0", {triangle(2)})});
     ASSERT_TRUE(written);
     EXPECT_EQ(countLines(file, "       appearance DEF Material1 Appearance {"), 2)
         << "after the Transform of that name, the appearance is defined again";
-    EXPECT_EQ(countLines(file, "       appearance USE Material1"), 1) << "and used by the next entity";
+    EXPECT_EQ(countLines(file, "       appearance USE Material1"), 1)
+        << "and used by the next entity";
     expectValid(path("scene.wrl"));
 }
 
@@ -362,7 +385,8 @@ TEST_F(SceneWrite, ValuesAFileCannotHoldAreWrittenAsZeroCountedAndNoted)
     EXPECT_GE(findLine(file, "         shininess 0.0000"), 0);
     EXPECT_GE(findLine(file, "         transparency 1.0000"), 0) << "clamped into 0..1";
     EXPECT_GE(findLine(file, "         ambientIntensity 0.0000"), 0) << "clamped into 0..1";
-    EXPECT_EQ(file.back(), "# 3 values that were not finite numbers within the float range were written as 0");
+    EXPECT_EQ(file.back(),
+              "# 3 values that were not finite numbers within the float range were written as 0");
     expectValid(path("scene.wrl"));
 }
 
@@ -399,9 +423,15 @@ struct DiffuseCase
 TEST_F(SceneWrite, DiffuseColoursAreFractionsOfTheirBytesAndBlackShowsWhite)
 {
     const DiffuseCase cases[] = {
-        {.why = "red is the low byte", .color = 0x336699, .line = "         diffuseColor 0.6000 0.4000 0.2000"},
-        {.why = "black would be a silhouette", .color = 0x000000, .line = "         diffuseColor 1.0000 1.0000 1.0000"},
-        {.why = "the top byte is ignored", .color = 0xFF0000FF, .line = "         diffuseColor 1.0000 0.0000 0.0000"},
+        {.why = "red is the low byte",
+         .color = 0x336699,
+         .line = "         diffuseColor 0.6000 0.4000 0.2000"},
+        {.why = "black would be a silhouette",
+         .color = 0x000000,
+         .line = "         diffuseColor 1.0000 1.0000 1.0000"},
+        {.why = "the top byte is ignored",
+         .color = 0xFF0000FF,
+         .line = "         diffuseColor 1.0000 0.0000 0.0000"},
     };
     int round = 0;
     for (const DiffuseCase& c : cases)
@@ -417,16 +447,20 @@ TEST_F(SceneWrite, DiffuseColoursAreFractionsOfTheirBytesAndBlackShowsWhite)
 TEST_F(SceneWrite, MaterialNumbersKeepCountingAcrossExports)
 {
     preferences().setReuseMaterial(true);
-    writeScene({makeMesh(L"A", L"0", {triangle(0, kRedColor)}), makeMesh(L"B", L"0", {triangle(1, kGreenColor)})},
+    writeScene({makeMesh(L"A", L"0", {triangle(0, kRedColor)}),
+                makeMesh(L"B", L"0", {triangle(1, kGreenColor)})},
                "first.wrl");
     ASSERT_TRUE(written);
     CstImpStreamVrml second;
     second.adoptMesh(makeMesh(L"C", L"0", {triangle(2, kGreenColor), triangle(3, kBlueColor)}));
     ASSERT_TRUE(second.write(path("second.wrl").wstring().c_str()));
     const std::string text = readFile(path("second.wrl"));
-    EXPECT_EQ(text.find("Material1"), std::string::npos) << "the first export's red is not in the second file";
-    EXPECT_NE(text.find("appearance DEF Material2 Appearance {"), std::string::npos) << "green keeps its number";
-    EXPECT_NE(text.find("appearance DEF Material3 Appearance {"), std::string::npos) << "blue gets the next one";
+    EXPECT_EQ(text.find("Material1"), std::string::npos)
+        << "the first export's red is not in the second file";
+    EXPECT_NE(text.find("appearance DEF Material2 Appearance {"), std::string::npos)
+        << "green keeps its number";
+    EXPECT_NE(text.find("appearance DEF Material3 Appearance {"), std::string::npos)
+        << "blue gets the next one";
 }
 
 TEST_F(SceneWrite, AFaceWhoseMaterialTheTableLacksGetsAShapeWithoutAppearance)
@@ -453,10 +487,18 @@ struct ClockCase
 TEST(SceneClock, TheHeaderDateComesFromTheFixedEpochInTheLocalZone)
 {
     const ClockCase cases[] = {
-        {.why = "the epoch in UTC", .epoch = "1700000000", .zone = "UTC", .date = L"14/11/2023 22:13:20"},
-        {.why = "the same instant an hour east", .epoch = "1700000000", .zone = "CET-1",
+        {.why = "the epoch in UTC",
+         .epoch = "1700000000",
+         .zone = "UTC",
+         .date = L"14/11/2023 22:13:20"},
+        {.why = "the same instant an hour east",
+         .epoch = "1700000000",
+         .zone = "CET-1",
          .date = L"14/11/2023 23:13:20"},
-        {.why = "zero is an epoch too", .epoch = "0", .zone = "UTC", .date = L"01/01/1970 00:00:00"},
+        {.why = "zero is an epoch too",
+         .epoch = "0",
+         .zone = "UTC",
+         .date = L"01/01/1970 00:00:00"},
         {.why = "a text that is no number means now", .epoch = "soon", .zone = "UTC", .date = L""},
         {.why = "a negative number means now", .epoch = "-5", .zone = "UTC", .date = L""},
         {.why = "unset means now", .epoch = nullptr, .zone = "UTC", .date = L""},
@@ -489,13 +531,17 @@ TEST_F(SceneWrite, AFailedWriteReportsAndLeavesTheFormerFileAsItWas)
     std::ofstream(target) << "former content\n";
     for (int i = 0; i < 2000; ++i)
         writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
-    const int status = inChildWithFileLimit(20'000, [&] {
-        if (writer.write(target.wstring().c_str()))
-            return 1;
-        if (!writer.hasError() || writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
-            return 2;
-        return 0;
-    });
+    const int status =
+        inChildWithFileLimit(20'000,
+                             [&]
+                             {
+                                 if (writer.write(target.wstring().c_str()))
+                                     return 1;
+                                 if (!writer.hasError() ||
+                                     writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+                                     return 2;
+                                 return 0;
+                             });
     EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
     EXPECT_EQ(readFile(target), "former content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
@@ -567,13 +613,17 @@ TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
     for (int i = 0; i < 2000; ++i)
         writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
     preferences().setCompression(LumoraPreferences::kGzipCompression);
-    const int status = inChildWithFileLimit(1'000, [&] {
-        if (writer.write(target.wstring().c_str()))
-            return 1;
-        if (!writer.hasError() || writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
-            return 2;
-        return 0;
-    });
+    const int status =
+        inChildWithFileLimit(1'000,
+                             [&]
+                             {
+                                 if (writer.write(target.wstring().c_str()))
+                                     return 1;
+                                 if (!writer.hasError() ||
+                                     writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+                                     return 2;
+                                 return 0;
+                             });
     EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
     EXPECT_EQ(readFile(target), "former content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)

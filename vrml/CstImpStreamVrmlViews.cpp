@@ -149,7 +149,8 @@ void CstImpStreamVrml::writeViewpoint(const Viewpoint& viewpoint, const wchar_t*
     using Utf16 = CVrmlLineWriter::Utf16;
     CVrmlNumbers& n = numbers();
     out().line("DEF ", Utf16{identifier}, " Viewpoint {");
-    out().line("position ", n.value(position.x), " ", n.value(position.y), " ", n.value(position.z));
+    out().line("position ", n.value(position.x), " ", n.value(position.y), " ",
+               n.value(position.z));
     out().line("orientation ", n.direction(axis.x, axis.y, axis.z, angle));
     // A view name is the user's text: a quotation mark in it must not end the string.
     if (description != nullptr)

@@ -10,18 +10,21 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "model/CMesh.h"
 #include "host/db/AcDbCaseFold.h"
 #include "host/ge/AcGeTol.h"
-#include "prefs/LumoraPreferences.h"
+#include "model/CMesh.h"
 #include "model/MaterialManager.h"
+#include "prefs/LumoraPreferences.h"
 #include "vrml/NumberFormat.h"
 #include "vrml/SceneTime.h"
 #include "vrml/SceneVersion.h"
 
 namespace
 {
-LumoraPreferences& preferences() { return *LumoraPreferences::getInstance(); }
+LumoraPreferences& preferences()
+{
+    return *LumoraPreferences::getInstance();
+}
 
 // Layer names compare without regard to case. The order is that of case-folded code points,
 // the same on every machine, so that one drawing always gives the same file.
@@ -158,7 +161,8 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
             if (named == keyOfName.end())
             {
                 std::wstring folded = layerKey(layer);
-                const auto [entry, added] = keyOfFolded.emplace(folded, static_cast<int>(keys.size()));
+                const auto [entry, added] =
+                    keyOfFolded.emplace(folded, static_cast<int>(keys.size()));
                 if (added)
                     keys.push_back(std::move(folded));
                 named = keyOfName.emplace(layer, entry->second).first;
@@ -171,7 +175,8 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     std::vector<int> byKey(keys.size());
     for (std::size_t k = 0; k < byKey.size(); ++k)
         byKey[k] = static_cast<int>(k);
-    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b)
+    std::sort(byKey.begin(), byKey.end(),
+              [&keys](int a, int b)
               { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
     std::vector<int> rankOfKey(keys.size());
     for (std::size_t r = 0; r < byKey.size(); ++r)
@@ -187,7 +192,8 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     std::vector<int> ranks(keyOfMesh.size());
     for (int i = 0; i < meshes.length(); ++i)
     {
-        const int rank = rankOfKey[static_cast<std::size_t>(keyOfMesh[static_cast<std::size_t>(i)])];
+        const int rank =
+            rankOfKey[static_cast<std::size_t>(keyOfMesh[static_cast<std::size_t>(i)])];
         const auto place = static_cast<std::size_t>(start[static_cast<std::size_t>(rank)]++);
         sorted[place] = meshes[i];
         ranks[place] = rank;
@@ -284,7 +290,8 @@ void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex,
 
 std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(const CMesh& mesh)
 {
-    std::vector<std::vector<const CPolygon*>> lists(static_cast<std::size_t>(mesh.materials.length()));
+    std::vector<std::vector<const CPolygon*>> lists(
+        static_cast<std::size_t>(mesh.materials.length()));
     std::unordered_map<int, std::size_t> listOf;
     for (int i = 0; i < mesh.materials.length(); ++i)
         listOf.emplace(mesh.materials[i], static_cast<std::size_t>(i));
@@ -294,7 +301,8 @@ std::vector<std::vector<const CPolygon*>> CstImpStreamVrml::facesByMaterial(cons
     return lists;
 }
 
-void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces)
+void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh,
+                                            const std::vector<const CPolygon*>& faces)
 {
     m_faceSet.write(out(), numbers(), mesh, faces, m_settings.flipYZ);
 }

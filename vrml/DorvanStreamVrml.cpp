@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "model/CMesh.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acutWcMatch.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/acrxAbort.h"
+#include "model/CMesh.h"
 
 AcRxClass* DorvanStreamVrml::gpDesc = nullptr;
 
@@ -35,7 +35,10 @@ AcRxObject* registeredEntry()
     return classes != nullptr ? classes->at(kClassName) : nullptr;
 }
 
-AcRxObject* createWriter() { return new DorvanStreamVrml; }
+AcRxObject* createWriter()
+{
+    return new DorvanStreamVrml;
+}
 } // namespace
 
 AcRxClass* DorvanStreamVrml::desc()
@@ -69,7 +72,8 @@ void DorvanStreamVrml::rxInit()
             return;
         acrx_abort(L"Class mismatch");
     }
-    g_registeredHere = newAcRxClass(kClassName, L"CstImpStreamVrml", 1, &createWriter, nullptr, nullptr);
+    g_registeredHere =
+        newAcRxClass(kClassName, L"CstImpStreamVrml", 1, &createWriter, nullptr, nullptr);
     gpDesc = g_registeredHere;
 }
 
@@ -81,7 +85,10 @@ void DorvanStreamVrml::rxUninit()
     gpDesc = nullptr;
 }
 
-AcRxClass* DorvanStreamVrml::isA() const { return desc(); }
+AcRxClass* DorvanStreamVrml::isA() const
+{
+    return desc();
+}
 
 DorvanStreamVrml::~DorvanStreamVrml() = default;
 

@@ -30,7 +30,7 @@ class CMesh;
 // this module never creates one itself. One thread.
 class DorvanStreamVrml : public CstImpStreamVrml
 {
-public:
+  public:
     // The run-time class descriptor; null until rxInit() or a successful lookup in desc().
     static AcRxClass* gpDesc;
     // The registered descriptor "DorvanStreamVrml", looked up once in the class dictionary and
@@ -72,19 +72,20 @@ public:
     // pfostenApp, stabApp, wangeApp, stufenApp, setzstufenApp), each in a Shape without geometry.
     // Leaves depth() unchanged.
     virtual void writeStairMaterials();
-    // The node of one part mesh at depth() (inside a part group): a Transform named `nodeName` with one
-    // Shape per material of the mesh, each using the appearance `appearanceName`. Nothing for null
-    // or a mesh without faces. A name that may not follow DEF or USE is cleaned (an empty node
+    // The node of one part mesh at depth() (inside a part group): a Transform named `nodeName` with
+    // one Shape per material of the mesh, each using the appearance `appearanceName`. Nothing for
+    // null or a mesh without faces. A name that may not follow DEF or USE is cleaned (an empty node
     // name becomes kEmptyEntityName; an empty appearance name leaves the appearance out); null
     // counts as empty. Leaves depth() unchanged.
-    virtual void writeStairMesh(CMesh* mesh, const wchar_t* nodeName, const wchar_t* appearanceName);
+    virtual void writeStairMesh(CMesh* mesh, const wchar_t* nodeName,
+                                const wchar_t* appearanceName);
     // Closes the three groups beginStairStructure left open; depth() ends six lower.
     virtual void endStairStructure();
     // Opens the frame at depth(): "Treppe1" with the switch of touch sensors, "Spiegelung" with its
     // switch, and "TREPPE", whose children are the part groups; depth() ends six higher.
     virtual void beginStairStructure();
 
-private:
+  private:
     struct Part;
     void writePart(const Part& part);
     void writeWhiteAppearance(std::string_view comment, std::string_view name);

@@ -89,7 +89,8 @@ void DorvanStreamVrml::endStairStructure()
     out().line("}");
 }
 
-void DorvanStreamVrml::writeStairMesh(CMesh* mesh, const wchar_t* nodeName, const wchar_t* appearanceName)
+void DorvanStreamVrml::writeStairMesh(CMesh* mesh, const wchar_t* nodeName,
+                                      const wchar_t* appearanceName)
 {
     if (mesh == nullptr || mesh->polygons.isEmpty())
         return;

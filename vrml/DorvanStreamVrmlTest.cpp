@@ -48,7 +48,7 @@ FaceSpec square(double x, double z, COLORREF color = kRed)
 
 class StairTest : public WriterTest
 {
-protected:
+  protected:
     void add(std::initializer_list<CMesh*> meshes)
     {
         for (CMesh* mesh : meshes)
@@ -83,7 +83,8 @@ void fillAllParts(DorvanStreamVrml& writer)
     writer.adoptMesh(makeMesh(L"E5", L"wange rechts", {square(1, 0)}));
     writer.adoptMesh(makeMesh(L"E6", L"HANDLAUF_oben", {triangle(3)}));
     writer.adoptMesh(makeMesh(L"E7", L"VISU", {square(6, 6)}));
-    writer.adoptMesh(makeMesh(L"E8", L"Pfosten", {triangle(4), triangle(5, kGreen), triangle(4.5)}));
+    writer.adoptMesh(
+        makeMesh(L"E8", L"Pfosten", {triangle(4), triangle(5, kGreen), triangle(4.5)}));
     writer.adoptMesh(makeMesh(L"E9", L"PFOSTEN", {}));
     writer.adoptMesh(makeMesh(L"E10", L"PFOSTEN 2", {triangle(7)}));
 }
@@ -96,7 +97,8 @@ void fillUnmatched(DorvanStreamVrml& writer)
 
 void fillOneTread(DorvanStreamVrml& writer)
 {
-    writer.adoptMesh(makeMesh(L"E1", L"Visualisierung", {{{{1, 2, 3}, {4, 2, 3}, {4, 5, 3}}, kRed}}));
+    writer.adoptMesh(
+        makeMesh(L"E1", L"Visualisierung", {{{{1, 2, 3}, {4, 2, 3}, {4, 5, 3}}, kRed}}));
 }
 
 void settingsThatPlayNoPart()
@@ -121,8 +123,10 @@ void defaults() {}
 TEST_F(StairTest, WholeFilesMatchTheirGoldenTexts)
 {
     const GoldenCase cases[] = {
-        {.why = "parts in table order whatever the entity order; case ignored; unmatched layers left out; "
-                "an empty mesh uses up its number; viewpoint, background and material settings play no part",
+        {.why = "parts in table order whatever the entity order; case ignored; unmatched layers "
+                "left out; "
+                "an empty mesh uses up its number; viewpoint, background and material settings "
+                "play no part",
          .golden = "stair_parts.wrl",
          .fill = fillAllParts,
          .settings = settingsThatPlayNoPart},
@@ -164,7 +168,9 @@ TEST_F(StairTest, ALayerBelongsToThePartWhosePatternMatchesItWhole)
         {.why = "the star takes nothing too", .layer = L"PFOSTEN", .pattern = L"PFOSTEN*"},
         {.why = "VISUA* takes VISUAL", .layer = L"VISUAL", .pattern = L"VISUA*"},
         {.why = "but not VISU", .layer = L"VISU", .pattern = nullptr},
-        {.why = "the pattern is matched from the first character", .layer = L"xPFOSTEN", .pattern = nullptr},
+        {.why = "the pattern is matched from the first character",
+         .layer = L"xPFOSTEN",
+         .pattern = nullptr},
         {.why = "a tread layer in German is no part word", .layer = L"Stufe 1", .pattern = nullptr},
         {.why = "STAEBE, not STAB", .layer = L"Stab", .pattern = nullptr},
     };
@@ -212,20 +218,23 @@ TEST_F(StairTest, NothingToWriteOrNowhereToWriteGivesFalseAndNoFile)
     EXPECT_TRUE(writer.hasError());
     EXPECT_EQ(writer.depth(), 0);
 
-    ASSERT_TRUE(writer.write(path("stair.wrl").wstring().c_str())) << "the error of the last write is forgotten";
+    ASSERT_TRUE(writer.write(path("stair.wrl").wstring().c_str()))
+        << "the error of the last write is forgotten";
     EXPECT_FALSE(writer.hasError());
 }
 
 TEST_F(StairTest, SecondWriteGivesTheSameFileAndTheSameCountOfValuesWrittenAsZero)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    add({makeMesh(L"E", L"VISUAL", {{{{nan, 0, 0}, {1, std::numeric_limits<double>::infinity(), 0}, {0, 1, 0}}}})});
+    add({makeMesh(L"E", L"VISUAL",
+                  {{{{nan, 0, 0}, {1, std::numeric_limits<double>::infinity(), 0}, {0, 1, 0}}}})});
     const auto first = writeLines("one.wrl");
     ASSERT_TRUE(written);
     EXPECT_EQ(writer.unwritableValueCount(), 2u);
     EXPECT_GE(findLine(first, "              0.0000 0.0000 0.0000"), 0);
     EXPECT_GE(findLine(first, "              1.0000 0.0000 0.0000"), 0);
-    EXPECT_EQ(first.back(), "# 2 values that were not finite numbers within the float range were written as 0");
+    EXPECT_EQ(first.back(),
+              "# 2 values that were not finite numbers within the float range were written as 0");
     expectValidWithMedia(path("one.wrl"));
 
     ASSERT_TRUE(writer.write(path("two.wrl").wstring().c_str()));
@@ -250,7 +259,8 @@ TEST_F(StairTest, MeshNamesFromOtherCallersCannotBreakTheFile)
     const auto file = lines(readFile(path("hook.wrl")));
     EXPECT_GE(findLine(file, " DEF Stab_1_links Transform {"), 0);
     EXPECT_GE(findLine(file, " DEF Entity Transform {"), 0) << "no name: the placeholder name";
-    EXPECT_EQ(countLines(file, "    appearance USE stabApp"), 1) << "no appearance name: no USE of nothing";
+    EXPECT_EQ(countLines(file, "    appearance USE stabApp"), 1)
+        << "no appearance name: no USE of nothing";
     EXPECT_EQ(findLine(file, " DEF none Transform {"), -1) << "no mesh: nothing";
     expectValidWithMedia(path("hook.wrl"));
 }
@@ -296,7 +306,8 @@ TEST_F(StairTest, AnotherApplicationCreatesTheWriterByItsClassName)
     generic->adoptMesh(makeMesh(L"E", L"Pfosten links", {triangle(0)}));
     ASSERT_TRUE(generic->write(path("made.wrl").wstring().c_str()));
     const auto file = lines(readFile(path("made.wrl")));
-    EXPECT_GE(findLine(file, "DEF Treppe1 Transform {"), 0) << "the stair layout, through the base's write";
+    EXPECT_GE(findLine(file, "DEF Treppe1 Transform {"), 0)
+        << "the stair layout, through the base's write";
     EXPECT_GE(findLine(file, "        DEF post1 Transform {"), 0);
     delete made;
 

@@ -67,8 +67,7 @@ bool copyFileContent(HANDLE from, HANDLE to, DWORD& errorCode)
     }
 }
 
-ReplaceResult replaceFileContent(HANDLE target, HANDLE replacement, HANDLE backup,
-                                 DWORD& errorCode)
+ReplaceResult replaceFileContent(HANDLE target, HANDLE replacement, HANDLE backup, DWORD& errorCode)
 {
     if (rewrite(target, replacement, errorCode))
         return ReplaceResult::replaced;

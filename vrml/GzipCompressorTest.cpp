@@ -49,7 +49,7 @@ std::string sceneText(std::size_t size)
 // A tmpfs of 64 KiB, for a device that runs full; none where this process may not mount.
 class SmallDevice
 {
-public:
+  public:
     explicit SmallDevice(const fs::path& folder) : m_folder(folder)
     {
         fs::create_directories(m_folder);
@@ -68,18 +68,20 @@ public:
     void fill(int pagesLeft = 0) const
     {
         const fs::path reserve = m_folder / "reserve";
-        std::ofstream(reserve, std::ios::binary) << std::string(static_cast<std::size_t>(pagesLeft) * 4096, 'r');
+        std::ofstream(reserve, std::ios::binary)
+            << std::string(static_cast<std::size_t>(pagesLeft) * 4096, 'r');
         {
             std::ofstream filler(m_folder / "filler", std::ios::binary);
             const std::string block(512, 'x');
-            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+                   filler.flush())
             {
             }
         }
         fs::remove(reserve);
     }
 
-private:
+  private:
     fs::path m_folder;
     bool m_mounted = false;
 };
@@ -88,7 +90,7 @@ private:
 // own, so that leftovers can be counted.
 class GzipTarget : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "lumora-gzip-XXXXXX").string();
@@ -115,7 +117,8 @@ protected:
     // Writes the plain text as the writer leaves it and opens the file as the writer holds it.
     void writeTarget(const std::string& text, DWORD access = GENERIC_READ | GENERIC_WRITE)
     {
-        std::ofstream(m_path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(m_path, std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
         m_file = CreateFileW(m_path.wstring().c_str(), access, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(m_file, INVALID_HANDLE_VALUE);
@@ -255,10 +258,14 @@ TEST_F(GzipTarget, FailureBeforeCopyingBackLeavesThePlainText)
         DWORD errorCode;
     };
     const FailureCase cases[] = {
-        {.why = "target not readable", .access = GENERIC_WRITE, .temporaryFolder = nullptr,
+        {.why = "target not readable",
+         .access = GENERIC_WRITE,
+         .temporaryFolder = nullptr,
          .errorCode = static_cast<DWORD>(ERROR_INVALID_HANDLE)},
-        {.why = "temporary folder missing", .access = GENERIC_READ | GENERIC_WRITE,
-         .temporaryFolder = "missing", .errorCode = static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+        {.why = "temporary folder missing",
+         .access = GENERIC_READ | GENERIC_WRITE,
+         .temporaryFolder = "missing",
+         .errorCode = static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
     };
     const std::string text = sceneText(20000);
     for (const FailureCase& c : cases)
@@ -288,9 +295,12 @@ TEST_F(GzipTarget, FullTemporaryFolderLeavesThePlainText)
         int pagesLeft;
     };
     const FullCase cases[] = {
-        {.why = "the device runs full while compressing", .text = incompressible(200000), .pagesLeft = 16},
+        {.why = "the device runs full while compressing",
+         .text = incompressible(200000),
+         .pagesLeft = 16},
         // zlib keeps a small file's data until the stream is closed; only closing can fail.
-        {.why = "room for the text's copy only: closing the stream fails", .text = sceneText(1000),
+        {.why = "room for the text's copy only: closing the stream fails",
+         .text = sceneText(1000),
          .pagesLeft = 1},
     };
     for (const FullCase& c : cases)

@@ -12,7 +12,7 @@ namespace
 // Walks the stored items against the fixed layout, storing each value as soon as its item matches.
 class MaterialItemReader
 {
-public:
+  public:
     explicit MaterialItemReader(const resbuf* first) : m_item(first) {}
 
     bool applicationName()
@@ -36,7 +36,7 @@ public:
         return item != nullptr;
     }
 
-private:
+  private:
     // The next item when it carries `code`; null (and the walk ends) otherwise.
     const resbuf* take(int code)
     {
@@ -111,10 +111,10 @@ bool writeMaterialData(AcDbEntity* entity, const MaterialData& material)
         return false;
     acdbRegApp(kMaterialApplication);
     CRbList list;
-    const bool built = appendApplicationName(list) && appendReal(list, material.ambientIntensity()) &&
-                       appendColor(list, material.emissiveColor()) &&
-                       appendColor(list, material.specularColor()) &&
-                       appendReal(list, material.shininess()) &&
-                       appendReal(list, material.transparency());
+    const bool built =
+        appendApplicationName(list) && appendReal(list, material.ambientIntensity()) &&
+        appendColor(list, material.emissiveColor()) &&
+        appendColor(list, material.specularColor()) && appendReal(list, material.shininess()) &&
+        appendReal(list, material.transparency());
     return built && entity->setXData(list.head()) == Acad::eOk;
 }

@@ -61,7 +61,7 @@ TEST(CRbList, AppendsChainsAndCountsTheirItems)
 // A drawing with one face in model space, open for write, and the application registered.
 class MaterialXData : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         acdbHostApplicationServices()->setWorkingDatabase(&db);
@@ -136,41 +136,44 @@ TEST_F(MaterialXData, ReadingKeepsWhatMatchedBeforeTheFirstMismatch)
     const ReadCase cases[] = {
         {.why = "the name in another case is accepted",
          .chain =
-             [] {
-                 resbuf* c = text(AcDb::kDxfRegAppName, L"vrml_application");
-                 c->rbnext = real(0.5);
-                 c->rbnext->rbnext = integer(0x0A0B0C);
-                 c->rbnext->rbnext->rbnext = integer(0);
-                 c->rbnext->rbnext->rbnext->rbnext = real(0.1);
-                 c->rbnext->rbnext->rbnext->rbnext->rbnext = real(0.3);
-                 return c;
-             },
+             []
+         {
+             resbuf* c = text(AcDb::kDxfRegAppName, L"vrml_application");
+             c->rbnext = real(0.5);
+             c->rbnext->rbnext = integer(0x0A0B0C);
+             c->rbnext->rbnext->rbnext = integer(0);
+             c->rbnext->rbnext->rbnext->rbnext = real(0.1);
+             c->rbnext->rbnext->rbnext->rbnext->rbnext = real(0.3);
+             return c;
+         },
          .ok = true,
          .ambient = 0.5,
          .emissive = 0x0A0B0C,
          .transparency = 0.3},
         {.why = "five items: false, the first four kept, transparency default",
          .chain =
-             [] {
-                 resbuf* c = text(AcDb::kDxfRegAppName, kMaterialApplication);
-                 c->rbnext = real(0.5);
-                 c->rbnext->rbnext = integer(0x0A0B0C);
-                 c->rbnext->rbnext->rbnext = integer(0);
-                 c->rbnext->rbnext->rbnext->rbnext = real(0.1);
-                 return c;
-             },
+             []
+         {
+             resbuf* c = text(AcDb::kDxfRegAppName, kMaterialApplication);
+             c->rbnext = real(0.5);
+             c->rbnext->rbnext = integer(0x0A0B0C);
+             c->rbnext->rbnext->rbnext = integer(0);
+             c->rbnext->rbnext->rbnext->rbnext = real(0.1);
+             return c;
+         },
          .ok = false,
          .ambient = 0.5,
          .emissive = 0x0A0B0C,
          .transparency = 0.0},
         {.why = "a real where a colour belongs ends the walk there",
          .chain =
-             [] {
-                 resbuf* c = text(AcDb::kDxfRegAppName, kMaterialApplication);
-                 c->rbnext = real(0.5);
-                 c->rbnext->rbnext = real(7.0);
-                 return c;
-             },
+             []
+         {
+             resbuf* c = text(AcDb::kDxfRegAppName, kMaterialApplication);
+             c->rbnext = real(0.5);
+             c->rbnext->rbnext = real(7.0);
+             return c;
+         },
          .ok = false,
          .ambient = 0.5,
          .emissive = 0,

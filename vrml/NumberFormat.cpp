@@ -193,8 +193,8 @@ char* writeShortScaled(bool negative, u64 scaled, int places, char* first, char*
     std::memset(digits + 16, '0', 16);
     const int count = std::max(digitCount(scaled), places + 1); // "0.xxxx" keeps its 0
     const bool minus = negative && scaled != 0;
-    const std::size_t length = static_cast<std::size_t>(minus) + static_cast<std::size_t>(count) +
-                               (places > 0 ? 1 : 0);
+    const std::size_t length =
+        static_cast<std::size_t>(minus) + static_cast<std::size_t>(count) + (places > 0 ? 1 : 0);
     if (static_cast<std::size_t>(last - first) < length)
         return nullptr;
     char* out = first;

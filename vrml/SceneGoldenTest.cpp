@@ -24,15 +24,17 @@ void fillScene(CstImpStreamVrml& writer)
                               {{{{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}}, kRed},
                                {{{4, 0, 3}, {2, 0, 4.5}, {0, 0, 3}}, kRed},
                                {{{4, 0, 0}, {4, 3, 0}, {4, 3, 3}}, kGreen}}));
-    writer.adoptMesh(makeMesh(L"ACAD_doors_AcDbFace_2B", L"doors", {{{{1, 0, 0}, {2, 0, 0}, {2, 0, 2.25}}, kRed}}));
-    CMesh* linked = makeMesh(L"ACAD_WALLS_AcDbFace_2C", L"WALLS", {{{{0, 3, 0}, {0, 3, 3}, {-1.5, 3, 0}}, kBlue}});
+    writer.adoptMesh(makeMesh(L"ACAD_doors_AcDbFace_2B", L"doors",
+                              {{{{1, 0, 0}, {2, 0, 0}, {2, 0, 2.25}}, kRed}}));
+    CMesh* linked = makeMesh(L"ACAD_WALLS_AcDbFace_2C", L"WALLS",
+                             {{{{0, 3, 0}, {0, 3, 3}, {-1.5, 3, 0}}, kBlue}});
     writer.adoptMesh(linked);
     writer.setAnchor(linked, {L"http://example.com/plan?room=\"k\"", L"Küche \"Süd\" \\ back"});
 }
 
 class SceneGolden : public WriterTest
 {
-protected:
+  protected:
     fs::path writeGolden(const std::string& name)
     {
         const fs::path actual = actualFolder() / name;

@@ -27,8 +27,9 @@ std::wstring sceneDateText(std::time_t moment)
     if (localtime_r(&moment, &local) == nullptr)
         return L"00/00/0000 00:00:00";
     char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
+                  local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                  local.tm_sec);
     // ASCII only: widening each byte is the conversion.
     return std::wstring(text, text + std::strlen(text));
 }

@@ -12,10 +12,10 @@ namespace
 {
 // A GIF89a of one white pixel: a two-colour table (white, black), an image of 1 x 1 and its LZW
 // data (clear code, index 0, end code).
-constexpr unsigned char kWhiteGif[] = {
-    'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
-    0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02,
-    0x02, 0x44, 0x01, 0x00, 0x3B};
+constexpr unsigned char kWhiteGif[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01,
+                                       0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
+                                       0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                                       0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
 
 std::wstring folderOf(const std::wstring& file)
 {
@@ -69,7 +69,8 @@ StairTexture StairTexture::placeBeside(const std::wstring& sceneFile)
     {
         const DWORD code = !whole ? writeCode : GetLastError();
         DeleteFileW(texture.path.c_str());
-        return failed(texture, code == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_WRITE_FAULT) : code);
+        return failed(texture,
+                      code == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_WRITE_FAULT) : code);
     }
     texture.outcome = kWritten;
     return texture;

@@ -16,7 +16,7 @@ struct StairTexture
         kFailed,     // it could not be created: the stair file is complete all the same
     };
     Outcome outcome = kNotWritten;
-    std::wstring path;              // the texture's path (beside the scene file)
+    std::wstring path;               // the texture's path (beside the scene file)
     DWORD errorCode = ERROR_SUCCESS; // the system error code when kFailed
 
     // The name the appearances use, relative to the scene file.

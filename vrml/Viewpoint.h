@@ -7,7 +7,7 @@
 // writes position 0 0 10 and orientation 0 0 1 0.
 class Viewpoint
 {
-public:
+  public:
     Viewpoint() = default;
     Viewpoint(const Viewpoint&) = default;
     Viewpoint& operator=(const Viewpoint&) = default;
@@ -18,7 +18,7 @@ public:
     Quaternion orientation() const { return m_orientation; }
     void setOrientation(const Quaternion& orientation) { m_orientation = orientation; }
 
-private:
+  private:
     AcGePoint3d m_position{0.0, 0.0, 10.0};
     Quaternion m_orientation;
 };

@@ -6,22 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "model/CMesh.h"
 #include "host/ge/AcGePoint3d.h"
-#include "prefs/LumoraPreferences.h"
-#include "prefs/PreferencesTestEnvironment.h"
+#include "model/CMesh.h"
 #include "model/MaterialData.h"
 #include "model/MaterialManager.h"
+#include "prefs/LumoraPreferences.h"
+#include "prefs/PreferencesTestEnvironment.h"
 
 namespace writer_test
 {
@@ -30,7 +30,10 @@ namespace fs = std::filesystem;
 // The settings service on a registry file of its own, for the whole program.
 using PreferencesEnvironment = PreferencesTestEnvironment;
 
-inline LumoraPreferences& preferences() { return *LumoraPreferences::getInstance(); }
+inline LumoraPreferences& preferences()
+{
+    return *LumoraPreferences::getInstance();
+}
 
 // The settings the writer reads, at their defaults.
 inline void resetWriterSettings()
@@ -55,7 +58,7 @@ inline void resetWriterSettings()
 // own, and one fixed date for every header.
 class WriterTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         resetWriterSettings();
@@ -66,8 +69,8 @@ protected:
         destroyMaterialManager();
         createMaterialManager();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::temp_directory_path() /
-                   ("lumora-writer-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        m_folder = fs::temp_directory_path() / ("lumora-writer-" + std::to_string(::getpid()) +
+                                                "-" + info->test_suite_name() + "-" + info->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -76,7 +79,7 @@ protected:
     fs::path path(const std::string& name) const { return m_folder / name; }
     const fs::path& folder() const { return m_folder; }
 
-private:
+  private:
     fs::path m_folder;
 };
 
@@ -128,7 +131,8 @@ struct FaceSpec
     COLORREF color = 0x0000FF;
 };
 
-inline CMesh* makeMesh(const wchar_t* name, const wchar_t* layer, std::initializer_list<FaceSpec> faces)
+inline CMesh* makeMesh(const wchar_t* name, const wchar_t* layer,
+                       std::initializer_list<FaceSpec> faces)
 {
     auto* mesh = new CMesh;
     mesh->setName(name);
@@ -161,7 +165,8 @@ inline std::string checkerPath()
 // The checker's program, built once per test program by its own build script; empty without it.
 inline const std::string& checkerProgram()
 {
-    static const std::string program = [] {
+    static const std::string program = []
+    {
         const std::string script = checkerPath();
         if (script.empty())
             return std::string();
@@ -222,7 +227,8 @@ inline fs::path goldenFile(const std::string& name)
 inline void expectGolden(const fs::path& actual, const std::string& name)
 {
     const fs::path golden = goldenFile(name);
-    ASSERT_TRUE(fs::exists(golden)) << "no golden text " << golden << "; the output is in " << actual;
+    ASSERT_TRUE(fs::exists(golden))
+        << "no golden text " << golden << "; the output is in " << actual;
     const std::string expectedText = readFile(golden);
     const std::string actualText = readFile(actual);
     if (expectedText == actualText)

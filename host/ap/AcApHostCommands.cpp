@@ -76,8 +76,7 @@ bool mayDiscard(AcApDocument& document)
     if (!document.isModified())
         return true;
     const std::wstring text = std::wstring(L"Save changes to ") + document.fileName() + L"?";
-    switch (
-        MessageBoxW(adsw_acadMainWnd(), text.c_str(), L"Lumora", MB_YESNO | MB_ICONQUESTION))
+    switch (MessageBoxW(adsw_acadMainWnd(), text.c_str(), L"Lumora", MB_YESNO | MB_ICONQUESTION))
     {
     case IDYES:
         return saveDocument(document);

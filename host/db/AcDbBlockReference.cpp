@@ -174,9 +174,9 @@ Acad::ErrorStatus AcDbBlockReference::blockExtents(AcDbExtents& extents) const
     // one before twice).
     const std::size_t depthLeft = kMaxNesting - std::min(kMaxNesting, t_blocksInProgress.size());
     const BlockExtentsKey key{m_block, depthLeft};
-    if (const auto known = cache.entries.find(key); known != cache.entries.end() &&
-                                                    (!known->second.cycleCut ||
-                                                     known->second.generation == cache.generation))
+    if (const auto known = cache.entries.find(key);
+        known != cache.entries.end() &&
+        (!known->second.cycleCut || known->second.generation == cache.generation))
     {
         t_cycleCut = t_cycleCut || known->second.cycleCut;
         if (!known->second.box.isValid())

@@ -57,11 +57,14 @@ Acad::ErrorStatus bulgePolylineExtents(const Data& d, Planar planar, AcDbExtents
         const auto& p = planar(d.vertices[0]);
         box.addPoint(AcGeMatrix3d::planeToWorld(d.normal) * AcGePoint3d(p.x, p.y, d.elevation));
     }
-    forEachSegment(d.vertices, d.closed, [&](const auto& a, const auto& b) {
-        const auto& from = planar(a);
-        const auto& to = planar(b);
-        acdbAddBulgeExtents(box, from.x, from.y, to.x, to.y, a.bulge, d.elevation, d.normal);
-    });
+    forEachSegment(d.vertices, d.closed,
+                   [&](const auto& a, const auto& b)
+                   {
+                       const auto& from = planar(a);
+                       const auto& to = planar(b);
+                       acdbAddBulgeExtents(box, from.x, from.y, to.x, to.y, a.bulge, d.elevation,
+                                           d.normal);
+                   });
     return finish(box, d.thickness, d.normal, extents);
 }
 } // namespace
@@ -114,7 +117,8 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const
 {
     // The vertices' own z is not read: the polyline's plane is its elevation.
     return bulgePolylineExtents(
-        m_data, [](const AcDb2dPolylineData::Vertex& v) -> const AcGePoint3d& { return v.position; },
+        m_data,
+        [](const AcDb2dPolylineData::Vertex& v) -> const AcGePoint3d& { return v.position; },
         extents);
 }
 

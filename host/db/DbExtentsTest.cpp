@@ -9,12 +9,12 @@
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbDatabase.h"
-#include "host/db/DatabaseTestSupport.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbLine.h"
 #include "host/db/AcDbMInsertBlock.h"
 #include "host/db/AcDbPolyline.h"
 #include "host/db/AcDbText.h"
+#include "host/db/DatabaseTestSupport.h"
 #include "host/db/acdbOpen.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include "host/dxf/DxfTag.h"
 
 // Splits an ASCII DXF file into tags: a group code line, then a value line. Lines end in LF,
-// CRLF or CR CR LF; group codes may be padded with blanks; values are kept as written. Nothing is allocated
-// per tag: values are views into the bytes.
+// CRLF or CR CR LF; group codes may be padded with blanks; values are kept as written. Nothing is
+// allocated per tag: values are views into the bytes.
 //
 // Damage is read past where possible: a line that is no group code (a lost or extra line shifts
 // every later pair) is skipped line by line until a group code lines up again, and the skipped

@@ -41,8 +41,7 @@ std::unique_ptr<AcDbEntity> readDxfLine(const DxfRecord& record, DxfReadContext&
     unsigned seen = 0;
     for (const DxfTag& tag : record.tags)
     {
-        if (takeDxfCoordinate(tag, context, ends, 2, seen) ||
-            takeDxfNormal(tag, context, d.normal))
+        if (takeDxfCoordinate(tag, context, ends, 2, seen) || takeDxfNormal(tag, context, d.normal))
             continue;
         if (tag.code == 39)
             d.thickness = context.real(tag);
@@ -93,9 +92,9 @@ std::unique_ptr<AcDbEntity> readDxfLightweightPolyline(const DxfRecord& record,
         case 41:
         case 42:
             if (vertex)
-                (tag.code == 40 ? vertex->startWidth
-                                : tag.code == 41 ? vertex->endWidth : vertex->bulge) =
-                    context.real(tag);
+                (tag.code == 40   ? vertex->startWidth
+                 : tag.code == 41 ? vertex->endWidth
+                                  : vertex->bulge) = context.real(tag);
             break;
         case 90:
             declared = &tag;

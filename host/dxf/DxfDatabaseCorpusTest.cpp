@@ -100,8 +100,7 @@ TEST(DxfDatabaseCorpus, EveryFileLoadsWithTheEntitiesItHolds)
         SCOPED_TRACE(name);
         const LoadedFile file = load(path);
         ASSERT_EQ(file.status, Acad::eOk) << file.issues.report(name);
-        std::cout << name << ": " << file.issues.count() << " issues\n"
-                  << file.issues.report(name);
+        std::cout << name << ": " << file.issues.count() << " issues\n" << file.issues.report(name);
         DxfFileBytes bytes;
         std::string error;
         ASSERT_TRUE(bytes.read(path.string(), error));
@@ -126,15 +125,29 @@ struct CorpusCase
 const CorpusCase kCorpusCases[] = {
     {.why = "showcase drawing, R2018",
      .file = "acadsharp_sample_r2018",
-     .counts = {{L"LINE", 98}, {L"POINT", 40}, {L"MTEXT", 36}, {L"TEXT", 29}, {L"LWPOLYLINE", 23},
-                {L"MULTILEADER", 15}, {L"SOLID", 14}, {L"INSERT", 14}, {L"CIRCLE", 13},
+     .counts = {{L"LINE", 98},
+                {L"POINT", 40},
+                {L"MTEXT", 36},
+                {L"TEXT", 29},
+                {L"LWPOLYLINE", 23},
+                {L"MULTILEADER", 15},
+                {L"SOLID", 14},
+                {L"INSERT", 14},
+                {L"CIRCLE", 13},
                 {L"DIMENSION", 11}},
      .layers = 19},
     {.why = "the same drawing as R12: POLYLINEs, anonymous blocks",
      .file = "acadsharp_sample_r12",
-     .counts = {{L"LINE", 1324}, {L"SOLID", 345}, {L"POLYLINE", 312}, {L"TEXT", 256},
-                {L"INSERT", 83}, {L"POINT", 40}, {L"CIRCLE", 13}, {L"DIMENSION", 11},
-                {L"ATTDEF", 5}, {L"ARC", 3}},
+     .counts = {{L"LINE", 1324},
+                {L"SOLID", 345},
+                {L"POLYLINE", 312},
+                {L"TEXT", 256},
+                {L"INSERT", 83},
+                {L"POINT", 40},
+                {L"CIRCLE", 13},
+                {L"DIMENSION", 11},
+                {L"ATTDEF", 5},
+                {L"ARC", 3}},
      .layers = 21},
     {.why = "polyfaces inside a block, no tables",
      .file = "assimp_wuson",
@@ -146,29 +159,58 @@ const CorpusCase kCorpusCases[] = {
      .layers = 0},
     {.why = "3DFACEs inside blocks, UTF-8 layers",
      .file = "libredwg_3dface_chinese_layers",
-     .counts = {{L"3DFACE", 132}, {L"LINE", 77}, {L"POINT", 42}, {L"INSERT", 29},
-                {L"ACAD_PROXY_ENTITY", 25}, {L"MTEXT", 17}, {L"DIMENSION", 14}, {L"ELLIPSE", 13},
-                {L"ARC", 4}, {L"LWPOLYLINE", 3}},
+     .counts = {{L"3DFACE", 132},
+                {L"LINE", 77},
+                {L"POINT", 42},
+                {L"INSERT", 29},
+                {L"ACAD_PROXY_ENTITY", 25},
+                {L"MTEXT", 17},
+                {L"DIMENSION", 14},
+                {L"ELLIPSE", 13},
+                {L"ARC", 4},
+                {L"LWPOLYLINE", 3}},
      .layers = 27},
     {.why = "MESH and surfaces, R2004",
      .file = "libredwg_mesh_and_surfaces",
-     .counts = {{L"LWPOLYLINE", 4}, {L"LINE", 4}, {L"MESH", 2}, {L"ELLIPSE", 2}, {L"POINT", 1},
-                {L"EXTRUDEDSURFACE", 1}, {L"LOFTEDSURFACE", 1}, {L"REVOLVEDSURFACE", 1},
-                {L"SWEPTSURFACE", 1}, {L"PLANESURFACE", 1}},
+     .counts = {{L"LWPOLYLINE", 4},
+                {L"LINE", 4},
+                {L"MESH", 2},
+                {L"ELLIPSE", 2},
+                {L"POINT", 1},
+                {L"EXTRUDEDSURFACE", 1},
+                {L"LOFTEDSURFACE", 1},
+                {L"REVOLVEDSURFACE", 1},
+                {L"SWEPTSURFACE", 1},
+                {L"PLANESURFACE", 1}},
      .layers = 2},
     {.why = "cp1252 R2000",
      .file = "libredwg_example_named_view_r2000",
-     .counts = {{L"LINE", 68}, {L"POINT", 46}, {L"MTEXT", 18}, {L"SOLID", 15},
-                {L"LWPOLYLINE", 11}, {L"INSERT", 10}, {L"DIMENSION", 9}, {L"ARC", 5},
-                {L"ATTDEF", 3}, {L"SPLINE", 2}},
+     .counts = {{L"LINE", 68},
+                {L"POINT", 46},
+                {L"MTEXT", 18},
+                {L"SOLID", 15},
+                {L"LWPOLYLINE", 11},
+                {L"INSERT", 10},
+                {L"DIMENSION", 9},
+                {L"ARC", 5},
+                {L"ATTDEF", 3},
+                {L"SPLINE", 2}},
      .layers = 5},
     {.why = "the first UTF-8 release",
      .file = "libredwg_example_r2007",
-     .counts = {{L"LINE", 68}, {L"POINT", 46}, {L"MTEXT", 18}, {L"SOLID", 15},
-                {L"LWPOLYLINE", 11}, {L"INSERT", 10}, {L"DIMENSION", 9}, {L"ARC", 5},
-                {L"ATTDEF", 3}, {L"SPLINE", 2}},
+     .counts = {{L"LINE", 68},
+                {L"POINT", 46},
+                {L"MTEXT", 18},
+                {L"SOLID", 15},
+                {L"LWPOLYLINE", 11},
+                {L"INSERT", 10},
+                {L"DIMENSION", 9},
+                {L"ARC", 5},
+                {L"ATTDEF", 3},
+                {L"SPLINE", 2}},
      .layers = 5},
-    {.why = "true colour, BYBLOCK", .file = "ezdxf_colors_truecolor_byblock",
+    {.why = "true colour, BYBLOCK",
+     .file = "ezdxf_colors_truecolor_byblock",
      .counts = {{L"MTEXT", 18}, {L"LWPOLYLINE", 13}, {L"CIRCLE", 10}, {L"INSERT", 4}},
      .layers = 4},
     {.why = "one MINSERT with attributes (not counted as entities)",
@@ -186,9 +228,16 @@ const CorpusCase kCorpusCases[] = {
      .layers = 5},
     {.why = "2.7 MB of blocks and dimensions",
      .file = "dxfparser_curtainwall",
-     .counts = {{L"LINE", 1747}, {L"POINT", 846}, {L"INSERT", 638}, {L"MTEXT", 323},
-                {L"DIMENSION", 293}, {L"LWPOLYLINE", 174}, {L"TEXT", 100}, {L"HATCH", 87},
-                {L"ARC", 75}, {L"MULTILEADER", 62}},
+     .counts = {{L"LINE", 1747},
+                {L"POINT", 846},
+                {L"INSERT", 638},
+                {L"MTEXT", 323},
+                {L"DIMENSION", 293},
+                {L"LWPOLYLINE", 174},
+                {L"TEXT", 100},
+                {L"HATCH", 87},
+                {L"ARC", 75},
+                {L"MULTILEADER", 62}},
      .layers = 22},
     {.why = "recursive blocks still load",
      .file = "recursive_block_pair",
@@ -204,9 +253,10 @@ TEST(DxfDatabaseCorpus, CountsAgreeWithTheCorpusReadme)
     for (const CorpusCase& c : kCorpusCases)
     {
         SCOPED_TRACE(c.why);
-        const auto path = std::find_if(files.begin(), files.end(),
-                                       [&](const fs::path& p)
-                                       { return p.filename().string().find(c.file) != std::string::npos; });
+        const auto path =
+            std::find_if(files.begin(), files.end(),
+                         [&](const fs::path& p)
+                         { return p.filename().string().find(c.file) != std::string::npos; });
         ASSERT_NE(path, files.end()) << c.file;
         const LoadedFile file = load(*path);
         ASSERT_TRUE(file.db);
@@ -219,9 +269,9 @@ TEST(DxfDatabaseCorpus, CountsAgreeWithTheCorpusReadme)
         if (c.layers > 0)
         {
             const std::vector<std::wstring> layers = layerNames(*file.db);
-            const bool hasDefpoints =
-                std::any_of(layers.begin(), layers.end(), [](const std::wstring& layer)
-                            { return acdbNamesEqual(layer, L"Defpoints"); });
+            const bool hasDefpoints = std::any_of(layers.begin(), layers.end(),
+                                                  [](const std::wstring& layer)
+                                                  { return acdbNamesEqual(layer, L"Defpoints"); });
             EXPECT_EQ(static_cast<int>(layers.size()) + (hasDefpoints ? 0 : 1), c.layers);
         }
     }
@@ -276,12 +326,14 @@ const MeshCase kMeshCases[] = {
      .file = "ezdxf_uncommon",
      .sizes = {"mesh 56/54", "polyface 8/0", "polyface 8/3"}},
     {.why = "a cube with invisible edges", .file = "gdal_3d", .sizes = {"polyface 8/6"}},
-    {.why = "MESHes of R2004", .file = "libredwg_mesh_and_surfaces",
+    {.why = "MESHes of R2004",
+     .file = "libredwg_mesh_and_surfaces",
      .sizes = {"mesh 14/6", "mesh 169/144"}},
     {.why = "polyface, MESH and an open 6 x 4 grid",
      .file = "netdxf_sample",
      .sizes = {"polyface 5/2", "mesh 62/72", "grid 6x4/24"}},
-    {.why = "polyface of the example drawing", .file = "libredwg_example_named_view",
+    {.why = "polyface of the example drawing",
+     .file = "libredwg_example_named_view",
      .sizes = {"polyface 6/3"}},
 };
 
@@ -293,9 +345,10 @@ TEST(DxfDatabaseCorpus, MeshesHoldTheirVerticesAndFaces)
     for (const MeshCase& c : kMeshCases)
     {
         SCOPED_TRACE(c.why);
-        const auto path = std::find_if(files.begin(), files.end(),
-                                       [&](const fs::path& p)
-                                       { return p.filename().string().find(c.file) != std::string::npos; });
+        const auto path =
+            std::find_if(files.begin(), files.end(),
+                         [&](const fs::path& p)
+                         { return p.filename().string().find(c.file) != std::string::npos; });
         ASSERT_NE(path, files.end()) << c.file;
         const LoadedFile file = load(*path);
         ASSERT_TRUE(file.db);
@@ -314,11 +367,15 @@ const DamageCase kDamageCases[] = {
     {.why = "stray ENDSEC", .file = "recover01", .issue = "ENDSEC without SECTION"},
     {.why = "cut off", .file = "recover01", .issue = "the file ends without an EOF group"},
     {.why = "tables out of place", .file = "recover02", .issue = "outside a TABLE"},
-    {.why = "endless nesting", .file = "recursive_block_pair",
+    {.why = "endless nesting",
+     .file = "recursive_block_pair",
      .issue = "block \"RecursiveBlock1\" contains itself"},
-    {.why = "a layer the tables lack", .file = "assimp_wuson",
+    {.why = "a layer the tables lack",
+     .file = "assimp_wuson",
      .issue = "layer \"Meshes\" is not defined; created"},
-    {.why = "an array without columns", .file = "insert_col_count_zero", .issue = "0 columns; 1 used"},
+    {.why = "an array without columns",
+     .file = "insert_col_count_zero",
+     .issue = "0 columns; 1 used"},
 };
 
 TEST(DxfDatabaseCorpus, DamagedFilesReportTheirDamage)
@@ -329,9 +386,10 @@ TEST(DxfDatabaseCorpus, DamagedFilesReportTheirDamage)
     for (const DamageCase& c : kDamageCases)
     {
         SCOPED_TRACE(c.why);
-        const auto path = std::find_if(files.begin(), files.end(),
-                                       [&](const fs::path& p)
-                                       { return p.filename().string().find(c.file) != std::string::npos; });
+        const auto path =
+            std::find_if(files.begin(), files.end(),
+                         [&](const fs::path& p)
+                         { return p.filename().string().find(c.file) != std::string::npos; });
         ASSERT_NE(path, files.end()) << c.file;
         const LoadedFile file = load(*path);
         EXPECT_TRUE(file.issues.contains(c.issue)) << file.issues.report();
@@ -356,16 +414,19 @@ TEST(DxfDatabaseCorpus, NamesDecodeInTheirFilesEncoding)
     for (const NameCase& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const auto path = std::find_if(files.begin(), files.end(),
-                                       [&](const fs::path& p)
-                                       { return p.filename().string().find(c.file) != std::string::npos; });
+        const auto path =
+            std::find_if(files.begin(), files.end(),
+                         [&](const fs::path& p)
+                         { return p.filename().string().find(c.file) != std::string::npos; });
         ASSERT_NE(path, files.end());
         const LoadedFile file = load(*path);
         const std::vector<std::wstring> layers = layerNames(*file.db);
         EXPECT_NE(std::find(layers.begin(), layers.end(), c.layer), layers.end());
     }
-    const auto dos932 = std::find_if(files.begin(), files.end(), [](const fs::path& p)
-                                     { return p.filename().string().find("dos932") != std::string::npos; });
+    const auto dos932 =
+        std::find_if(files.begin(), files.end(),
+                     [](const fs::path& p)
+                     { return p.filename().string().find("dos932") != std::string::npos; });
     ASSERT_NE(dos932, files.end());
     EXPECT_EQ(std::wstring(load(*dos932).db->dwgCodePage()), L"dos932");
 }
@@ -388,17 +449,17 @@ TEST(DxfDatabaseCorpus, NamedViewsAreRead)
     if (files.empty())
         GTEST_SKIP() << "missing input: no corpus beside the source tree";
     const std::pair<const char*, std::vector<std::wstring>> cases[] = {
-        {"acadsharp_sample_r2018", {L"view_custom"}},
-        {"acadsharp_sample_r12", {L"VIEW_CUSTOM"}},
-        {"libredwg_example_named_view", {L"TEST"}},
-        {"livesection", {L"view", L"view1"}},
+        {"acadsharp_sample_r2018", {L"view_custom"}},   {"acadsharp_sample_r12", {L"VIEW_CUSTOM"}},
+        {"libredwg_example_named_view", {L"TEST"}},     {"livesection", {L"view", L"view1"}},
         {"assimp_polyface_named_view", {L"Ansicht_0"}},
     };
     for (const auto& [name, views] : cases)
     {
         SCOPED_TRACE(name);
-        const auto path = std::find_if(files.begin(), files.end(), [&](const fs::path& p)
-                                       { return p.filename().string().find(name) != std::string::npos; });
+        const auto path =
+            std::find_if(files.begin(), files.end(),
+                         [&](const fs::path& p)
+                         { return p.filename().string().find(name) != std::string::npos; });
         ASSERT_NE(path, files.end());
         EXPECT_EQ(viewNames(*load(*path).db), views);
     }
@@ -409,8 +470,10 @@ TEST(DxfDatabaseCorpus, TheBinaryFileKeepsItsHyperlink)
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty())
         GTEST_SKIP() << "missing input: no corpus beside the source tree";
-    const auto path = std::find_if(files.begin(), files.end(), [](const fs::path& p)
-                                   { return p.filename().string().find("binary") != std::string::npos; });
+    const auto path =
+        std::find_if(files.begin(), files.end(),
+                     [](const fs::path& p)
+                     { return p.filename().string().find("binary") != std::string::npos; });
     ASSERT_NE(path, files.end());
     LoadedFile file = load(*path);
     const std::vector<AcDbEntity*> entities = dxfEntitiesOf(*file.db, file.db->modelSpaceId());

@@ -116,8 +116,8 @@ class BlockRecords
 };
 } // namespace
 
-DxfDatabaseLoader::DxfDatabaseLoader(DxfReadContext& context, DxfLoadPlan& plan,
-                                     AcDbDatabase& db, DxfDrawingSource* source)
+DxfDatabaseLoader::DxfDatabaseLoader(DxfReadContext& context, DxfLoadPlan& plan, AcDbDatabase& db,
+                                     DxfDrawingSource* source)
     : m_context(context), m_plan(plan), m_db(db), m_source(source)
 {
 }
@@ -145,9 +145,9 @@ void DxfDatabaseLoader::setHandseed()
     const DxfHeaderValues& header = m_plan.header;
     std::uint64_t seed = m_plan.maxHandle + 1;
     if (header.handseed >= kMaxHandle)
-        m_context.issues().warning(header.handseedPosition,
-                                   "$HANDSEED " + hex(header.handseed) + " is out of range; " +
-                                       hex(seed) + " used");
+        m_context.issues().warning(header.handseedPosition, "$HANDSEED " + hex(header.handseed) +
+                                                                " is out of range; " + hex(seed) +
+                                                                " used");
     else if (header.handseed > m_plan.maxHandle)
         seed = header.handseed;
     else if (header.handseed != 0)
@@ -158,8 +158,7 @@ void DxfDatabaseLoader::setHandseed()
     m_db.setHandseed(AcDbHandle(seed));
 }
 
-bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner,
-                                   AcDbObjectId& id)
+bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner, AcDbObjectId& id)
 {
     std::uint64_t handle = pending.handle;
     if (handle >= kMaxHandle)
@@ -168,12 +167,12 @@ bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner
                                    "handle " + hex(handle) + " is out of range; a new one is used");
         handle = 0;
     }
-    Acad::ErrorStatus status = m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle),
-                                                   owner);
+    Acad::ErrorStatus status =
+        m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle), owner);
     if (status == Acad::eDuplicateKey && handle != 0)
     {
-        m_context.issues().warning(pending.position, "handle " + hex(handle) +
-                                                         " is used twice; a new one is used");
+        m_context.issues().warning(pending.position,
+                                   "handle " + hex(handle) + " is used twice; a new one is used");
         status = m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(), owner);
     }
     if (status != Acad::eOk)
@@ -252,9 +251,10 @@ void DxfDatabaseLoader::loadRecords()
         if (record.kind == DxfTableKind::kBlockRecord)
             continue;
         const auto* named = static_cast<const AcDbSymbolTableRecord*>(record.pending.object.get());
-        if (record.kind == DxfTableKind::kLayer && !m_layers.insert(foldedName(named->name())).second)
-            m_context.issues().warning(record.pending.position, "layer " + quotedText(named->name()) +
-                                                                    " is defined twice");
+        if (record.kind == DxfTableKind::kLayer &&
+            !m_layers.insert(foldedName(named->name())).second)
+            m_context.issues().warning(record.pending.position,
+                                       "layer " + quotedText(named->name()) + " is defined twice");
         AcDbObjectId id;
         loadObject(record.pending, tableOf(record.kind), id);
     }
@@ -331,7 +331,8 @@ AcDbObjectId DxfDatabaseLoader::ownerOf(const DxfPendingEntity& entry)
     {
         // Most entities in a row have the same owner: its answer is kept.
         if (entry.pending.owner != m_lastOwner.handle || container != m_lastOwner.container)
-            m_lastOwner = {entry.pending.owner, container, resolveOwner(entry.pending.owner, container)};
+            m_lastOwner = {entry.pending.owner, container,
+                           resolveOwner(entry.pending.owner, container)};
         if (!m_lastOwner.id.isNull())
             return m_lastOwner.id;
         if (m_strayOwners++ == 0)
@@ -367,8 +368,7 @@ void DxfDatabaseLoader::checkLayer(const AcDbEntity& entity, DxfPosition where)
     m_layerSpellings.emplace(name);
     if (!m_layers.insert(foldedName(name)).second)
         return;
-    m_context.issues().warning(where, "layer " + quotedText(name) +
-                                          " is not defined; created");
+    m_context.issues().warning(where, "layer " + quotedText(name) + " is not defined; created");
     DxfPendingObject layer;
     auto record = std::make_unique<AcDbLayerTableRecord>();
     record->setName(std::wstring(name).c_str());
@@ -429,11 +429,11 @@ void DxfDatabaseLoader::loadEntities()
 void DxfDatabaseLoader::checkBlockCycles()
 {
     for (const DxfBlockCycle& cycle : findDxfBlockCycles(m_db, m_references))
-        m_context.issues().error(cycle.position, "block " + quotedText(cycle.block) + " contains itself" +
-                                         (cycle.through.empty()
-                                              ? std::string()
-                                              : " through " + quotedText(cycle.through)) +
-                                         ": a cycle of block references");
+        m_context.issues().error(
+            cycle.position,
+            "block " + quotedText(cycle.block) + " contains itself" +
+                (cycle.through.empty() ? std::string() : " through " + quotedText(cycle.through)) +
+                ": a cycle of block references");
 }
 
 void DxfDatabaseLoader::applyHeader()

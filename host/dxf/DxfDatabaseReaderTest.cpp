@@ -79,9 +79,11 @@ TEST(DxfDatabaseReader, ReadsTheTablesTheDatabaseKeeps)
         "0\nLAYER\n2\nGlass\n70\n0\n62\n1\n420\n65280\n0\nENDTAB\n"
         "0\nTABLE\n2\nVIEW\n70\n1\n0\nVIEW\n2\nFront\n70\n0\n40\n10\n41\n20\n10\n1\n20\n2\n"
         "11\n0\n21\n-1\n31\n0\n12\n5\n22\n6\n32\n7\n42\n35\n50\n90\n71\n1\n0\nENDTAB\n"
-        "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n10\n0\n20\n0\n11\n1\n21\n1\n12\n3\n"
+        "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*"
+        "ACTIVE\n70\n0\n10\n0\n20\n0\n11\n1\n21\n1\n12\n3\n"
         "22\n4\n16\n1\n26\n1\n36\n1\n17\n0\n27\n0\n37\n0\n40\n8\n41\n1.5\n0\nENDTAB\n"
-        "0\nTABLE\n2\nUCS\n70\n1\n0\nUCS\n2\nTilted\n70\n0\n10\n1\n20\n2\n30\n3\n11\n0\n21\n1\n31\n0\n"
+        "0\nTABLE\n2\nUCS\n70\n1\n0\nUCS\n2\nTilted\n70\n0\n10\n1\n20\n2\n30\n3\n11\n0\n21\n1\n31\n"
+        "0\n"
         "12\n0\n22\n0\n32\n1\n0\nENDTAB\n"
         "0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nLUMORA\n70\n0\n0\nENDTAB\n"
         "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n0\nENDTAB\n"
@@ -103,7 +105,8 @@ TEST(DxfDatabaseReader, ReadsTheTablesTheDatabaseKeeps)
     EXPECT_EQ(glass->colorIndex(), 3) << "the nearest palette colour of pure green";
     EXPECT_TRUE(layerNamed(db, L"0")) << "every drawing has layer 0";
 
-    const auto* front = recordNamed<AcDbViewTableRecord, AcDbViewTable>(db, db.viewTableId(), L"Front");
+    const auto* front =
+        recordNamed<AcDbViewTableRecord, AcDbViewTable>(db, db.viewTableId(), L"Front");
     ASSERT_TRUE(front);
     EXPECT_EQ(front->viewDirection().y, -1);
     EXPECT_EQ(front->target().z, 7);
@@ -112,8 +115,8 @@ TEST(DxfDatabaseReader, ReadsTheTablesTheDatabaseKeeps)
     EXPECT_NEAR(front->viewTwist(), std::numbers::pi / 2, 1e-15);
     EXPECT_TRUE(front->perspectiveEnabled());
 
-    const auto* active =
-        recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(db, db.viewportTableId(), L"*Active");
+    const auto* active = recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(
+        db, db.viewportTableId(), L"*Active");
     ASSERT_TRUE(active);
     EXPECT_EQ(active->height(), 8);
     EXPECT_EQ(active->width(), 12) << "a viewport's 41 is the width-to-height ratio";
@@ -126,8 +129,10 @@ TEST(DxfDatabaseReader, ReadsTheTablesTheDatabaseKeeps)
     EXPECT_EQ(source->ucs[0].name, L"Tilted");
     EXPECT_EQ(source->ucs[0].yAxis.z, 1);
 
-    EXPECT_TRUE((recordNamed<AcDbRegAppTableRecord, AcDbRegAppTable>(db, db.regAppTableId(), L"LUMORA")));
-    EXPECT_TRUE((recordNamed<AcDbRegAppTableRecord, AcDbRegAppTable>(db, db.regAppTableId(), L"ACAD")));
+    EXPECT_TRUE(
+        (recordNamed<AcDbRegAppTableRecord, AcDbRegAppTable>(db, db.regAppTableId(), L"LUMORA")));
+    EXPECT_TRUE(
+        (recordNamed<AcDbRegAppTableRecord, AcDbRegAppTable>(db, db.regAppTableId(), L"ACAD")));
 }
 
 TEST(DxfDatabaseReader, AFileOfEntitiesAloneGetsWhatEveryDrawingHas)
@@ -193,11 +198,12 @@ TEST(DxfDatabaseReader, NamesDecodeInTheFilesEncoding)
     for (const EncodingCase& c : kEncodingCases)
     {
         SCOPED_TRACE(c.why);
-        const DxfTestLoad load("0\nSECTION\n2\nHEADER\n" + c.header +
-                               "0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" +
-                               c.rawName + "\n62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-                                           "0\nLINE\n8\n" +
-                               c.rawName + "\n0\nENDSEC\n0\nEOF\n");
+        const DxfTestLoad load(
+            "0\nSECTION\n2\nHEADER\n" + c.header +
+            "0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + c.rawName +
+            "\n62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+            "0\nLINE\n8\n" +
+            c.rawName + "\n0\nENDSEC\n0\nEOF\n");
         ASSERT_TRUE(load.db);
         EXPECT_TRUE(layerNamed(*load.db, c.name.c_str()));
         ASSERT_EQ(load.modelSpace().size(), 1u);
@@ -235,11 +241,13 @@ TEST(DxfDatabaseReader, BlocksThatContainThemselvesAreReported)
     const std::string text =
         "0\nSECTION\n2\nBLOCKS\n"
         "0\nBLOCK\n2\nA\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\nB\n0\nENDBLK\n"
-        "0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\nA\n0\nINSERT\n8\n0\n2\nB\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\nA\n0\nINSERT\n8\n0\n2\nB\n0\nENDB"
+        "LK\n"
         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n0\nENDSEC\n0\nEOF\n";
     const DxfTestLoad load(text);
     ASSERT_TRUE(load.db);
-    EXPECT_TRUE(load.issues.contains("block \"A\" contains itself through \"B\"")) << load.issues.report();
+    EXPECT_TRUE(load.issues.contains("block \"A\" contains itself through \"B\""))
+        << load.issues.report();
     EXPECT_TRUE(load.issues.contains("block \"B\" contains itself:")) << load.issues.report();
     EXPECT_EQ(load.modelSpace().size(), 1u);
 }
@@ -250,13 +258,17 @@ std::string everything()
     const DxfFlavour f = DxfFlavour::kR2000;
     return dxfDrawing(
         f,
-        dxfEntity(f, "3DFACE", "8\n0\n10\n0\n11\n1\n12\n1\n22\n1\n1001\nACAD\n1000\nx\n1002\n{\n1010\n1\n1020\n2\n1030\n3\n1002\n}\n") +
+        dxfEntity(f, "3DFACE",
+                  "8\n0\n10\n0\n11\n1\n12\n1\n22\n1\n1001\nACAD\n1000\nx\n1002\n{"
+                  "\n1010\n1\n1020\n2\n1030\n3\n1002\n}\n") +
             dxfEntity(f, "POLYLINE", "8\n0\n66\n1\n70\n64\n71\n3\n72\n1\n") +
-            dxfEntity(f, "VERTEX", "8\n0\n70\n192\n10\n1\n") + dxfEntity(f, "VERTEX", "8\n0\n70\n192\n20\n1\n") +
+            dxfEntity(f, "VERTEX", "8\n0\n70\n192\n10\n1\n") +
+            dxfEntity(f, "VERTEX", "8\n0\n70\n192\n20\n1\n") +
             dxfEntity(f, "VERTEX", "8\n0\n70\n192\n30\n1\n") +
-            dxfEntity(f, "VERTEX", "8\n0\n70\n128\n71\n1\n72\n2\n73\n3\n") + dxfEntity(f, "SEQEND", "8\n0\n") +
-            dxfEntity(f, "INSERT", "8\n0\n2\nB\n66\n1\n70\n2\n71\n2\n") + dxfEntity(f, "ATTRIB", "8\n0\n") +
+            dxfEntity(f, "VERTEX", "8\n0\n70\n128\n71\n1\n72\n2\n73\n3\n") +
             dxfEntity(f, "SEQEND", "8\n0\n") +
+            dxfEntity(f, "INSERT", "8\n0\n2\nB\n66\n1\n70\n2\n71\n2\n") +
+            dxfEntity(f, "ATTRIB", "8\n0\n") + dxfEntity(f, "SEQEND", "8\n0\n") +
             dxfEntity(f, "MESH", "8\n0\n92\n2\n10\n0\n10\n1\n93\n3\n90\n2\n90\n0\n90\n1\n") +
             dxfEntity(f, "LWPOLYLINE", "8\n0\n90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n"),
         dxfBlock(f, "B", "60", dxfEntity(f, "LINE", "8\n0\n", "60")), dxfBlockRecord("B", "60"));
@@ -274,7 +286,8 @@ TEST(DxfDatabaseReader, EveryPrefixOfADrawingLoadsOrIsRefused)
         for (std::size_t size = 0; size < drawing.size(); ++size)
         {
             // An exact-size heap copy, so that reading one byte too far is caught by ASan.
-            const std::vector<char> prefix(drawing.begin(), drawing.begin() + static_cast<long>(size));
+            const std::vector<char> prefix(drawing.begin(),
+                                           drawing.begin() + static_cast<long>(size));
             DxfIssues issues;
             const std::unique_ptr<AcDbDatabase> db = readDxfDrawingFromBytes(
                 std::string_view(prefix.data(), prefix.size()), "cut.dxf", issues);

@@ -1,8 +1,8 @@
 #include "host/dxf/DxfDrawing.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "host/db/AcDbHostApplicationServices.h"
@@ -75,9 +75,8 @@ Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssu
     return Acad::eOk;
 }
 
-std::unique_ptr<AcDbDatabase> readDxfDrawingFromBytes(std::string_view bytes,
-                                                      std::string_view sourceName,
-                                                      DxfIssues& issues)
+std::unique_ptr<AcDbDatabase>
+readDxfDrawingFromBytes(std::string_view bytes, std::string_view sourceName, DxfIssues& issues)
 {
     issues.clear();
     auto source = std::make_unique<DxfDrawingSource>();
@@ -146,8 +145,8 @@ DxfDrawingSource* savableSource(AcDbDatabase* db, DxfIssues& issues, Acad::Error
 
 // The file's bytes with the drawing's changes spliced in; false (reason in `issues`) when the
 // changes cannot be saved into them or the result would not read as the original.
-bool splicedBytes(DxfDrawingSource& source, const std::string& target, DxfSplicer& splicer, std::string& bytes, DxfIssues& issues,
-                  Acad::ErrorStatus& status)
+bool splicedBytes(DxfDrawingSource& source, const std::string& target, DxfSplicer& splicer,
+                  std::string& bytes, DxfIssues& issues, Acad::ErrorStatus& status)
 {
     if (!splicer.plan(issues))
     {
@@ -158,8 +157,9 @@ bool splicedBytes(DxfDrawingSource& source, const std::string& target, DxfSplice
     bytes = splicer.edits().empty() ? std::string(source.bytes()) : splicer.apply();
     if (!splicer.edits().empty() && !readsAsWell(source.bytes(), bytes))
     {
-        issues.error({}, "cannot save " + target +
-                             ": the spliced file would not read as the original; it is left as it is");
+        issues.error({},
+                     "cannot save " + target +
+                         ": the spliced file would not read as the original; it is left as it is");
         status = Acad::eFilerError;
         return false;
     }
@@ -226,8 +226,9 @@ Acad::ErrorStatus saveDxfDrawing(AcDbDatabase* db, DxfIssues& issues)
     const std::string bytes = splicer.apply();
     if (!readsAsWell(source->bytes(), bytes))
     {
-        issues.error({}, "cannot save " + source->path +
-                             ": the spliced file would not read as the original; it is left as it is");
+        issues.error({},
+                     "cannot save " + source->path +
+                         ": the spliced file would not read as the original; it is left as it is");
         return Acad::eFilerError;
     }
     DxfFileStamp written;

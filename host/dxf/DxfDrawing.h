@@ -27,9 +27,8 @@ Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssu
 
 // As readDxfDrawing from bytes in memory (`sourceName` names them in messages). Such a drawing
 // has no file to be saved into. Null when the bytes are no DXF file.
-std::unique_ptr<AcDbDatabase> readDxfDrawingFromBytes(std::string_view bytes,
-                                                      std::string_view sourceName,
-                                                      DxfIssues& issues);
+std::unique_ptr<AcDbDatabase>
+readDxfDrawingFromBytes(std::string_view bytes, std::string_view sourceName, DxfIssues& issues);
 
 // Reads the file and makes it the host's working database (acdbCurDwg()). The drawing opened this
 // way belongs to this function until closeDxfDrawing or the next openDxfDrawing, which delete it;

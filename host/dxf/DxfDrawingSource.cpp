@@ -25,18 +25,18 @@ void DxfDrawingSource::noteRecord(AcDbObjectId id, std::size_t begin)
 
 void DxfDrawingSource::sortRecords()
 {
-    std::sort(m_records.begin(), m_records.end(),
-              [](const std::pair<AcDbStub*, std::size_t>& a,
-                 const std::pair<AcDbStub*, std::size_t>& b)
-              { return std::less<AcDbStub*>()(a.first, b.first); });
+    std::sort(
+        m_records.begin(), m_records.end(),
+        [](const std::pair<AcDbStub*, std::size_t>& a, const std::pair<AcDbStub*, std::size_t>& b)
+        { return std::less<AcDbStub*>()(a.first, b.first); });
 }
 
 std::size_t DxfDrawingSource::recordOf(AcDbObjectId id) const
 {
-    const auto found = std::lower_bound(
-        m_records.begin(), m_records.end(), id.stub(),
-        [](const std::pair<AcDbStub*, std::size_t>& entry, AcDbStub* stub)
-        { return std::less<AcDbStub*>()(entry.first, stub); });
+    const auto found =
+        std::lower_bound(m_records.begin(), m_records.end(), id.stub(),
+                         [](const std::pair<AcDbStub*, std::size_t>& entry, AcDbStub* stub)
+                         { return std::less<AcDbStub*>()(entry.first, stub); });
     return found != m_records.end() && found->first == id.stub() ? found->second : kDxfNoRecord;
 }
 

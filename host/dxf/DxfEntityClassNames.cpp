@@ -59,8 +59,8 @@ constexpr ClassName kClassNames[] = {
 
 // A DIMENSION's class follows from the low bits of its group 70.
 constexpr const wchar_t* kDimensionClasses[] = {
-    L"AcDbRotatedDimension",   L"AcDbAlignedDimension",    L"AcDb2LineAngularDimension",
-    L"AcDbDiametricDimension", L"AcDbRadialDimension",     L"AcDb3PointAngularDimension",
+    L"AcDbRotatedDimension",   L"AcDbAlignedDimension", L"AcDb2LineAngularDimension",
+    L"AcDbDiametricDimension", L"AcDbRadialDimension",  L"AcDb3PointAngularDimension",
     L"AcDbOrdinateDimension",
 };
 } // namespace

@@ -19,7 +19,7 @@ constexpr std::size_t kPiecesPerMinimum = 4;
 struct Line
 {
     std::size_t begin;
-    std::size_t end; // one past its LF, or the end of the bytes
+    std::size_t end;          // one past its LF, or the end of the bytes
     std::string_view content; // without the line ending and without padding blanks
 };
 
@@ -76,7 +76,8 @@ std::optional<std::size_t> findCut(std::string_view bytes, std::size_t from, std
 // The start of the line before the line that begins at `lineStart` (which is not 0).
 std::size_t previousLineStart(std::string_view bytes, std::size_t lineStart)
 {
-    const std::size_t lf = lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
+    const std::size_t lf =
+        lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
     return lf == std::string_view::npos ? 0 : lf + 1;
 }
 
@@ -126,8 +127,7 @@ std::size_t countLineFeeds(std::string_view bytes, std::size_t begin, std::size_
 {
     // A plain count the compiler vectorises: lines are a few bytes long, and a search per line
     // would cost a call each.
-    return static_cast<std::size_t>(
-        std::count(bytes.data() + begin, bytes.data() + end, '\n'));
+    return static_cast<std::size_t>(std::count(bytes.data() + begin, bytes.data() + end, '\n'));
 }
 
 bool isStructureRecord(std::string_view type)
@@ -218,7 +218,8 @@ std::vector<std::size_t> findCuts(std::string_view bytes, std::size_t begin, std
     const std::size_t size = end - begin;
     const auto shareStart = [&](std::size_t k) { return begin + size * k / count; };
     std::vector<std::optional<std::size_t>> found(count);
-    forEachIndex(count, [&](std::size_t k)
+    forEachIndex(count,
+                 [&](std::size_t k)
                  {
                      if (k > 0)
                          found[k] = findCut(bytes, shareStart(k), shareStart(k + 1));
@@ -259,11 +260,13 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
         return std::nullopt;
     const std::size_t size = *end - section.start.offset;
     const std::size_t smallest = std::max<std::size_t>(1, minimumBytes / kPiecesPerMinimum);
-    const std::size_t count = std::min<std::size_t>(threads, std::max<std::size_t>(1, size / smallest));
+    const std::size_t count =
+        std::min<std::size_t>(threads, std::max<std::size_t>(1, size / smallest));
     if (count < 2)
         return std::nullopt;
 
-    const std::vector<std::size_t> cuts = findCuts(section.bytes, section.start.offset, *end, count);
+    const std::vector<std::size_t> cuts =
+        findCuts(section.bytes, section.start.offset, *end, count);
     if (cuts.size() < 2)
         return std::nullopt;
     std::vector<Piece> pieces(cuts.size());
@@ -274,8 +277,10 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
     }
 
     // Line numbers first, so that every tag carries its line as one reader would give it.
-    forEachPiece(pieces, [&section](Piece& piece)
-                 { piece.lineFeeds = countLineFeeds(section.bytes, piece.begin.offset, piece.end); });
+    forEachPiece(pieces,
+                 [&section](Piece& piece) {
+                     piece.lineFeeds = countLineFeeds(section.bytes, piece.begin.offset, piece.end);
+                 });
     std::size_t line = section.start.line;
     for (Piece& piece : pieces)
     {

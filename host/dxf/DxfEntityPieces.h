@@ -37,9 +37,9 @@ class DxfEntityPieces
 
     struct Section
     {
-        std::string_view bytes;        // the whole file
-        DxfPosition start;             // the group code line after the section's name
-        std::string_view acadVersion;  // the header's, for the text encoding
+        std::string_view bytes;       // the whole file
+        DxfPosition start;            // the group code line after the section's name
+        std::string_view acadVersion; // the header's, for the text encoding
         std::string_view codePage;
         const std::map<std::string, std::wstring>* classNames = nullptr; // of the CLASSES section
         EndSearch* lastEndSearch = nullptr; // of the same bytes; none: searched afresh

@@ -56,30 +56,34 @@ std::string mixedEntities(int count)
         {
         case 0:
             out += dxfEntity(f, "3DFACE",
-                             "  8\nL" + std::to_string(i % 3) + "\n 62\n" + std::to_string(1 + i % 7) +
-                                 "\n100\nAcDbFace\n 10\n" + n + "\n 20\n0\n 30\n0\n 11\n" + n +
-                                 ".5\n 21\n0\n 31\n0\n 12\n" + n + ".5\n 22\n1\n 32\n0.25\n 13\n" +
-                                 n + "\n 23\n1\n 33\n0\n");
+                             "  8\nL" + std::to_string(i % 3) + "\n 62\n" +
+                                 std::to_string(1 + i % 7) + "\n100\nAcDbFace\n 10\n" + n +
+                                 "\n 20\n0\n 30\n0\n 11\n" + n + ".5\n 21\n0\n 31\n0\n 12\n" + n +
+                                 ".5\n 22\n1\n 32\n0.25\n 13\n" + n + "\n 23\n1\n 33\n0\n");
             break;
         case 1:
             // Extended data: the pieces' threads cast the entities they make.
-            out += dxfEntity(f, "LINE", "  8\n0\n 39\n2\n 10\n" + n + "\n 20\n1\n 11\n2\n 21\n3\n" +
-                                            "1001\nACAD\n1000\nline " + n + "\n");
+            out += dxfEntity(f, "LINE",
+                             "  8\n0\n 39\n2\n 10\n" + n + "\n 20\n1\n 11\n2\n 21\n3\n" +
+                                 "1001\nACAD\n1000\nline " + n + "\n");
             break;
         case 2:
-            out += dxfEntity(f, "POLYLINE", "  8\nL1\n 66\n1\n 70\n64\n 71\n3\n 72\n1\n") +
-                   dxfEntity(f, "VERTEX", "  8\nL1\n 10\n0\n 20\n0\n 30\n" + n + "\n 70\n192\n") +
-                   dxfEntity(f, "VERTEX", "  8\nL1\n 10\n1\n 20\n0\n 30\n0\n 70\n192\n") +
-                   dxfEntity(f, "VERTEX", "  8\nL1\n 10\n1\n 20\n1\n 30\n0\n 70\n192\n") +
-                   dxfEntity(f, "VERTEX",
-                             "  8\nL1\n 10\n0\n 20\n0\n 30\n0\n 70\n128\n 71\n1\n 72\n2\n 73\n3\n") +
-                   dxfEntity(f, "SEQEND", "  8\nL1\n");
+            out +=
+                dxfEntity(f, "POLYLINE", "  8\nL1\n 66\n1\n 70\n64\n 71\n3\n 72\n1\n") +
+                dxfEntity(f, "VERTEX", "  8\nL1\n 10\n0\n 20\n0\n 30\n" + n + "\n 70\n192\n") +
+                dxfEntity(f, "VERTEX", "  8\nL1\n 10\n1\n 20\n0\n 30\n0\n 70\n192\n") +
+                dxfEntity(f, "VERTEX", "  8\nL1\n 10\n1\n 20\n1\n 30\n0\n 70\n192\n") +
+                dxfEntity(f, "VERTEX",
+                          "  8\nL1\n 10\n0\n 20\n0\n 30\n0\n 70\n128\n 71\n1\n 72\n2\n 73\n3\n") +
+                dxfEntity(f, "SEQEND", "  8\nL1\n");
             break;
         case 3:
-            out += "999\na comment " + n + "\n" +
-                   dxfEntity(f, "INSERT", "  8\n0\n 66\n1\n  2\nDoor\n 10\n" + n + "\n 20\n0\n 30\n0\n") +
-                   dxfEntity(f, "ATTRIB", "  8\n0\n 10\n0\n 20\n0\n  1\nvalue " + n + "\n  2\nTAG\n") +
-                   dxfEntity(f, "SEQEND", "  8\n0\n");
+            out +=
+                "999\na comment " + n + "\n" +
+                dxfEntity(f, "INSERT",
+                          "  8\n0\n 66\n1\n  2\nDoor\n 10\n" + n + "\n 20\n0\n 30\n0\n") +
+                dxfEntity(f, "ATTRIB", "  8\n0\n 10\n0\n 20\n0\n  1\nvalue " + n + "\n  2\nTAG\n") +
+                dxfEntity(f, "SEQEND", "  8\n0\n");
             break;
         default:
             out += dxfEntity(f, "CIRCLE", "  8\nL2\n 10\n" + n + "\n 20\n2\n 40\n0.5\n");

@@ -9,9 +9,9 @@
 // Where a record belongs: its own handle, its owner and where its extended data starts.
 struct DxfRecordIdentity
 {
-    std::uint64_t handle = 0;     // group 5 (105 in a DIMSTYLE); 0 when there is none
-    std::uint64_t owner = 0;      // the first 330 outside a 102 list; 0 when there is none
-    std::size_t xdataBegin = 0;   // index of the first 1001 tag; the tag count when there is none
+    std::uint64_t handle = 0;   // group 5 (105 in a DIMSTYLE); 0 when there is none
+    std::uint64_t owner = 0;    // the first 330 outside a 102 list; 0 when there is none
+    std::size_t xdataBegin = 0; // index of the first 1001 tag; the tag count when there is none
 };
 
 // Reads the identity of any record. Handles inside 102 lists (reactors, extension dictionaries)

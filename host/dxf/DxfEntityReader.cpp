@@ -18,16 +18,11 @@ struct SimpleKind
 };
 
 constexpr SimpleKind kSimpleKinds[] = {
-    {"3DFACE", readDxfFace},
-    {"LINE", readDxfLine},
-    {"SOLID", readDxfSolid},
-    {"LWPOLYLINE", readDxfLightweightPolyline},
-    {"CIRCLE", readDxfCircle},
-    {"ARC", readDxfArc},
-    {"TRACE", readDxfTrace},
-    {"POINT", readDxfPoint},
-    {"TEXT", readDxfText},
-    {"MESH", readDxfMesh},
+    {"3DFACE", readDxfFace},   {"LINE", readDxfLine},
+    {"SOLID", readDxfSolid},   {"LWPOLYLINE", readDxfLightweightPolyline},
+    {"CIRCLE", readDxfCircle}, {"ARC", readDxfArc},
+    {"TRACE", readDxfTrace},   {"POINT", readDxfPoint},
+    {"TEXT", readDxfText},     {"MESH", readDxfMesh},
 };
 } // namespace
 
@@ -70,8 +65,8 @@ void DxfEntityReader::read(const DxfRecord& record, DxfContainer container)
 
 void DxfEntityReader::reportStray(const DxfRecord& record)
 {
-    m_context.issues().warning(record.position(), std::string(record.type) +
-                                                      " outside a POLYLINE or INSERT; skipped");
+    m_context.issues().warning(record.position(),
+                               std::string(record.type) + " outside a POLYLINE or INSERT; skipped");
 }
 
 void DxfEntityReader::finish()
@@ -83,7 +78,8 @@ void DxfEntityReader::finish()
     }
     if (m_inAttributes)
     {
-        m_context.issues().warning(m_openPosition, "the attributes of an INSERT end without SEQEND");
+        m_context.issues().warning(m_openPosition,
+                                   "the attributes of an INSERT end without SEQEND");
         m_inAttributes = false;
     }
 }
@@ -104,7 +100,8 @@ std::unique_ptr<AcDbEntity> DxfEntityReader::makeEntity(const DxfRecord& record,
     if (record.type == "INSERT")
     {
         std::wstring name;
-        std::unique_ptr<AcDbEntity> reference = readDxfInsert(record, m_context, name, attributesFollow);
+        std::unique_ptr<AcDbEntity> reference =
+            readDxfInsert(record, m_context, name, attributesFollow);
         insertName = static_cast<int>(m_plan.insertNames.size());
         m_plan.insertNames.push_back(std::move(name));
         return reference;

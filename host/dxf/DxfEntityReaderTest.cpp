@@ -63,15 +63,15 @@ TEST(DxfEntityReader, FacesSolidsAndTracesKeepTheirCornersInWorldCoordinates)
     for (DxfFlavour f : kFlavours)
     {
         SCOPED_TRACE(dxfFlavourName(f));
-        const Drawing d(f, dxfEntity(f, "3DFACE",
-                                     "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n"
-                                     "1\n13\n0\n23\n1\n33\n1\n70\n5\n") +
-                               dxfEntity(f, "3DFACE",
-                                         "8\n0\n13\n9\n12\n2\n22\n2\n11\n1\n10\n0\n") +
-                               dxfEntity(f, "SOLID",
-                                         "8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n3\n12\n6\n"
-                                         "22\n7\n32\n3\n210\n0\n220\n0\n230\n-1\n") +
-                               dxfEntity(f, "TRACE", "8\n0\n39\n2.5\n10\n1\n11\n2\n12\n3\n13\n4\n"));
+        const Drawing d(
+            f, dxfEntity(f, "3DFACE",
+                         "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n"
+                         "1\n13\n0\n23\n1\n33\n1\n70\n5\n") +
+                   dxfEntity(f, "3DFACE", "8\n0\n13\n9\n12\n2\n22\n2\n11\n1\n10\n0\n") +
+                   dxfEntity(f, "SOLID",
+                             "8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n3\n12\n6\n"
+                             "22\n7\n32\n3\n210\n0\n220\n0\n230\n-1\n") +
+                   dxfEntity(f, "TRACE", "8\n0\n39\n2.5\n10\n1\n11\n2\n12\n3\n13\n4\n"));
         ASSERT_EQ(d.entities.size(), 4u) << d.load.issues.report();
         EXPECT_TRUE(d.load.issues.empty()) << d.load.issues.report();
 
@@ -108,13 +108,14 @@ TEST(DxfEntityReader, CurvesKeepThicknessExtrusionAndAngles)
     {
         SCOPED_TRACE(dxfFlavourName(f));
         const Drawing d(
-            f, dxfEntity(f, "LINE", "8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n39\n7\n") +
-                   dxfEntity(f, "CIRCLE",
-                             "8\n0\n10\n1\n20\n2\n30\n3\n40\n5\n39\n-1.8\n210\n0\n220\n-1\n230\n0\n") +
-                   dxfEntity(f, "ARC", "8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n90\n51\n180\n") +
-                   dxfEntity(f, "LWPOLYLINE",
-                             "8\n0\n90\n3\n70\n1\n38\n1.5\n39\n2\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n"
-                             "0\n"));
+            f,
+            dxfEntity(f, "LINE", "8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n39\n7\n") +
+                dxfEntity(f, "CIRCLE",
+                          "8\n0\n10\n1\n20\n2\n30\n3\n40\n5\n39\n-1.8\n210\n0\n220\n-1\n230\n0\n") +
+                dxfEntity(f, "ARC", "8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n90\n51\n180\n") +
+                dxfEntity(f, "LWPOLYLINE",
+                          "8\n0\n90\n3\n70\n1\n38\n1.5\n39\n2\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n"
+                          "0\n"));
         ASSERT_EQ(d.entities.size(), 4u) << d.load.issues.report();
 
         const AcDbLine* line = d.as<AcDbLine>(0);
@@ -167,19 +168,20 @@ TEST(DxfEntityReader, PolylinesBecomeTheKindTheirFlagsName)
             grid += vertex(f, "70\n64\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n");
         grid += dxfEntity(f, "SEQEND", "8\n0\n");
 
-        std::string smooth = dxfEntity(f, "POLYLINE", "8\n0\n70\n20\n71\n2\n72\n2\n73\n3\n74\n1\n75\n6\n");
+        std::string smooth =
+            dxfEntity(f, "POLYLINE", "8\n0\n70\n20\n71\n2\n72\n2\n73\n3\n74\n1\n75\n6\n");
         for (int i = 0; i < 4; ++i)
             smooth += vertex(f, "70\n80\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n");
         for (int i = 0; i < 3; ++i)
             smooth += vertex(f, "70\n64\n10\n" + std::to_string(i) + "\n20\n1\n30\n0\n");
         smooth += dxfEntity(f, "SEQEND", "8\n0\n");
 
-        const std::string polyline3d = dxfEntity(f, "POLYLINE", "8\n0\n70\n9\n") +
-                                       vertex(f, "70\n32\n10\n1\n20\n2\n30\n3\n") +
-                                       vertex(f, "70\n32\n10\n4\n20\n5\n30\n6\n") +
-                                       dxfEntity(f, "SEQEND", "8\n0\n");
+        const std::string polyline3d =
+            dxfEntity(f, "POLYLINE", "8\n0\n70\n9\n") + vertex(f, "70\n32\n10\n1\n20\n2\n30\n3\n") +
+            vertex(f, "70\n32\n10\n4\n20\n5\n30\n6\n") + dxfEntity(f, "SEQEND", "8\n0\n");
         const std::string polyline2d =
-            dxfEntity(f, "POLYLINE", "8\n0\n70\n1\n10\n0\n20\n0\n30\n2\n39\n3\n210\n0\n220\n0\n230\n-1\n") +
+            dxfEntity(f, "POLYLINE",
+                      "8\n0\n70\n1\n10\n0\n20\n0\n30\n2\n39\n3\n210\n0\n220\n0\n230\n-1\n") +
             vertex(f, "10\n1\n20\n1\n42\n1\n") + vertex(f, "10\n5\n20\n1\n");
         // The last POLYLINE lacks its SEQEND: the LINE after it ends it.
         const Drawing d(f, polyface + grid + smooth + polyline3d + polyline2d +
@@ -233,12 +235,13 @@ TEST(DxfEntityReader, MeshKeepsItsCageAndReportsCountsItDoesNotHold)
     {
         SCOPED_TRACE(dxfFlavourName(f));
         const std::string cage = "10\n0\n20\n0\n30\n0\n10\n1\n20\n0\n30\n0\n10\n0\n20\n1\n30\n0\n";
-        const Drawing d(f, dxfEntity(f, "MESH",
-                                     "8\n0\n100\nAcDbSubDMesh\n71\n2\n72\n0\n91\n2\n92\n3\n" + cage +
-                                         "93\n4\n90\n3\n90\n0\n90\n1\n90\n2\n94\n0\n95\n0\n90\n0\n") +
-                               dxfEntity(f, "MESH",
-                                         "8\n0\n100\nAcDbSubDMesh\n92\n2000000000\n" + cage +
-                                             "93\n-7\n90\n3\n90\n0\n"));
+        const Drawing d(f,
+                        dxfEntity(f, "MESH",
+                                  "8\n0\n100\nAcDbSubDMesh\n71\n2\n72\n0\n91\n2\n92\n3\n" + cage +
+                                      "93\n4\n90\n3\n90\n0\n90\n1\n90\n2\n94\n0\n95\n0\n90\n0\n") +
+                            dxfEntity(f, "MESH",
+                                      "8\n0\n100\nAcDbSubDMesh\n92\n2000000000\n" + cage +
+                                          "93\n-7\n90\n3\n90\n0\n"));
         ASSERT_EQ(d.entities.size(), 2u) << d.load.issues.report();
         const AcDbSubDMesh* mesh = d.as<AcDbSubDMesh>(0);
         ASSERT_TRUE(mesh);
@@ -262,16 +265,17 @@ TEST(DxfEntityReader, InsertsShowTheirBlockAndPassOverTheirAttributes)
     {
         SCOPED_TRACE(dxfFlavourName(f));
         const std::string door = dxfBlock(f, "Door", "50", dxfEntity(f, "3DFACE", "8\n0\n", "50"));
-        const Drawing d(f,
-                        dxfEntity(f, "INSERT",
-                                  "8\n0\n66\n1\n2\ndoor\n10\n1\n20\n2\n30\n3\n41\n2\n42\n3\n43\n4\n50\n90\n") +
-                            dxfEntity(f, "ATTRIB", "8\n0\n1\nvalue\n2\nTAG\n") +
-                            dxfEntity(f, "ATTRIB", "8\n0\n1\nvalue\n2\nTAG2\n") +
-                            dxfEntity(f, "SEQEND", "8\n0\n") +
-                            dxfEntity(f, "INSERT", "8\n0\n2\nDoor\n70\n3\n71\n2\n44\n5\n45\n6\n") +
-                            dxfEntity(f, "INSERT", "8\n0\n2\nDoor\n70\n30000\n71\n30000\n") +
-                            dxfEntity(f, "INSERT", "8\n0\n2\nWindow\n"),
-                        door, dxfBlockRecord("Door", "50"));
+        const Drawing d(
+            f,
+            dxfEntity(f, "INSERT",
+                      "8\n0\n66\n1\n2\ndoor\n10\n1\n20\n2\n30\n3\n41\n2\n42\n3\n43\n4\n50\n90\n") +
+                dxfEntity(f, "ATTRIB", "8\n0\n1\nvalue\n2\nTAG\n") +
+                dxfEntity(f, "ATTRIB", "8\n0\n1\nvalue\n2\nTAG2\n") +
+                dxfEntity(f, "SEQEND", "8\n0\n") +
+                dxfEntity(f, "INSERT", "8\n0\n2\nDoor\n70\n3\n71\n2\n44\n5\n45\n6\n") +
+                dxfEntity(f, "INSERT", "8\n0\n2\nDoor\n70\n30000\n71\n30000\n") +
+                dxfEntity(f, "INSERT", "8\n0\n2\nWindow\n"),
+            door, dxfBlockRecord("Door", "50"));
         ASSERT_EQ(d.entities.size(), 4u) << "attributes belong to their reference";
         const AcDbObjectId doorId = dxfBlockNamed(*d.load.db, L"Door");
         ASSERT_FALSE(doorId.isNull());
@@ -300,7 +304,8 @@ TEST(DxfEntityReader, InsertsShowTheirBlockAndPassOverTheirAttributes)
         const AcDbBlockReference* dangling = d.as<AcDbBlockReference>(3);
         ASSERT_TRUE(dangling);
         EXPECT_TRUE(dangling->blockTableRecord().isNull());
-        EXPECT_TRUE(d.load.issues.contains("INSERT of block \"Window\", which the drawing does not define"));
+        EXPECT_TRUE(d.load.issues.contains(
+            "INSERT of block \"Window\", which the drawing does not define"));
     }
 }
 
@@ -315,15 +320,28 @@ struct KindCase
 const KindCase kKindCases[] = {
     {.why = "text", .type = "TEXT", .groups = "1\nDoor\n40\n2.5\n", .className = L"AcDbText"},
     {.why = "point", .type = "POINT", .groups = "10\n1\n", .className = L"AcDbPoint"},
-    {.why = "modeller solid", .type = "3DSOLID", .groups = "1\nline\n3\nmore\n", .className = L"AcDb3dSolid"},
+    {.why = "modeller solid",
+     .type = "3DSOLID",
+     .groups = "1\nline\n3\nmore\n",
+     .className = L"AcDb3dSolid"},
     {.why = "modeller region", .type = "REGION", .groups = "", .className = L"AcDbRegion"},
     {.why = "modeller body", .type = "BODY", .groups = "", .className = L"AcDbBody"},
-    {.why = "kept as unknown under the host's class", .type = "MTEXT", .groups = "1\nx\n",
+    {.why = "kept as unknown under the host's class",
+     .type = "MTEXT",
+     .groups = "1\nx\n",
      .className = L"AcDbMText"},
-    {.why = "a dimension's class follows its kind", .type = "DIMENSION", .groups = "70\n33\n",
+    {.why = "a dimension's class follows its kind",
+     .type = "DIMENSION",
+     .groups = "70\n33\n",
      .className = L"AcDbAlignedDimension"},
-    {.why = "surface", .type = "EXTRUDEDSURFACE", .groups = "", .className = L"AcDbExtrudedSurface"},
-    {.why = "a type nobody names", .type = "ZZ_CUSTOM", .groups = "", .className = L"AcDbUnknownEntity"},
+    {.why = "surface",
+     .type = "EXTRUDEDSURFACE",
+     .groups = "",
+     .className = L"AcDbExtrudedSurface"},
+    {.why = "a type nobody names",
+     .type = "ZZ_CUSTOM",
+     .groups = "",
+     .className = L"AcDbUnknownEntity"},
 };
 
 TEST(DxfEntityReader, EntitiesWithoutSurfaceKeepTheirTypeAndClass)
@@ -416,7 +434,8 @@ TEST(DxfEntityReader, EveryEntityHasItsHandleOwnerLayerAndColour)
 TEST(DxfEntityReader, ExtendedDataKeepsEveryValueTypeAndHyperlinks)
 {
     const std::string xdata =
-        "1001\nLUMORA_TEST\n1000\nt\xE4xt\n1002\n{\n1003\nWalls\n1005\n1F\n1010\n1\n1020\n2\n1030\n3\n"
+        "1001\nLUMORA_TEST\n1000\nt\xE4xt\n1002\n{"
+        "\n1003\nWalls\n1005\n1F\n1010\n1\n1020\n2\n1030\n3\n"
         "1040\n0.25\n1070\n-7\n1071\n70000\n1004\n0A1B\n1002\n}\n"
         "1001\nPE_URL\n1000\nhttp://example.com/a\n1002\n{\n1000\nSite\n1002\n{\n1071\n1\n1002\n}\n"
         "1002\n}\n"

@@ -17,7 +17,7 @@ struct DxfFileLayout
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     bool hasHeader = false;
-    std::size_t headerEnd = kNone; // the 0 ENDSEC of the HEADER
+    std::size_t headerEnd = kNone;       // the 0 ENDSEC of the HEADER
     DxfSpan handseedValue{kNone, kNone}; // the value group of $HANDSEED
     std::uint64_t handseed = 0;
     bool hasTables = false;

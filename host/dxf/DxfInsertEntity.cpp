@@ -30,8 +30,8 @@ std::int64_t count(const DxfTag& tag, DxfReadContext& context)
     const std::int64_t value = context.integerIn(tag, 0, kMaxCount);
     if (value >= 1)
         return value;
-    context.warning(tag, std::string("INSERT: 0 ") + (tag.code == 70 ? "columns" : "rows") +
-                             "; 1 used");
+    context.warning(tag,
+                    std::string("INSERT: 0 ") + (tag.code == 70 ? "columns" : "rows") + "; 1 used");
     return 1;
 }
 

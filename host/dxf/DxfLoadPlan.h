@@ -56,9 +56,9 @@ struct DxfPendingRecord
 // A block definition of the BLOCKS section: BLOCK ... ENDBLK.
 struct DxfPendingBlock
 {
-    std::wstring name;               // group 2 of BLOCK; empty when it had none
-    std::uint64_t recordHandle = 0;  // group 330 of BLOCK: its BLOCK_RECORD
-    AcGePoint3d origin;              // group 10 of BLOCK
+    std::wstring name;              // group 2 of BLOCK; empty when it had none
+    std::uint64_t recordHandle = 0; // group 330 of BLOCK: its BLOCK_RECORD
+    AcGePoint3d origin;             // group 10 of BLOCK
     DxfPosition position;
 };
 

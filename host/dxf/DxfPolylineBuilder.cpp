@@ -33,7 +33,7 @@ struct PolylineGroups
     unsigned flags = 0;
     std::int64_t counts[4] = {0, 0, 0, 0}; // 71 to 74
     bool countSeen[4] = {false, false, false, false};
-    std::int64_t smoothType = 0;           // 75
+    std::int64_t smoothType = 0; // 75
     double elevation = 0.0;
     double thickness = 0.0;
     AcGeVector3d normal = AcGeVector3d::kZAxis;
@@ -231,8 +231,8 @@ void DxfPolylineBuilder::addVertex(const DxfRecord& vertex)
     else
     {
         AcDb2dPolylineData& d = *m_polyline2d->dataForWrite();
-        d.vertices.push_back({AcGePoint3d(v.point.x, v.point.y, d.elevation), v.bulge,
-                              v.startWidth, v.endWidth, static_cast<Adesk::UInt16>(v.flags)});
+        d.vertices.push_back({AcGePoint3d(v.point.x, v.point.y, d.elevation), v.bulge, v.startWidth,
+                              v.endWidth, static_cast<Adesk::UInt16>(v.flags)});
     }
 }
 
@@ -253,11 +253,10 @@ void DxfPolylineBuilder::checkPolyFace()
     const auto faces = static_cast<std::int64_t>(d.faces.size());
     if (m_declaredPoints != points || (m_facesDeclared && m_declaredFaces != faces))
         m_context.issues().warning(
-            m_position, "polyface mesh declares " + std::to_string(m_declaredPoints) +
-                            " vertices and " +
-                            (m_facesDeclared ? std::to_string(m_declaredFaces) : "no count of") +
-                            " faces and holds " + std::to_string(points) + " and " +
-                            std::to_string(faces));
+            m_position,
+            "polyface mesh declares " + std::to_string(m_declaredPoints) + " vertices and " +
+                (m_facesDeclared ? std::to_string(m_declaredFaces) : "no count of") +
+                " faces and holds " + std::to_string(points) + " and " + std::to_string(faces));
     std::size_t strays = 0;
     for (const AcDbPolyFaceMeshData::Face& face : d.faces)
         for (Adesk::Int32 corner : face.vertexIndices)
@@ -278,8 +277,8 @@ void DxfPolylineBuilder::checkPolygonMesh()
     // A smoothed mesh whose file lists no control points holds them all in `vertices`.
     if (d.polyMeshType != AcDb::kSimpleMesh && d.vertices.empty())
         std::swap(d.vertices, d.fittedVertices);
-    const std::uint64_t expected = static_cast<std::uint64_t>(d.mSize) *
-                                   static_cast<std::uint64_t>(d.nSize);
+    const std::uint64_t expected =
+        static_cast<std::uint64_t>(d.mSize) * static_cast<std::uint64_t>(d.nSize);
     if (expected != d.vertices.size())
         m_context.issues().warning(m_position, "polygon mesh of " + std::to_string(d.mSize) +
                                                    " x " + std::to_string(d.nSize) +

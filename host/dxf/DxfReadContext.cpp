@@ -76,11 +76,10 @@ std::int64_t DxfReadContext::integerIn(const DxfTag& tag, std::int64_t low, std:
     const std::int64_t value = integer(tag);
     if (value >= low && value <= high)
         return value;
-    m_issues.warning(tag.valuePosition(), "group code " + std::to_string(tag.code) + ": " +
-                                              std::to_string(value) + " is outside " +
-                                              std::to_string(low) + " to " + std::to_string(high) +
-                                              "; " + std::to_string(value < low ? low : high) +
-                                              " used");
+    m_issues.warning(tag.valuePosition(),
+                     "group code " + std::to_string(tag.code) + ": " + std::to_string(value) +
+                         " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+                         "; " + std::to_string(value < low ? low : high) + " used");
     return value < low ? low : high;
 }
 

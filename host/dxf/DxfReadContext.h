@@ -47,8 +47,14 @@ class DxfReadContext
     // A handle; 0 (with a report) when the value is no handle.
     std::uint64_t handle(const DxfTag& tag);
 
-    void warning(const DxfTag& tag, std::string message) { m_issues.warning(tag.position(), std::move(message)); }
-    void error(const DxfTag& tag, std::string message) { m_issues.error(tag.position(), std::move(message)); }
+    void warning(const DxfTag& tag, std::string message)
+    {
+        m_issues.warning(tag.position(), std::move(message));
+    }
+    void error(const DxfTag& tag, std::string message)
+    {
+        m_issues.error(tag.position(), std::move(message));
+    }
 
   private:
     DxfIssues& m_issues;

@@ -175,9 +175,9 @@ std::vector<std::string> sorted(std::vector<std::string> lines)
 TEST_F(DxfSplice, MaterialDataChangesOnlyItsGroupsTheAppIdTableAndTheHandseed)
 {
     const DxfFlavour f = DxfFlavour::kR2000;
-    const std::string original =
-        dxfDrawing(f, dxfEntity(f, "LINE", "  8\n0\n 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n") +
-                          dxfEntity(f, "CIRCLE", "  8\n0\n 40\n1\n1001\nACAD\n1000\nkeep me\n"));
+    const std::string original = dxfDrawing(
+        f, dxfEntity(f, "LINE", "  8\n0\n 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n") +
+               dxfEntity(f, "CIRCLE", "  8\n0\n 40\n1\n1001\nACAD\n1000\nkeep me\n"));
     const fs::path path = file("house.dxf", original);
     DxfIssues issues;
     std::unique_ptr<AcDbDatabase> db = open(path, issues);
@@ -215,8 +215,8 @@ TEST_F(DxfSplice, MaterialDataChangesOnlyItsGroupsTheAppIdTableAndTheHandseed)
 TEST_F(DxfSplice, ASecondSaveReplacesTheGroupWrittenByTheFirst)
 {
     const DxfFlavour f = DxfFlavour::kR2000;
-    const fs::path path =
-        file("twice.dxf", dxfDrawing(f, dxfEntity(f, "3DFACE", "  8\n0\n") + dxfEntity(f, "LINE", "  8\n0\n")));
+    const fs::path path = file("twice.dxf", dxfDrawing(f, dxfEntity(f, "3DFACE", "  8\n0\n") +
+                                                              dxfEntity(f, "LINE", "  8\n0\n")));
     DxfIssues issues;
     std::unique_ptr<AcDbDatabase> db = open(path, issues);
     ASSERT_TRUE(db);
@@ -246,7 +246,8 @@ TEST_F(DxfSplice, ASecondSaveReplacesTheGroupWrittenByTheFirst)
 TEST_F(DxfSplice, AFileWithoutTablesGetsAnAppIdTable)
 {
     const DxfFlavour f = DxfFlavour::kR12;
-    const std::string original = dxfDrawing(f, dxfEntity(f, "3DFACE", "8\n0\n10\n0\n11\n1\n12\n1\n"));
+    const std::string original =
+        dxfDrawing(f, dxfEntity(f, "3DFACE", "8\n0\n10\n0\n11\n1\n12\n1\n"));
     const fs::path path = file("old.dxf", original);
     DxfIssues issues;
     std::unique_ptr<AcDbDatabase> db = open(path, issues);
@@ -256,11 +257,16 @@ TEST_F(DxfSplice, AFileWithoutTablesGetsAnAppIdTable)
     ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
     const LineDiff d = diff(original, readText(path));
     EXPECT_TRUE(d.removed.empty());
-    EXPECT_EQ(d.added, sorted({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "APPID", "70", "2",
-                               "0", "APPID", "2", "ACAD", "70", "0", "0", "APPID", "2",
-                               "VRML_Application", "70", "0", "0", "ENDTAB", "0", "ENDSEC",
-                               "1001", "VRML_Application", "1040", "0.5", "1071", "2", "1071",
-                               "65280", "1040", "0.5", "1040", "0.25"}))
+    EXPECT_EQ(d.added, sorted({"0",    "SECTION", "2",    "TABLES",
+                               "0",    "TABLE",   "2",    "APPID",
+                               "70",   "2",       "0",    "APPID",
+                               "2",    "ACAD",    "70",   "0",
+                               "0",    "APPID",   "2",    "VRML_Application",
+                               "70",   "0",       "0",    "ENDTAB",
+                               "0",    "ENDSEC",  "1001", "VRML_Application",
+                               "1040", "0.5",     "1071", "2",
+                               "1071", "65280",   "1040", "0.5",
+                               "1040", "0.25"}))
         << "release 12 records without handles or subclass markers";
     DxfIssues again;
     std::unique_ptr<AcDbDatabase> reread = open(path, again);
@@ -304,12 +310,14 @@ TEST_F(DxfSplice, TextKeepsEveryCharacterInTheFilesEncoding)
         DxfIssues issues;
         std::unique_ptr<AcDbDatabase> db = open(path, issues);
         ASSERT_TRUE(db);
-        ASSERT_EQ(writeText(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), text.c_str()),
-                  Acad::eOk);
+        ASSERT_EQ(
+            writeText(*db, dxfEntitiesOf(*db, db->modelSpaceId())[0]->objectId(), text.c_str()),
+            Acad::eOk);
         ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
         DxfIssues again;
         std::unique_ptr<AcDbDatabase> reread = open(path, again);
-        EXPECT_TRUE(again.empty()) << "the line feed inside the text is escaped:\n" << again.report();
+        EXPECT_TRUE(again.empty()) << "the line feed inside the text is escaped:\n"
+                                   << again.report();
         const std::vector<AcDbXDataGroup>& groups =
             dxfEntitiesOf(*reread, reread->modelSpaceId())[0]->xDataGroups().groups();
         ASSERT_EQ(groups.size(), 1u);
@@ -412,8 +420,9 @@ TEST_F(DxfSplice, AnOpenedDrawingIsTheWorkingOneUntilClosed)
               Acad::eFileNotFound);
     EXPECT_EQ(acdbCurDwg(), working);
 
-    ASSERT_EQ(writeMaterial(*working, dxfEntitiesOf(*working, working->modelSpaceId())[0]->objectId(),
-                            0.5, 1),
+    ASSERT_EQ(writeMaterial(*working,
+                            dxfEntitiesOf(*working, working->modelSpaceId())[0]->objectId(), 0.5,
+                            1),
               Acad::eOk);
     EXPECT_EQ(saveDxfDrawing(working), Acad::eOk);
     closeDxfDrawing();
@@ -525,7 +534,8 @@ CheckResult check(const std::string& python, const fs::path& scratch, const fs::
         "print(strict, len(auditor.errors), found)\n";
     const fs::path script = scratch / "check.py";
     writeText(script, kScript);
-    const std::string command = python + " " + script.string() + " '" + path.string() + "' 2>/dev/null";
+    const std::string command =
+        python + " " + script.string() + " '" + path.string() + "' 2>/dev/null";
     CheckResult result;
     if (FILE* pipe = ::popen(command.c_str(), "r"))
     {

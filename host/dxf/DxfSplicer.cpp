@@ -196,7 +196,9 @@ void DxfSplicer::spliceXData(AcDbObject& object, const std::vector<DxfTag>& tags
         written[match] = true;
         if (!sameItems(current[match].items, file.group->items))
             add(file.span.begin, file.span.end,
-                DxfTagWriter(m_source.bytes(), m_source.format, unicode).xdata(current[match]).take());
+                DxfTagWriter(m_source.bytes(), m_source.format, unicode)
+                    .xdata(current[match])
+                    .take());
     }
     DxfTagWriter appended(m_source.bytes(), m_source.format, unicode);
     for (std::size_t g = 0; g < current.size(); ++g)
@@ -274,8 +276,8 @@ void DxfSplicer::addRegApps(const std::vector<AcDbObjectId>& ids)
     std::size_t at = m_layout.tablesEnd;
     if (newSection)
         at = m_layout.firstContentSection != DxfFileLayout::kNone ? m_layout.firstContentSection
-             : m_layout.eof != DxfFileLayout::kNone             ? m_layout.eof
-                                                                 : m_source.bytes().size();
+             : m_layout.eof != DxfFileLayout::kNone               ? m_layout.eof
+                                                                  : m_source.bytes().size();
     m_addsHandles = m_source.usesHandles;
     add(at, at, std::move(bytes), std::move(placed));
 }
@@ -293,8 +295,7 @@ void DxfSplicer::updateHandseed()
         return;
     }
     if (m_addsHandles && m_layout.hasHeader && m_layout.headerEnd != DxfFileLayout::kNone)
-        add(m_layout.headerEnd, m_layout.headerEnd,
-            w.word(9, "$HANDSEED").handle(5, seed).take());
+        add(m_layout.headerEnd, m_layout.headerEnd, w.word(9, "$HANDSEED").handle(5, seed).take());
 }
 
 std::string DxfSplicer::apply() const
@@ -324,9 +325,9 @@ std::vector<std::pair<AcDbObjectId, std::size_t>> DxfSplicer::placedRecords() co
     {
         const Edit& edit = m_edits[i];
         for (const auto& [id, offset] : m_placed[i])
-            out.emplace_back(id, static_cast<std::size_t>(
-                                     static_cast<std::ptrdiff_t>(edit.begin) + shift) +
-                                     offset);
+            out.emplace_back(
+                id,
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.begin) + shift) + offset);
         shift += static_cast<std::ptrdiff_t>(edit.bytes.size()) -
                  static_cast<std::ptrdiff_t>(edit.end - edit.begin);
     }

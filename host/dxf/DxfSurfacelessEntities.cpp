@@ -106,8 +106,9 @@ std::unique_ptr<AcDbEntity> readDxfModellerBody(const DxfRecord& record)
     return readBody<AcDb3dSolid>(record);
 }
 
-std::unique_ptr<AcDbEntity> readDxfUnknownEntity(const DxfRecord& record, DxfReadContext& context,
-                                                 const std::map<std::string, std::wstring>& classNames)
+std::unique_ptr<AcDbEntity>
+readDxfUnknownEntity(const DxfRecord& record, DxfReadContext& context,
+                     const std::map<std::string, std::wstring>& classNames)
 {
     int dimensionType = 0;
     if (record.type == "DIMENSION")

@@ -21,5 +21,6 @@ std::unique_ptr<AcDbEntity> readDxfPoint(const DxfRecord& record, DxfReadContext
 std::unique_ptr<AcDbEntity> readDxfModellerBody(const DxfRecord& record);
 // Any other type, kept under its type with the host's class name for it, the class a CLASSES
 // section names for it (`classNames`: file type to class name), or none.
-std::unique_ptr<AcDbEntity> readDxfUnknownEntity(const DxfRecord& record, DxfReadContext& context,
-                                                 const std::map<std::string, std::wstring>& classNames);
+std::unique_ptr<AcDbEntity>
+readDxfUnknownEntity(const DxfRecord& record, DxfReadContext& context,
+                     const std::map<std::string, std::wstring>& classNames);

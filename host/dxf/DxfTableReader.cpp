@@ -137,7 +137,8 @@ void readCamera(const DxfRecord& record, DxfReadContext& context, const CameraCo
     view.setWidth(codes.aspect ? height * widthGroup : widthGroup);
 }
 
-void readViewport(const DxfRecord& record, DxfReadContext& context, AcDbViewportTableRecord& viewport)
+void readViewport(const DxfRecord& record, DxfReadContext& context,
+                  AcDbViewportTableRecord& viewport)
 {
     readCamera(record, context, kViewportCodes, viewport);
     AcGePoint2d corners[2] = {{0.0, 0.0}, {1.0, 1.0}};
@@ -201,8 +202,7 @@ void DxfTableReader::read(const DxfRecord& record)
 void DxfTableReader::readTable(const DxfRecord& record)
 {
     const DxfTag* nameTag = record.find(2);
-    const std::optional<DxfTableKind> kind =
-        nameTag ? kindOf(nameTag->trimmed()) : std::nullopt;
+    const std::optional<DxfTableKind> kind = nameTag ? kindOf(nameTag->trimmed()) : std::nullopt;
     if (!kind)
         return;
     DxfPendingTable table;

@@ -23,13 +23,13 @@ DxfTagWriter::DxfTagWriter(std::string_view bytes, DxfTagReader::Format format, 
         // After the sentinel comes 0 SECTION: with two-byte codes its second byte is zero.
         // A first 999 comment is E7 03 with two-byte codes and FF E7 03 with one-byte codes.
         const std::size_t at = DxfBinaryScanner::kSentinel.size();
-        const bool longComment = bytes.size() > at + 1 && bytes[at] == '\xE7' && bytes[at + 1] == '\x03';
+        const bool longComment =
+            bytes.size() > at + 1 && bytes[at] == '\xE7' && bytes[at + 1] == '\x03';
         m_shortCodes = bytes.size() > at + 1 && bytes[at + 1] != '\0' && !longComment;
         return;
     }
-    std::size_t start = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark
-                            ? kByteOrderMark.size()
-                            : 0;
+    std::size_t start =
+        bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     const std::size_t lf = bytes.find('\n', start);
     if (lf != std::string_view::npos && lf > start && bytes[lf - 1] == '\r')
         m_lineEnd = "\r\n";

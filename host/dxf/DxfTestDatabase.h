@@ -55,7 +55,8 @@ inline std::string dxfDrawing(DxfFlavour flavour, std::string_view entities,
                "0\nSECTION\n2\nBLOCKS\n" +
                std::string(blocks) + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
                std::string(entities) + "0\nENDSEC\n0\nEOF\n";
-    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  "
+           "3\nANSI_1252\n"
            "  9\n$HANDSEED\n  5\n10000\n  0\nENDSEC\n"
            "  0\nSECTION\n  2\nTABLES\n"
            "  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
@@ -65,9 +66,11 @@ inline std::string dxfDrawing(DxfFlavour flavour, std::string_view entities,
            "  0\nAPPID\n  5\n12\n330\n9\n100\nAcDbSymbolTableRecord\n100\nAcDbRegAppTableRecord\n"
            "  2\nACAD\n 70\n0\n  0\nENDTAB\n"
            "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
-           "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+           "  0\nBLOCK_RECORD\n  "
+           "5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
            "  2\n*Model_Space\n"
-           "  0\nBLOCK_RECORD\n  5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+           "  0\nBLOCK_RECORD\n  "
+           "5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
            "  2\n*Paper_Space\n" +
            std::string(blockRecords) +
            "  0\nENDTAB\n  0\nENDSEC\n"
@@ -84,18 +87,18 @@ inline std::string dxfDrawing(DxfFlavour flavour, std::string_view entities,
 
 // A block definition named `name` holding `entities`; in the release 2000 flavour its record in
 // the BLOCK_RECORD table has handle `recordHandle` (dxfBlockRecord).
-inline std::string dxfBlock(DxfFlavour flavour, std::string_view name, std::string_view recordHandle,
-                            std::string_view entities)
+inline std::string dxfBlock(DxfFlavour flavour, std::string_view name,
+                            std::string_view recordHandle, std::string_view entities)
 {
     const std::string n(name);
     if (flavour == DxfFlavour::kR12)
-        return "0\nBLOCK\n8\n0\n2\n" + n + "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + n +
-               "\n" + std::string(entities) + "0\nENDBLK\n8\n0\n";
-    return "  0\nBLOCK\n  5\n" + std::string(recordHandle) + "0\n330\n" + std::string(recordHandle) +
-           "\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n" + n +
+        return "0\nBLOCK\n8\n0\n2\n" + n + "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + n + "\n" +
+               std::string(entities) + "0\nENDBLK\n8\n0\n";
+    return "  0\nBLOCK\n  5\n" + std::string(recordHandle) + "0\n330\n" +
+           std::string(recordHandle) + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n" + n +
            "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n" + n + "\n" + std::string(entities) +
-           "  0\nENDBLK\n  5\n" + std::string(recordHandle) + "1\n330\n" + std::string(recordHandle) +
-           "\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
+           "  0\nENDBLK\n  5\n" + std::string(recordHandle) + "1\n330\n" +
+           std::string(recordHandle) + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
 }
 
 inline std::string dxfBlockRecord(std::string_view name, std::string_view handle)

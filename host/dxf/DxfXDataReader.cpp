@@ -65,9 +65,10 @@ class XDataParser
     {
         if (m_group == nullptr || m_depth == 0)
             return;
-        m_context.issues().warning(m_tags[m_at < m_tags.size() ? m_at : m_tags.size() - 1].position(),
-                                   "extended data of \"" + narrow(m_group->appName) + "\": " +
-                                       std::to_string(m_depth) + " unclosed \"{\"; closed");
+        m_context.issues().warning(
+            m_tags[m_at < m_tags.size() ? m_at : m_tags.size() - 1].position(),
+            "extended data of \"" + narrow(m_group->appName) + "\": " + std::to_string(m_depth) +
+                " unclosed \"{\"; closed");
         for (; m_depth > 0; --m_depth)
             push(AcDb::kDxfXdControlString).text = L"}";
     }

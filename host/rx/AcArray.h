@@ -8,7 +8,7 @@
 // access is a caller error (asserted in debug builds).
 template <typename T> class AcArray
 {
-public:
+  public:
     AcArray() = default;
     // The host takes an initial physical length and a grow length; only the first is a hint here.
     explicit AcArray(int physicalLength, int growLength = 8)
@@ -78,6 +78,6 @@ public:
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
-private:
+  private:
     std::vector<T> m_items;
 };

@@ -7,12 +7,15 @@
 
 namespace
 {
-std::wstring textOrEmpty(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring textOrEmpty(const wchar_t* text)
+{
+    return text ? std::wstring(text) : std::wstring();
+}
 
 } // namespace
 
-AcRxClass::AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, Factory factory,
-                     const wchar_t* dxfName, const wchar_t* appName)
+AcRxClass::AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags,
+                     Factory factory, const wchar_t* dxfName, const wchar_t* appName)
     : m_name(textOrEmpty(name)), m_parentName(textOrEmpty(parentName)),
       m_dxfName(textOrEmpty(dxfName)), m_appName(textOrEmpty(appName)), m_proxyFlags(proxyFlags),
       m_factory(factory)
@@ -32,7 +35,10 @@ AcRxClass* AcRxClass::cast(const AcRxObject* object)
     return dynamic_cast<AcRxClass*>(const_cast<AcRxObject*>(object));
 }
 
-AcRxClass* AcRxClass::isA() const { return AcRxClass::desc(); }
+AcRxClass* AcRxClass::isA() const
+{
+    return AcRxClass::desc();
+}
 
 AcRxClass* AcRxClass::myParent() const
 {
@@ -47,9 +53,9 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
         return false;
     if (other == this)
         return true;
-    const bool known = m_ancestorsKnown.load(std::memory_order_acquire) &&
-                       m_ancestorsChangeCount.load(std::memory_order_relaxed) ==
-                           AcRxDictionary::changeCount();
+    const bool known =
+        m_ancestorsKnown.load(std::memory_order_acquire) &&
+        m_ancestorsChangeCount.load(std::memory_order_relaxed) == AcRxDictionary::changeCount();
     if ((known || collectAncestors()) && m_ancestorCount.load(std::memory_order_relaxed) >= 0)
     {
         const int count = m_ancestorCount.load(std::memory_order_relaxed);
@@ -100,7 +106,10 @@ AcRxClass* acrxFindClass(const wchar_t* name)
     return classes && name && *name ? AcRxClass::cast(classes->at(name)) : nullptr;
 }
 
-AcRxObject* AcRxClass::create() const { return m_factory ? m_factory() : nullptr; }
+AcRxObject* AcRxClass::create() const
+{
+    return m_factory ? m_factory() : nullptr;
+}
 
 AcRxObject* AcRxClass::addX(const AcRxClass* protocolClass, AcRxObject* extension)
 {
@@ -150,7 +159,8 @@ AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName
         return nullptr;
     if (AcRxClass* existing = AcRxClass::cast(classes->at(className)))
         return existing;
-    auto* created = new AcRxClass(className, parentClassName, proxyFlags, factory, dxfName, appName);
+    auto* created =
+        new AcRxClass(className, parentClassName, proxyFlags, factory, dxfName, appName);
     classes->atPut(className, created);
     return created;
 }
@@ -168,8 +178,10 @@ void deleteAcRxClass(AcRxClass* aClass)
 void acrxBuildClassHierarchy()
 {
     if (AcRxDictionary* classes = acrxClassDictionary())
-        classes->forEach([](const std::wstring&, AcRxObject* entry) {
-            if (AcRxClass* aClass = AcRxClass::cast(entry))
-                aClass->myParent();
-        });
+        classes->forEach(
+            [](const std::wstring&, AcRxObject* entry)
+            {
+                if (AcRxClass* aClass = AcRxClass::cast(entry))
+                    aClass->myParent();
+            });
 }

@@ -10,7 +10,7 @@
 // Descriptors live in the class dictionary of the system registry under their name.
 class AcRxClass : public AcRxObject
 {
-public:
+  public:
     using Factory = AcRxObject* (*)();
 
     AcRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, Factory factory,
@@ -44,7 +44,7 @@ public:
     // The extension of this class or of its nearest ancestor that has one, or null.
     AcRxObject* queryX(const AcRxClass* protocolClass) const;
 
-private:
+  private:
     friend void acrxBuildClassHierarchy();
     std::wstring m_name;
     std::wstring m_parentName;
@@ -68,9 +68,9 @@ private:
 
 // Creates a descriptor and enters it in the class dictionary, replacing nothing: when the name is
 // taken the existing descriptor is returned and the new one is not made.
-AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags = 0,
-                        AcRxClass::Factory factory = nullptr, const wchar_t* dxfName = nullptr,
-                        const wchar_t* appName = nullptr);
+AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName,
+                        int proxyFlags = 0, AcRxClass::Factory factory = nullptr,
+                        const wchar_t* dxfName = nullptr, const wchar_t* appName = nullptr);
 
 // The descriptor registered in the class dictionary under `name`, or null (also for null or empty).
 AcRxClass* acrxFindClass(const wchar_t* name);

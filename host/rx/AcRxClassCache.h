@@ -11,7 +11,7 @@ class AcRxClass;
 // DXF reader's pieces); changing the dictionaries stays the main thread's.
 class AcRxClassCache
 {
-public:
+  public:
     using Lookup = AcRxClass* (*)(const wchar_t* name);
 
     AcRxClass* find(const wchar_t* name, Lookup lookup)
@@ -30,7 +30,7 @@ public:
         return m_class.load(std::memory_order_relaxed);
     }
 
-private:
+  private:
     std::atomic<AcRxClass*> m_class{nullptr};
     std::atomic<unsigned long> m_changeCount{0};
     std::atomic<bool> m_valid{false};

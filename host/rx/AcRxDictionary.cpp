@@ -11,12 +11,15 @@ AcRxClass* AcRxDictionary::desc()
 
 AcRxDictionary* AcRxDictionary::cast(const AcRxObject* object)
 {
-    return object && object->isKindOf(desc()) ? const_cast<AcRxDictionary*>(
-                                                    static_cast<const AcRxDictionary*>(object))
-                                              : nullptr;
+    return object && object->isKindOf(desc())
+               ? const_cast<AcRxDictionary*>(static_cast<const AcRxDictionary*>(object))
+               : nullptr;
 }
 
-AcRxClass* AcRxDictionary::isA() const { return AcRxDictionary::desc(); }
+AcRxClass* AcRxDictionary::isA() const
+{
+    return AcRxDictionary::desc();
+}
 
 AcRxObject* AcRxDictionary::at(const wchar_t* key) const
 {
@@ -50,4 +53,7 @@ AcRxObject* AcRxDictionary::remove(const wchar_t* key)
     return object;
 }
 
-bool AcRxDictionary::has(const wchar_t* key) const { return at(key) != nullptr; }
+bool AcRxDictionary::has(const wchar_t* key) const
+{
+    return at(key) != nullptr;
+}

@@ -8,7 +8,7 @@
 // remove() hands the object back, and the destructor deletes nothing.
 class AcRxDictionary : public AcRxObject
 {
-public:
+  public:
     static AcRxClass* desc();
     static AcRxDictionary* cast(const AcRxObject* object);
     AcRxClass* isA() const override;
@@ -33,7 +33,7 @@ public:
             visit(key, object);
     }
 
-private:
+  private:
     static inline unsigned long s_changeCount = 0;
     std::map<std::wstring, AcRxObject*, std::less<>> m_entries;
 };

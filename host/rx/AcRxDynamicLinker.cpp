@@ -16,7 +16,10 @@ AcRxDynamicLinker* AcRxDynamicLinker::cast(const AcRxObject* object)
                : nullptr;
 }
 
-AcRxClass* AcRxDynamicLinker::isA() const { return AcRxDynamicLinker::desc(); }
+AcRxClass* AcRxDynamicLinker::isA() const
+{
+    return AcRxDynamicLinker::desc();
+}
 
 AcRxService* AcRxDynamicLinker::registerService(const wchar_t* name, AcRxService* service)
 {

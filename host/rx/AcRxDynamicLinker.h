@@ -7,7 +7,7 @@
 // Loads modules and publishes services. Reached through the system registry entry "DynamicLinker".
 class AcRxDynamicLinker : public AcRxObject
 {
-public:
+  public:
     static AcRxClass* desc();
     static AcRxDynamicLinker* cast(const AcRxObject* object);
     AcRxClass* isA() const override;
@@ -22,7 +22,7 @@ public:
     // Host-internal: forgets what was noted of an application that was unloaded.
     void forgetApplication(const void* appId);
 
-private:
+  private:
     friend bool acrxUnlockApplication(void* appId);
     friend bool acrxApplicationIsLocked(const void* appId);
     std::set<const void*> m_mdiAware;

@@ -10,7 +10,10 @@ AcRxClass* AcRxObject::desc()
     return cache.find(L"AcRxObject", acrxFindClass);
 }
 
-AcRxClass* AcRxObject::isA() const { return AcRxObject::desc(); }
+AcRxClass* AcRxObject::isA() const
+{
+    return AcRxObject::desc();
+}
 
 bool AcRxObject::isKindOf(const AcRxClass* aClass) const
 {
@@ -43,7 +46,10 @@ Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject* other)
     return other->isA() == isA() ? Acad::eOk : Acad::eNotApplicable;
 }
 
-bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+bool AcRxObject::isEqualTo(const AcRxObject* other) const
+{
+    return other == this;
+}
 
 AcRx::Ordering AcRxObject::comparedTo(const AcRxObject* other) const
 {

@@ -8,7 +8,7 @@ class AcRxClass;
 // object's most derived class, so that cast() and isKindOf() work across module boundaries.
 class AcRxObject
 {
-public:
+  public:
     virtual ~AcRxObject() = default;
 
     // The descriptor of AcRxObject itself; registered when the system registry is first used.
@@ -32,7 +32,7 @@ public:
     virtual bool isEqualTo(const AcRxObject* other) const;
     virtual AcRx::Ordering comparedTo(const AcRxObject* other) const;
 
-protected:
+  protected:
     AcRxObject() = default;
     AcRxObject(const AcRxObject&) = default;
     AcRxObject& operator=(const AcRxObject&) = default;

@@ -17,4 +17,7 @@ AcRxService* AcRxService::cast(const AcRxObject* object)
                : nullptr;
 }
 
-AcRxClass* AcRxService::isA() const { return AcRxService::desc(); }
+AcRxClass* AcRxService::isA() const
+{
+    return AcRxService::desc();
+}

@@ -5,7 +5,7 @@
 // removeDependency; the service may go when no dependency is left.
 class AcRxService : public AcRxObject
 {
-public:
+  public:
     static AcRxClass* desc();
     static AcRxService* cast(const AcRxObject* object);
     AcRxClass* isA() const override;
@@ -20,6 +20,6 @@ public:
     bool unloadable() const { return m_dependencies == 0; }
     int dependencyCount() const { return m_dependencies; }
 
-private:
+  private:
     int m_dependencies = 0;
 };

@@ -8,7 +8,7 @@ namespace
 {
 class Shape : public AcRxObject
 {
-public:
+  public:
     static AcRxClass* desc() { return AcRxClass::cast(acrxClassDictionary()->at(L"TestShape")); }
     AcRxClass* isA() const override { return desc(); }
     Acad::ErrorStatus copyFrom(const AcRxObject* other) override
@@ -21,7 +21,10 @@ public:
     int size = 0;
 };
 
-AcRxObject* makeShape() { return new Shape; }
+AcRxObject* makeShape()
+{
+    return new Shape;
+}
 
 TEST(SystemRegistry, HoldsItsThreeEntriesFromFirstUse)
 {
@@ -44,7 +47,8 @@ TEST(RxClass, DerivationFollowsParentNames)
     EXPECT_TRUE(circle->isDerivedFrom(AcRxObject::desc()));
     EXPECT_FALSE(shape->isDerivedFrom(circle));
     EXPECT_FALSE(shape->isDerivedFrom(nullptr));
-    EXPECT_EQ(newAcRxClass(L"TestShape", L"AcRxObject"), shape) << "a taken name returns the existing class";
+    EXPECT_EQ(newAcRxClass(L"TestShape", L"AcRxObject"), shape)
+        << "a taken name returns the existing class";
 
     deleteAcRxClass(circle);
     EXPECT_EQ(acrxClassDictionary()->at(L"TestCircle"), nullptr);

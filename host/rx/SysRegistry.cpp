@@ -20,12 +20,15 @@ AcRxDictionary* buildSystemRegistry()
         const wchar_t* parent;
     };
     const CoreClass coreClasses[] = {
-        {L"AcRxObject", nullptr},           {L"AcRxClass", L"AcRxObject"},
-        {L"AcRxDictionary", L"AcRxObject"}, {L"AcRxService", L"AcRxObject"},
+        {L"AcRxObject", nullptr},
+        {L"AcRxClass", L"AcRxObject"},
+        {L"AcRxDictionary", L"AcRxObject"},
+        {L"AcRxService", L"AcRxObject"},
         {L"AcRxDynamicLinker", L"AcRxObject"},
     };
     for (const CoreClass& core : coreClasses)
-        classes->atPut(core.name, new AcRxClass(core.name, core.parent, 0, nullptr, nullptr, nullptr));
+        classes->atPut(core.name,
+                       new AcRxClass(core.name, core.parent, 0, nullptr, nullptr, nullptr));
     return registry;
 }
 } // namespace

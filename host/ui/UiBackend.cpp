@@ -73,4 +73,7 @@ int messageBeepCount()
 
 #include "host/ui/CView.h"
 
-CWnd* acedGetAcadFrame() { return nullptr; }
+CWnd* acedGetAcadFrame()
+{
+    return nullptr;
+}

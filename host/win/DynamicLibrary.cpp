@@ -21,7 +21,8 @@ LoadedModule moduleAt(const void* address)
 {
     LoadedModule module;
     Dl_info info{};
-    if (address != nullptr && ::dladdr1(address, &info, reinterpret_cast<void**>(&module.map), RTLD_DL_LINKMAP) != 0 &&
+    if (address != nullptr &&
+        ::dladdr1(address, &info, reinterpret_cast<void**>(&module.map), RTLD_DL_LINKMAP) != 0 &&
         module.map != nullptr)
         module.base = info.dli_fbase;
     return module;
@@ -34,7 +35,8 @@ void* systemHandle(HMODULE module)
     const LoadedModule loaded = moduleAt(module);
     if (loaded.base == nullptr || loaded.base != static_cast<void*>(module))
         return nullptr;
-    return ::dlopen(loaded.map->l_name[0] != '\0' ? loaded.map->l_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    return ::dlopen(loaded.map->l_name[0] != '\0' ? loaded.map->l_name : nullptr,
+                    RTLD_LAZY | RTLD_NOLOAD);
 }
 
 std::string programPath()
@@ -101,7 +103,8 @@ BOOL GetModuleHandleExW(DWORD flags, const wchar_t* moduleName, HMODULE* module)
     if (loaded.base == nullptr)
         return FALSE;
     *module = static_cast<HMODULE>(loaded.base);
-    if ((flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0 && systemHandle(*module) == nullptr)
+    if ((flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0 &&
+        systemHandle(*module) == nullptr)
     {
         *module = nullptr;
         return FALSE;
@@ -116,7 +119,8 @@ DWORD GetModuleFileNameW(HMODULE module, wchar_t* fileName, DWORD size)
     std::string path;
     if (module == nullptr)
         path = programPath();
-    else if (const LoadedModule loaded = moduleAt(module); loaded.base == static_cast<void*>(module) && loaded.base)
+    else if (const LoadedModule loaded = moduleAt(module);
+             loaded.base == static_cast<void*>(module) && loaded.base)
         path = loaded.map->l_name[0] != '\0' ? loaded.map->l_name : programPath();
     const std::wstring wide = utf8ToWide(path);
     const std::size_t length = wide.size() < size ? wide.size() : size - 1;

@@ -34,13 +34,16 @@ TEST(DynamicLibrary, LoadsFindsAndReleasesASystemLibrary)
     EXPECT_EQ(FreeLibrary(library), TRUE);
 
     // An address that is no module's load address is no handle.
-    EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(const_cast<char*>(&kInTheProgram)), "gzopen"), nullptr);
+    EXPECT_EQ(
+        GetProcAddress(reinterpret_cast<HMODULE>(const_cast<char*>(&kInTheProgram)), "gzopen"),
+        nullptr);
     EXPECT_EQ(FreeLibrary(nullptr), FALSE);
 }
 
 TEST(DynamicLibrary, RefusesWhatIsNoLibrary)
 {
-    const fs::path text = fs::temp_directory_path() / ("lumora-library-" + std::to_string(::getpid()) + ".so");
+    const fs::path text =
+        fs::temp_directory_path() / ("lumora-library-" + std::to_string(::getpid()) + ".so");
     std::ofstream(text) << "no library\n";
     const struct
     {
@@ -60,7 +63,8 @@ TEST(DynamicLibrary, RefusesWhatIsNoLibrary)
 TEST(DynamicLibrary, NamesTheModuleHoldingAnAddress)
 {
     HMODULE program = nullptr;
-    ASSERT_EQ(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    ASSERT_EQ(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                     GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                  reinterpret_cast<const wchar_t*>(&kInTheProgram), &program),
               TRUE);
     const std::wstring expected = fs::canonical("/proc/self/exe").wstring();

@@ -71,8 +71,9 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD shareMode, void* sec
 // FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_DEVICE for anything that is neither a
 // folder nor a regular file (a device, a pipe, a socket); for a file FILE_ATTRIBUTE_READONLY when
 // this process may not write it (its rights, a read-only file system), else
-// FILE_ATTRIBUTE_NORMAL. A link is followed. INVALID_FILE_ATTRIBUTES when there is nothing at `path` (ERROR_FILE_NOT_FOUND, or
-// ERROR_PATH_NOT_FOUND when its folder is missing or is a file) or it cannot be examined.
+// FILE_ATTRIBUTE_NORMAL. A link is followed. INVALID_FILE_ATTRIBUTES when there is nothing at
+// `path` (ERROR_FILE_NOT_FOUND, or ERROR_PATH_NOT_FOUND when its folder is missing or is a file) or
+// it cannot be examined.
 DWORD GetFileAttributesW(const wchar_t* path);
 // The full path of the open file, with every link resolved. Returns its length (without the
 // terminating zero), or the size needed (with it) when `length` is too small, or 0 on failure

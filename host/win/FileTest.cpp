@@ -282,9 +282,8 @@ TEST_F(FileTest, AQueryHandleResolvesLinksWithoutReadingTheFile)
     std::filesystem::create_symlink(folder / "real" / "scene.wrl", folder / "link.wrl");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
 
-    const HANDLE link =
-        CreateFileW(path("link.wrl").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
+    const HANDLE link = CreateFileW(path("link.wrl").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(link, INVALID_HANDLE_VALUE);
     const std::wstring expected =
         std::filesystem::canonical(folder / "real" / "scene.wrl").wstring();
@@ -374,19 +373,22 @@ TEST_F(FileTest, TemporaryFilesAreTheOwnersAlone)
 TEST_F(FileTest, AFileThatMayGrowNoFurtherIsTooLarge)
 {
     const std::wstring file = path("big.wrl");
-    const int status = inChildWithFileLimit(4096, [&] {
-        const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return 1;
-        const std::string block(8192, 'x');
-        DWORD written = 0;
-        if (WriteFile(h, block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
-            return 2;
-        if (GetLastError() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
-            return 3;
-        return written == 4096 ? 0 : 4;
-    });
+    const int status = inChildWithFileLimit(
+        4096,
+        [&]
+        {
+            const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         CREATE_ALWAYS, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE)
+                return 1;
+            const std::string block(8192, 'x');
+            DWORD written = 0;
+            if (WriteFile(h, block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
+                return 2;
+            if (GetLastError() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+                return 3;
+            return written == 4096 ? 0 : 4;
+        });
     EXPECT_EQ(status, 0) << "1: not created, 2: no failure, 3: wrong code, 4: wrong count";
 }
 } // namespace

@@ -17,14 +17,17 @@ bool isBelow(const std::wstring& path, const std::wstring& ancestor)
 // Collects output lines; a line left without ending gets one as soon as another line follows.
 class LineWriter
 {
-public:
-    LineWriter(std::string start, std::string eol) : m_bytes(std::move(start)), m_eol(std::move(eol)) {}
+  public:
+    LineWriter(std::string start, std::string eol)
+        : m_bytes(std::move(start)), m_eol(std::move(eol))
+    {
+    }
 
     void original(std::string_view text, std::string_view ending) { put(text, ending); }
     void added(std::string_view text) { put(text, m_eol); }
     std::string take() { return std::move(m_bytes); }
 
-private:
+  private:
     void put(std::string_view text, std::string_view ending)
     {
         if (m_open)
@@ -146,7 +149,8 @@ bool RegFileDocument::endsWithBlankLine() const
     return last.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
-std::string RegFileDocument::withValues(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const
+std::string RegFileDocument::withValues(std::wstring_view path,
+                                        const std::vector<RegFileNamedValue>& values) const
 {
     const KeyScan found = scan(foldRegName(path));
     std::map<size_t, std::vector<std::string>> rewritten; // by entry
@@ -161,7 +165,8 @@ std::string RegFileDocument::withValues(std::wstring_view path, const std::vecto
             added.insert(added.end(), lines.begin(), lines.end());
     }
     const bool newSection = !found.exists || (!found.hasSection && !added.empty());
-    const size_t insertAfter = found.hasSection && !newSection ? sectionEndLine(found.section) : SIZE_MAX;
+    const size_t insertAfter =
+        found.hasSection && !newSection ? sectionEndLine(found.section) : SIZE_MAX;
 
     LineWriter out(std::string(m_parse.byteOrderMark()), lineEnding());
     if (!m_parse.hasHeader)
@@ -208,7 +213,8 @@ std::string RegFileDocument::repaired() const
     for (const RegFileEntry& entry : m_parse.entries)
         if (entry.kind == RegFileEntryKind::kUnreadable)
             commentedLines += entry.lineCount;
-    const bool comment = m_parse.bytes.size() + commentedLines + kRegFileHeader.size() + 4 <= kRegFileMaxBytes;
+    const bool comment =
+        m_parse.bytes.size() + commentedLines + kRegFileHeader.size() + 4 <= kRegFileMaxBytes;
     for (const RegFileEntry& entry : m_parse.entries)
         for (size_t line = entry.firstLine; line < entry.firstLine + entry.lineCount; ++line)
         {

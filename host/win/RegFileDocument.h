@@ -24,7 +24,7 @@ using RegFileKeyValues = std::map<std::wstring, RegFileNamedValue>;
 // they and value names compare without case.
 class RegFileDocument
 {
-public:
+  public:
     explicit RegFileDocument(std::string bytes = {});
 
     // A sound file has no fault; a damaged one tells its first fault and how many there are.
@@ -39,7 +39,8 @@ public:
     // exists is rewritten where it stands, a new one goes to the end of the key's last section
     // (or a new section at the end of the file); every other line stays byte for byte. Names and
     // the path must be quotable text (see isQuotableRegText).
-    std::string withValues(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const;
+    std::string withValues(std::wstring_view path,
+                           const std::vector<RegFileNamedValue>& values) const;
 
     // The file with every unreadable line made a comment (dropped when it is not text at all) and
     // the first line in place, so that it reads without faults and keeps all it could read.
@@ -48,7 +49,7 @@ public:
     // The file as it was given.
     const std::string& bytes() const { return m_parse.bytes; }
 
-private:
+  private:
     struct KeyScan
     {
         bool exists = false;

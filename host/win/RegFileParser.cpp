@@ -25,7 +25,8 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t at = 0; at < a.size(); ++at)
-        if ((a[at] >= 'a' && a[at] <= 'z' ? a[at] - 32 : a[at]) != (b[at] >= 'a' && b[at] <= 'z' ? b[at] - 32 : b[at]))
+        if ((a[at] >= 'a' && a[at] <= 'z' ? a[at] - 32 : a[at]) !=
+            (b[at] >= 'a' && b[at] <= 'z' ? b[at] - 32 : b[at]))
             return false;
     return true;
 }
@@ -57,14 +58,14 @@ void splitLines(RegFileParse& parse)
 // Where the parser stands: it decides what a value line belongs to.
 enum class Section
 {
-    kNone,     // before the first key line
-    kKey,      // after a readable key line (of any root, deleted or not)
-    kBroken,   // after an unreadable key line: its values cannot be placed
+    kNone,   // before the first key line
+    kKey,    // after a readable key line (of any root, deleted or not)
+    kBroken, // after an unreadable key line: its values cannot be placed
 };
 
 class Parser
 {
-public:
+  public:
     explicit Parser(RegFileParse& out) : m_out(out) {}
 
     void run()
@@ -77,22 +78,24 @@ public:
             // breaks must not cost an entry per byte.
             RegFileEntry* last = m_out.entries.empty() ? nullptr : &m_out.entries.back();
             if (last && last->kind == entry.kind &&
-                (entry.kind == RegFileEntryKind::kLayout || entry.kind == RegFileEntryKind::kUnreadable))
+                (entry.kind == RegFileEntryKind::kLayout ||
+                 entry.kind == RegFileEntryKind::kUnreadable))
                 last->lineCount += entry.lineCount;
             else
                 m_out.entries.push_back(entry);
         }
     }
 
-private:
+  private:
     RegFileEntry readEntry(size_t at)
     {
         RegFileEntry entry;
         entry.firstLine = static_cast<std::uint32_t>(at);
         const std::string_view raw = m_out.text(at);
         if (!isRegFileText(raw))
-            return unreadable(entry, raw.find('\0') != std::string_view::npos ? "NUL character (not a text file?)"
-                                                                              : "not UTF-8 text");
+            return unreadable(entry, raw.find('\0') != std::string_view::npos
+                                         ? "NUL character (not a text file?)"
+                                         : "not UTF-8 text");
         const std::string_view text = trimmed(raw);
         if (text.empty() || text.front() == ';')
             return kind(entry, RegFileEntryKind::kLayout);
@@ -123,7 +126,8 @@ private:
             path.remove_prefix(1);
         const size_t slash = path.find('\\');
         const std::string_view root = path.substr(0, slash);
-        const std::string_view below = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const std::string_view below =
+            slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         RegFileEntryDetail detail;
         if (equalsNoCase(root, kCurrentUser))
             entry.ours = true;
@@ -177,7 +181,8 @@ private:
         {
             for (; at < text.size() && text[at] != '"'; ++at)
             {
-                if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '\\' || text[at + 1] == '"'))
+                if (text[at] == '\\' && at + 1 < text.size() &&
+                    (text[at + 1] == '\\' || text[at + 1] == '"'))
                     ++at;
                 name += text[at];
             }
@@ -205,12 +210,14 @@ private:
         detail.folded = foldRegName(detail.valueName);
         detail.value = std::move(parsed.value);
         addDetail(entry, std::move(detail));
-        return kind(entry, parsed.kind == RegFileData::Kind::kDeleted ? RegFileEntryKind::kDeletedValue
-                                                                      : RegFileEntryKind::kValue);
+        return kind(entry, parsed.kind == RegFileData::Kind::kDeleted
+                               ? RegFileEntryKind::kDeletedValue
+                               : RegFileEntryKind::kValue);
     }
 
     // A hex list ending in a backslash goes on with the next line. The continuation is taken only
-    // when that line can be part of a list, so that a stray backslash cannot swallow the next value.
+    // when that line can be part of a list, so that a stray backslash cannot swallow the next
+    // value.
     bool joinContinuedLines(RegFileEntry& entry, std::string& data)
     {
         if (!isRegFileHexData(data))

@@ -23,10 +23,10 @@ struct RegFileFault
 
 enum class RegFileEntryKind : std::uint8_t
 {
-    kLayout,     // blank lines and ; comments
-    kHeader,     // "Windows Registry Editor Version 5.00" (or "REGEDIT4")
-    kKey,        // [ROOT\path]
-    kDeletedKey, // [-ROOT\path]
+    kLayout,       // blank lines and ; comments
+    kHeader,       // "Windows Registry Editor Version 5.00" (or "REGEDIT4")
+    kKey,          // [ROOT\path]
+    kDeletedKey,   // [-ROOT\path]
     kValue,        // "name"=data or @=data
     kDeletedValue, // "name"=-
     kUnreadable,
@@ -35,7 +35,7 @@ enum class RegFileEntryKind : std::uint8_t
 // What a key or value entry names and holds.
 struct RegFileEntryDetail
 {
-    std::wstring folded;    // keys: the path below the root; values: the name; compared without case
+    std::wstring folded; // keys: the path below the root; values: the name; compared without case
     std::wstring valueName; // values: the name as written (empty for @)
     RegFileValue value;     // kValue: the data
 };
@@ -60,8 +60,8 @@ struct RegFileParse
         std::uint8_t endingLength = 0;
     };
 
-    std::string bytes;        // the whole file
-    size_t bodyStart = 0;     // past a UTF-8 signature, which is kept as it was
+    std::string bytes;    // the whole file
+    size_t bodyStart = 0; // past a UTF-8 signature, which is kept as it was
     std::vector<Line> lines;
     std::vector<RegFileEntry> entries; // covering every line, in order
     std::vector<RegFileEntryDetail> details;
@@ -69,13 +69,20 @@ struct RegFileParse
     size_t faultCount = 0;
     bool hasHeader = false; // the first line came before every key and value line
 
-    std::string_view text(size_t line) const { return std::string_view(bytes).substr(lines[line].offset, lines[line].length); }
+    std::string_view text(size_t line) const
+    {
+        return std::string_view(bytes).substr(lines[line].offset, lines[line].length);
+    }
     std::string_view ending(size_t line) const
     {
-        return std::string_view(bytes).substr(lines[line].offset + lines[line].length, lines[line].endingLength);
+        return std::string_view(bytes).substr(lines[line].offset + lines[line].length,
+                                              lines[line].endingLength);
     }
     std::string_view byteOrderMark() const { return std::string_view(bytes).substr(0, bodyStart); }
-    const RegFileEntryDetail& detail(const RegFileEntry& entry) const { return details[entry.detail]; }
+    const RegFileEntryDetail& detail(const RegFileEntry& entry) const
+    {
+        return details[entry.detail];
+    }
 };
 
 // Files above this size are not parsed (the caller refuses them first).

@@ -11,17 +11,25 @@ namespace
 // without one, ASCII folding still makes the common names compare as on Windows.
 locale_t unicodeCtype()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    static const locale_t locale =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
 }
 
-bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+bool isScalarValue(char32_t c)
+{
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
 
 // Length of the UTF-8 sequence at `at`, or 0 when it is malformed, overlong or not a scalar value.
 size_t utf8SequenceLength(std::string_view bytes, size_t at)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (length <= 1 || at + length > bytes.size())
         return length == 1 ? 1 : 0;
     char32_t c = lead & (0x7F >> length);
@@ -108,7 +116,8 @@ std::vector<BYTE> utf16leBytes(std::wstring_view text, bool terminator)
 
 std::optional<std::wstring> quotableRegSzText(const std::vector<BYTE>& data)
 {
-    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 1] != 0 || data[data.size() - 2] != 0)
+    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 1] != 0 ||
+        data[data.size() - 2] != 0)
         return std::nullopt;
     std::u16string units;
     units.reserve(data.size() / 2 - 1);

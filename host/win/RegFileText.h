@@ -25,6 +25,6 @@ bool isQuotableRegText(std::wstring_view text);
 // UTF-16LE bytes of `text`, with a terminating NUL unit when `terminator` is set.
 std::vector<BYTE> utf16leBytes(std::wstring_view text, bool terminator);
 
-// The text of REG_SZ data when the data is exactly whole UTF-16LE units of quotable text followed by
-// one terminator, so that writing it as "text" loses nothing; nullopt otherwise.
+// The text of REG_SZ data when the data is exactly whole UTF-16LE units of quotable text followed
+// by one terminator, so that writing it as "text" loses nothing; nullopt otherwise.
 std::optional<std::wstring> quotableRegSzText(const std::vector<BYTE>& data);

@@ -135,8 +135,8 @@ RegFileData parseDword(std::string_view digits)
     if (!number)
         return fault("dword needs 1 to 8 hex digits");
     const DWORD n = *number;
-    return value(REG_DWORD, {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16),
-                             static_cast<BYTE>(n >> 24)});
+    return value(REG_DWORD, {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8),
+                             static_cast<BYTE>(n >> 16), static_cast<BYTE>(n >> 24)});
 }
 
 RegFileData parseHexList(DWORD type, std::string_view list)
@@ -153,7 +153,8 @@ RegFileData parseHexList(DWORD type, std::string_view list)
             return fault("hex list needs bytes of 1 or 2 hex digits separated by commas");
         bytes.push_back(static_cast<BYTE>(*byte));
         // A comma at the very end is tolerated: hand-edited lists often keep one.
-        list = comma == std::string_view::npos ? std::string_view() : trimmed(list.substr(comma + 1));
+        list =
+            comma == std::string_view::npos ? std::string_view() : trimmed(list.substr(comma + 1));
     }
     return value(type, std::move(bytes));
 }
@@ -165,8 +166,9 @@ RegFileData parseHex(std::string_view text)
     if (!text.empty() && text.front() == '(')
     {
         const size_t close = text.find(')');
-        const std::optional<DWORD> number =
-            close == std::string_view::npos ? std::nullopt : parseHexNumber(text.substr(1, close - 1), 8);
+        const std::optional<DWORD> number = close == std::string_view::npos
+                                                ? std::nullopt
+                                                : parseHexNumber(text.substr(1, close - 1), 8);
         if (!number)
             return fault("hex(n) needs a type of 1 to 8 hex digits");
         type = *number;
@@ -186,8 +188,9 @@ std::vector<std::string> formatRegFileValue(std::wstring_view name, const RegFil
             return {head + quoteRegText(*text)};
     if (value.type == REG_DWORD && value.data.size() == 4)
     {
-        const DWORD n = static_cast<DWORD>(value.data[0]) | (static_cast<DWORD>(value.data[1]) << 8) |
-                        (static_cast<DWORD>(value.data[2]) << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+        const DWORD n =
+            static_cast<DWORD>(value.data[0]) | (static_cast<DWORD>(value.data[1]) << 8) |
+            (static_cast<DWORD>(value.data[2]) << 16) | (static_cast<DWORD>(value.data[3]) << 24);
         return {head + "dword:" + hexNumber(n, 8)};
     }
     return wrappedHexList(head + dataTypePrefix(value.type), value.data);
@@ -210,4 +213,7 @@ RegFileData parseRegFileData(std::string_view text)
     return fault("unknown kind of data (expected \"text\", dword:, hex: or -)");
 }
 
-bool isRegFileHexData(std::string_view text) { return startsWithNoCase(text, "hex"); }
+bool isRegFileHexData(std::string_view text)
+{
+    return startsWithNoCase(text, "hex");
+}

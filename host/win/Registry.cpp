@@ -40,7 +40,10 @@ std::set<HKEY>& openKeys()
     return keys;
 }
 
-bool isOpen(HKEY key) { return key != nullptr && openKeys().count(key) != 0; }
+bool isOpen(HKEY key)
+{
+    return key != nullptr && openKeys().count(key) != 0;
+}
 
 // Key names become lines of the file: they must be text that reads back as written, without
 // empty parts, within the lengths Windows allows.
@@ -87,7 +90,8 @@ LONG resolveKey(HKEY parent, const wchar_t* subKey, KeyPlace& place)
 
 HKEY openHandle(KeyPlace place, REGSAM access, RegFileKeyValues values)
 {
-    HKEY key = new HKEY__{std::move(place.file), std::move(place.path), access, std::move(values), {}};
+    HKEY key =
+        new HKEY__{std::move(place.file), std::move(place.path), access, std::move(values), {}};
     openKeys().insert(key);
     return key;
 }
@@ -178,7 +182,8 @@ LONG createKey(HKEY parent, const wchar_t* subKey, REGSAM access, HKEY* result, 
     return ERROR_SUCCESS;
 }
 
-LONG queryValue(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize)
+LONG queryValue(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                DWORD* dataSize)
 {
     if (key == HKEY_CURRENT_USER)
     {
@@ -262,8 +267,8 @@ LONG RegOpenKeyExW(HKEY parent, const wchar_t* subKey, DWORD, REGSAM access, HKE
     return guarded([&] { return openKey(parent, subKey, access, result); });
 }
 
-LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REGSAM access, void*,
-                     HKEY* result, DWORD* disposition)
+LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REGSAM access,
+                     void*, HKEY* result, DWORD* disposition)
 {
     return guarded([&] { return createKey(parent, subKey, access, result, disposition); });
 }
@@ -274,7 +279,8 @@ LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD
     return guarded([&] { return queryValue(key, valueName, reserved, type, data, dataSize); });
 }
 
-LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
+LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data,
+                    DWORD dataSize)
 {
     return guarded([&] { return setValue(key, valueName, type, data, dataSize); });
 }

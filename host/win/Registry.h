@@ -49,7 +49,8 @@ LONG RegOpenKeyExW(HKEY parent, const wchar_t* subKey, DWORD options, REGSAM acc
 // ERROR_ACCESS_DENIED (ERROR_DISK_FULL, ERROR_CANTWRITE) when the hive's file cannot be written.
 // `disposition` (may be null) tells whether the key was new.
 LONG RegCreateKeyExW(HKEY parent, const wchar_t* subKey, DWORD reserved, wchar_t* keyClass,
-                     DWORD options, REGSAM access, void* security, HKEY* result, DWORD* disposition);
+                     DWORD options, REGSAM access, void* security, HKEY* result,
+                     DWORD* disposition);
 
 // Reads a value (null or empty name: the default value). With null `data`, reports the type and
 // size only. When `data` is too small, ERROR_MORE_DATA and the needed size in `*dataSize`.
@@ -61,8 +62,8 @@ LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD
 // Stores a value in the key, its bytes taken as they are; it reaches the file when the key is
 // flushed or closed. ERROR_ACCESS_DENIED without KEY_SET_VALUE; ERROR_INVALID_PARAMETER for null
 // data with a size, data over 1 MiB, or a name with a control character.
-LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD dataSize);
+LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD reserved, DWORD type,
+                    const BYTE* data, DWORD dataSize);
 
 // Writes the key's pending values to the file; other keys and values in the file, including those
 // other processes saved meanwhile, are kept. ERROR_ACCESS_DENIED, ERROR_DISK_FULL or

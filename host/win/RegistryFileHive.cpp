@@ -45,7 +45,8 @@ std::string describeUnusable(const RegistryFileStore::Contents& contents)
     switch (contents.state)
     {
     case State::kTooLarge:
-        return "larger than " + std::to_string(RegistryFileStore::kMaxBytes >> 20) + " MiB, not read";
+        return "larger than " + std::to_string(RegistryFileStore::kMaxBytes >> 20) +
+               " MiB, not read";
     case State::kNotRegular:
         return "not a regular file, not read";
     default:
@@ -126,7 +127,8 @@ bool RegistryFileHive::readForSave(SaveBase& base) const
     return true;
 }
 
-LONG RegistryFileHive::save(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const
+LONG RegistryFileHive::save(std::wstring_view path,
+                            const std::vector<RegFileNamedValue>& values) const
 {
     if (const LONG status = checkWritable(); status != ERROR_SUCCESS)
         return status;
@@ -145,8 +147,8 @@ LONG RegistryFileHive::save(std::wstring_view path, const std::vector<RegFileNam
     // A file too large to be read back would lose every value at the next start.
     if (updated.size() > RegistryFileStore::kMaxBytes)
     {
-        report(this->path() + ": would grow beyond " + std::to_string(RegistryFileStore::kMaxBytes >> 20) +
-               " MiB; not saved");
+        report(this->path() + ": would grow beyond " +
+               std::to_string(RegistryFileStore::kMaxBytes >> 20) + " MiB; not saved");
         return ERROR_CANTWRITE;
     }
     if (base.damaged)
@@ -154,8 +156,8 @@ LONG RegistryFileHive::save(std::wstring_view path, const std::vector<RegFileNam
         std::string keptAs;
         if (const int error = m_store.keepAside(keptAs))
         {
-            report(this->path() + ": damaged, and it cannot be kept aside (" + std::strerror(error) +
-                   "); not saved");
+            report(this->path() + ": damaged, and it cannot be kept aside (" +
+                   std::strerror(error) + "); not saved");
             return ERROR_ACCESS_DENIED;
         }
         report(this->path() + ": damaged file kept as " + keptAs);

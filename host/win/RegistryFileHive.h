@@ -12,7 +12,7 @@
 // the file (and the line), each once per process.
 class RegistryFileHive
 {
-public:
+  public:
     // The file at `path`; an empty path is a hive that is empty and cannot be saved.
     explicit RegistryFileHive(std::string path);
 
@@ -33,13 +33,14 @@ public:
     // ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_DISK_FULL or ERROR_CANTWRITE.
     LONG save(std::wstring_view path, const std::vector<RegFileNamedValue>& values) const;
 
-private:
+  private:
     // The file a save starts from.
     struct SaveBase
     {
         RegFileDocument document; // the file, or its readable part when it is damaged
-        std::string current;      // the file's bytes when it is sound (an unchanged file is not rewritten)
-        bool damaged = false;     // the file must be kept aside before it is replaced
+        std::string
+            current; // the file's bytes when it is sound (an unchanged file is not rewritten)
+        bool damaged = false; // the file must be kept aside before it is replaced
     };
     // False when the file must not be replaced (it cannot be read, or is not a file).
     bool readForSave(SaveBase& base) const;

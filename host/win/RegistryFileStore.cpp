@@ -33,7 +33,10 @@ std::string homeFolder()
     return home;
 }
 
-int closeChecked(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int closeChecked(int fd)
+{
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
 int makeFolders(const std::string& folder)
 {
@@ -45,7 +48,9 @@ int makeFolders(const std::string& folder)
         if (slash == std::string::npos)
             break;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(folder.c_str(), &status) != 0)
         return errno;
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
@@ -62,7 +67,8 @@ std::string RegistryFileStore::pathFromEnvironment()
 {
     if (std::string path = environment("LUMORA_REGISTRY"); !path.empty())
         return path;
-    // Relative values are to be ignored, so a stray setting cannot move the file with the working folder.
+    // Relative values are to be ignored, so a stray setting cannot move the file with the working
+    // folder.
     if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
         return config + "/lumora/registry.reg";
     if (std::string home = homeFolder(); !home.empty())
@@ -72,7 +78,9 @@ std::string RegistryFileStore::pathFromEnvironment()
 
 RegistryFileStore::RegistryFileStore(std::string path) : m_path(std::move(path)), m_target(m_path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::lstat(m_path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
         if (char* resolved = ::realpath(m_path.c_str(), nullptr))
         {
@@ -101,7 +109,9 @@ RegistryFileStore::Contents RegistryFileStore::read() const
         contents.state = missing ? Contents::State::kMissing : Contents::State::kUnreadable;
         return contents;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
     {
         ::close(fd);
@@ -154,7 +164,9 @@ int RegistryFileStore::prepareFolder() const
         return error;
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
         return errno;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(m_target.c_str(), &status) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!S_ISREG(status.st_mode))
@@ -236,7 +248,8 @@ int RegistryFileStore::keepAside(std::string& keptAs) const
 {
     for (int copy = 1; copy <= kMaxDamagedCopies; ++copy)
     {
-        const std::string name = m_target + ".damaged" + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        const std::string name =
+            m_target + ".damaged" + (copy == 1 ? std::string() : "." + std::to_string(copy));
         const int error = keepAsideAs(name);
         if (error == EEXIST)
             continue;

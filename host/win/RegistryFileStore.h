@@ -9,7 +9,7 @@
 // through a temporary file beside it. Results are 0 or an errno value.
 class RegistryFileStore
 {
-public:
+  public:
     // Files larger than this are not read: the hive is a few kilobytes, so such a file is not one.
     static constexpr size_t kMaxBytes = kRegFileMaxBytes;
 
@@ -45,13 +45,13 @@ public:
     // An exclusive lock on "<file>.lock" beside the file, held until destruction.
     class Lock
     {
-    public:
+      public:
         Lock() = default;
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
-    private:
+      private:
         friend class RegistryFileStore;
         int m_fd = -1;
     };
@@ -66,7 +66,7 @@ public:
     // permissions; the file is never seen half-written.
     int replace(std::string_view bytes) const;
 
-private:
+  private:
     int keepAsideAs(const std::string& name) const;
     std::string folder() const;
 

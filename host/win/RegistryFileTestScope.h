@@ -12,13 +12,14 @@
 // previous $LUMORA_REGISTRY and removes the folder.
 class RegistryFileTestScope
 {
-public:
+  public:
     RegistryFileTestScope()
     {
         if (const char* previous = std::getenv("LUMORA_REGISTRY"))
             m_previous = previous;
         const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/lumora-registry-XXXXXX";
+        std::string pattern =
+            std::string(temp && *temp ? temp : "/tmp") + "/lumora-registry-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort(); // no test may fall back to the user's file
         m_folder = pattern;
@@ -52,7 +53,8 @@ public:
 
     static void writeFile(const std::string& path, std::string_view bytes)
     {
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     // The file's bytes; empty when it is missing.
     static std::string readFile(const std::string& path)
@@ -61,7 +63,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-private:
+  private:
     std::optional<std::string> m_previous;
     std::string m_folder;
     std::string m_path;

@@ -17,17 +17,20 @@ namespace
 constexpr const wchar_t* kKey = L"Software\\Lumora\\Test";
 const std::string kHead = "Windows Registry Editor Version 5.00\n\n";
 
-std::vector<BYTE> text(std::wstring_view value) { return utf16leBytes(value, true); }
+std::vector<BYTE> text(std::wstring_view value)
+{
+    return utf16leBytes(value, true);
+}
 
 class Registry : public testing::Test
 {
-protected:
+  protected:
     // A key created with every right; null (and a test failure) when it cannot be.
     HKEY create(const wchar_t* path = kKey, DWORD* disposition = nullptr)
     {
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                  nullptr, &key, disposition),
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, disposition),
                   ERROR_SUCCESS);
         return key;
     }
@@ -105,7 +108,10 @@ TEST_F(Registry, WritesReachTheFileOnFlushAndOnClose)
     EXPECT_NE(scope.read().find("\"First\"=\"one\""), std::string::npos);
     ASSERT_EQ(set(key, L"Second", REG_SZ, text(L"two")), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(scope.read(), kHead + "[HKEY_CURRENT_USER\\Software\\Lumora\\Test]\n\"First\"=\"one\"\n\"Second\"=\"two\"\n");
+    EXPECT_EQ(
+        scope.read(),
+        kHead +
+            "[HKEY_CURRENT_USER\\Software\\Lumora\\Test]\n\"First\"=\"one\"\n\"Second\"=\"two\"\n");
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
         << "no temporary file is left behind";
 }
@@ -126,7 +132,8 @@ TEST_F(Registry, EveryTypeSurvivesTheFile)
     };
     HKEY key = create();
     for (size_t at = 0; at < values.size(); ++at)
-        ASSERT_EQ(set(key, std::to_wstring(at).c_str(), values[at].first, values[at].second), ERROR_SUCCESS);
+        ASSERT_EQ(set(key, std::to_wstring(at).c_str(), values[at].first, values[at].second),
+                  ERROR_SUCCESS);
     ASSERT_EQ(set(key, nullptr, REG_SZ, text(L"default")), ERROR_SUCCESS);
     ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
@@ -157,8 +164,10 @@ TEST_F(Registry, QueryReportsSizesAsWindowsDoes)
     EXPECT_EQ(RegQueryValueExW(key, L"Name", nullptr, nullptr, exact, &size), ERROR_SUCCESS);
     EXPECT_EQ(std::vector<BYTE>(exact, exact + 8), text(L"abc"));
 
-    EXPECT_EQ(RegQueryValueExW(key, L"Other", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegQueryValueExW(key, L"Name", nullptr, &type, exact, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegQueryValueExW(key, L"Other", nullptr, &type, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExW(key, L"Name", nullptr, &type, exact, nullptr),
+              ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
@@ -170,21 +179,25 @@ TEST_F(Registry, RightsHandlesAndNamesAreChecked)
     HKEY writer = open(KEY_SET_VALUE);
     EXPECT_EQ(set(writer, L"x", REG_SZ, text(L"1")), ERROR_SUCCESS);
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExW(writer, L"x", nullptr, nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegQueryValueExW(writer, L"x", nullptr, nullptr, nullptr, &size),
+              ERROR_ACCESS_DENIED);
 
     EXPECT_EQ(set(writer, L"line\nbreak", REG_SZ, text(L"1")), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValueExW(writer, L"x", 0, REG_BINARY, nullptr, 4), ERROR_INVALID_PARAMETER);
     HKEY other = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\\\Empty", 0, KEY_READ, &other), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Bad\rName", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &other,
-                              nullptr),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\\\Empty", 0, KEY_READ, &other),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Bad\rName", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &other, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, nullptr),
+              ERROR_INVALID_PARAMETER);
 
     EXPECT_EQ(RegCloseKey(reader), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(writer), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(writer), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegQueryValueExW(reader, L"x", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueExW(reader, L"x", nullptr, nullptr, nullptr, &size),
+              ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegOpenKeyExW(reader, L"Sub", 0, KEY_READ, &other), ERROR_INVALID_HANDLE);
 }
 
@@ -220,25 +233,27 @@ TEST_F(Registry, SavingKeepsEveryOtherLineByteForByte)
 
 TEST_F(Registry, DamagedFileIsUsedReportedAndKeptAsideBeforeSaving)
 {
-    const std::string damaged = kHead +
-                                "[HKEY_CURRENT_USER\\Software\\Lumora\\Test]\n"
-                                "\"Good\"=\"kept\"\n"
-                                "\"Bad\"=dword:xyz\n"
-                                "\"Also\"=dword:00000003\n";
+    const std::string damaged = kHead + "[HKEY_CURRENT_USER\\Software\\Lumora\\Test]\n"
+                                        "\"Good\"=\"kept\"\n"
+                                        "\"Bad\"=dword:xyz\n"
+                                        "\"Also\"=dword:00000003\n";
     scope.write(damaged);
 
     testing::internal::CaptureStderr();
     HKEY key = open(KEY_ALL_ACCESS);
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message.rfind("lumora: " + scope.path() + ":5: unreadable line, dword", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("lumora: " + scope.path() + ":5: unreadable line, dword", 0), 0u)
+        << message;
     EXPECT_EQ(query(key, L"Good").second, text(L"kept"));
     EXPECT_EQ(query(key, L"Also").second, (std::vector<BYTE>{3, 0, 0, 0}));
-    EXPECT_FALSE(std::filesystem::exists(scope.path() + ".damaged")) << "reading alone leaves the file alone";
+    EXPECT_FALSE(std::filesystem::exists(scope.path() + ".damaged"))
+        << "reading alone leaves the file alone";
 
     ASSERT_EQ(set(key, L"New", REG_SZ, text(L"v")), ERROR_SUCCESS);
     testing::internal::CaptureStderr();
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged file kept as " + scope.path() + ".damaged"),
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged file kept as " + scope.path() +
+                                                          ".damaged"),
               std::string::npos);
     EXPECT_EQ(RegistryFileTestScope::readFile(scope.path() + ".damaged"), damaged);
     const RegFileDocument saved(scope.read());
@@ -268,7 +283,9 @@ struct StrangeFile
 
 const StrangeFile kStrangeFiles[] = {
     {.why = "binary bytes",
-     .make = [](const std::string& path) {
+     .make =
+         [](const std::string& path)
+     {
          std::string bytes;
          for (int at = 0; at < 5000; ++at)
              bytes += static_cast<char>((at * 7919) % 256);
@@ -276,19 +293,22 @@ const StrangeFile kStrangeFiles[] = {
      },
      .replaced = true},
     {.why = "UTF-16 export",
-     .make = [](const std::string& path) {
-         RegistryFileTestScope::writeFile(path, std::string("\xFF\xFEW\0i\0n\0\r\0\n\0", 12));
-     },
+     .make = [](const std::string& path)
+     { RegistryFileTestScope::writeFile(path, std::string("\xFF\xFEW\0i\0n\0\r\0\n\0", 12)); },
      .replaced = true},
     {.why = "huge",
-     .make = [](const std::string& path) {
+     .make =
+         [](const std::string& path)
+     {
          RegistryFileTestScope::writeFile(path, "");
          std::filesystem::resize_file(path, RegistryFileStore::kMaxBytes + 1);
      },
      .replaced = true},
-    {.why = "a folder", .make = [](const std::string& path) { std::filesystem::create_directory(path); },
+    {.why = "a folder",
+     .make = [](const std::string& path) { std::filesystem::create_directory(path); },
      .replaced = false},
-    {.why = "a pipe, which must not hang the reader", .make = [](const std::string& path) { mkfifo(path.c_str(), 0600); },
+    {.why = "a pipe, which must not hang the reader",
+     .make = [](const std::string& path) { mkfifo(path.c_str(), 0600); },
      .replaced = false},
 };
 
@@ -297,14 +317,15 @@ TEST_F(Registry, FilesThatAreNotRegistryTextDoNoHarm)
     for (const StrangeFile& strange : kStrangeFiles)
     {
         SCOPED_TRACE(strange.why);
-        const std::string path = scope.folder() + "/" + std::to_string(&strange - kStrangeFiles) + ".reg";
+        const std::string path =
+            scope.folder() + "/" + std::to_string(&strange - kStrangeFiles) + ".reg";
         strange.make(path);
         scope.use(path);
         testing::internal::CaptureStderr();
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-        const LONG created =
-            RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        const LONG created = RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr);
         const std::string messages = testing::internal::GetCapturedStderr();
         EXPECT_NE(messages.find("lumora: " + path), std::string::npos) << messages;
         if (strange.replaced)
@@ -346,7 +367,8 @@ TEST_F(Registry, TwoProcessesSavingAtOnceKeepBothTheirValues)
                 HKEY key = nullptr;
                 if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
                     _exit(3);
-                const std::wstring name = L"P" + std::to_wstring(child) + L"_" + std::to_wstring(save);
+                const std::wstring name =
+                    L"P" + std::to_wstring(child) + L"_" + std::to_wstring(save);
                 const BYTE data[4] = {static_cast<BYTE>(save), 0, 0, 0};
                 if (RegSetValueExW(key, name.c_str(), 0, REG_DWORD, data, 4) != ERROR_SUCCESS ||
                     RegCloseKey(key) != ERROR_SUCCESS)
@@ -378,10 +400,12 @@ TEST_F(Registry, UnwritableLocationIsRefused)
     scope.use(scope.folder() + "/file/lumora/registry.reg");
     HKEY key = reinterpret_cast<HKEY>(1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "lumora: " + scope.folder() + "/file/lumora/registry.reg: cannot be written (Not a directory)\n");
+              "lumora: " + scope.folder() +
+                  "/file/lumora/registry.reg: cannot be written (Not a directory)\n");
     EXPECT_EQ(key, nullptr);
 }
 
@@ -394,10 +418,11 @@ TEST_F(Registry, ReadOnlyFolderRefusesWritesButNotReads)
     testing::internal::CaptureStderr();
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_WRITE, &key), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_ACCESS_DENIED);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written (Permission denied)"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written (Permission denied)"),
+              std::string::npos);
     key = open(KEY_READ);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     chmod(scope.folder().c_str(), 0700);
@@ -412,9 +437,12 @@ TEST_F(Registry, SavingReplacesTheFileALinkPointsToAndKeepsItsPermissions)
 
     RegCloseKey(create());
     EXPECT_TRUE(std::filesystem::is_symlink(scope.path()));
-    EXPECT_NE(RegistryFileTestScope::readFile(real).find("[HKEY_CURRENT_USER\\Software\\Lumora\\Test]"),
-              std::string::npos);
-    struct stat status{};
+    EXPECT_NE(
+        RegistryFileTestScope::readFile(real).find("[HKEY_CURRENT_USER\\Software\\Lumora\\Test]"),
+        std::string::npos);
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
@@ -422,7 +450,7 @@ TEST_F(Registry, SavingReplacesTheFileALinkPointsToAndKeepsItsPermissions)
 // Sets and restores environment variables.
 class ScopedEnvironment
 {
-public:
+  public:
     void set(const char* name, const char* value)
     {
         const char* old = std::getenv(name);
@@ -435,10 +463,11 @@ public:
     ~ScopedEnvironment()
     {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
-            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
+            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1)
+                       : unsetenv(it->first.c_str());
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
@@ -451,10 +480,21 @@ struct PathCase
 };
 
 const PathCase kPathCases[] = {
-    {.why = "LUMORA_REGISTRY first", .registry = "/x/own.reg", .config = "/cfg", .path = "/x/own.reg"},
-    {.why = "then XDG_CONFIG_HOME", .registry = nullptr, .config = "/cfg", .path = "/cfg/lumora/registry.reg"},
-    {.why = "empty values count as unset", .registry = "", .config = "", .path = "/home/u/.config/lumora/registry.reg"},
-    {.why = "a relative XDG_CONFIG_HOME is ignored", .registry = nullptr, .config = "cfg",
+    {.why = "LUMORA_REGISTRY first",
+     .registry = "/x/own.reg",
+     .config = "/cfg",
+     .path = "/x/own.reg"},
+    {.why = "then XDG_CONFIG_HOME",
+     .registry = nullptr,
+     .config = "/cfg",
+     .path = "/cfg/lumora/registry.reg"},
+    {.why = "empty values count as unset",
+     .registry = "",
+     .config = "",
+     .path = "/home/u/.config/lumora/registry.reg"},
+    {.why = "a relative XDG_CONFIG_HOME is ignored",
+     .registry = nullptr,
+     .config = "cfg",
      .path = "/home/u/.config/lumora/registry.reg"},
 };
 

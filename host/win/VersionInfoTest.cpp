@@ -86,7 +86,10 @@ TEST_F(VersionInfoTest, MarkerInTheModuleIsFound)
 
 // The marker text of a test file, put together at run time: a marker literal in this program's
 // data would be found in /proc/self/exe before (or instead of) the program's own marker.
-std::string marked(const char* entries) { return std::string("LUMORA_") + "VERSIONINFO:" + entries; }
+std::string marked(const char* entries)
+{
+    return std::string("LUMORA_") + "VERSIONINFO:" + entries;
+}
 
 struct MarkerCase
 {
@@ -112,7 +115,8 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
          .found = true,
          .product = L"5.1.0.0"},
         {.why = "an empty marker (the reader's own search text) is skipped",
-         .bytes = marked("") + std::string(1, '\0') + marked("ProductVersion=7.0.0.1;FileVersion=1;"),
+         .bytes =
+             marked("") + std::string(1, '\0') + marked("ProductVersion=7.0.0.1;FileVersion=1;"),
          .found = true,
          .product = L"7.0.0.1"},
         {.why = "no marker",
@@ -154,8 +158,8 @@ TEST_F(VersionInfoTest, OnlyAValidMarkerCounts)
 
 TEST_F(VersionInfoTest, BlockQueriesAndBufferSize)
 {
-    const std::wstring file = write(
-        "module.so", marked("ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;"));
+    const std::wstring file =
+        write("module.so", marked("ProductVersion=1.0;FileVersion=2.0;CompanyName=Morvel;"));
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<unsigned char> block(size);

@@ -4,7 +4,10 @@ namespace
 {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // Writes the UTF-8 of `c` (at most four bytes) at `out` and returns the end.
 char* encodeUtf8(char32_t c, char* out)
@@ -39,7 +42,11 @@ char* encodeUtf8(char32_t c, char* out)
 char32_t decodeUtf8(std::string_view in, size_t& i)
 {
     const auto lead = static_cast<unsigned char>(in[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
     if (length == 1)
     {
         ++i;
@@ -166,7 +173,8 @@ std::wstring hostFormatToPlatform(std::wstring_view hostFormat)
         if (hostFormat[i] != L'%')
             continue;
         size_t j = i + 1;
-        while (j < hostFormat.size() && kFlagsAndWidth.find(hostFormat[j]) != std::wstring_view::npos)
+        while (j < hostFormat.size() &&
+               kFlagsAndWidth.find(hostFormat[j]) != std::wstring_view::npos)
             out += hostFormat[j++];
         std::wstring length;
         while (j < hostFormat.size() && kLengths.find(hostFormat[j]) != std::wstring_view::npos)

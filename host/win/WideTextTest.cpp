@@ -35,7 +35,9 @@ TEST(WideText, Utf8RoundTrips)
 
 TEST(WideText, MalformedInputBecomesReplacementCharacters)
 {
-    EXPECT_EQ(utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(utf8ToWide("a\xFF"
+                         "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(utf8ToWide("\xC0\xAF"), L"\uFFFD\uFFFD") << "overlong slash";
     EXPECT_EQ(utf8ToWide("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD") << "encoded surrogate";
     EXPECT_EQ(utf8ToWide("\xE5\xB1"), L"\uFFFD\uFFFD") << "truncated";
@@ -44,13 +46,16 @@ TEST(WideText, MalformedInputBecomesReplacementCharacters)
     EXPECT_EQ(wideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
     std::string appended;
     appendWideToUtf8(appended, std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'});
-    EXPECT_EQ(appended, "a\xEF\xBF\xBD" "b") << "lone surrogate, appending form";
+    EXPECT_EQ(appended, "a\xEF\xBF\xBD"
+                        "b")
+        << "lone surrogate, appending form";
 }
 
 TEST(WideText, HostFormatsTreatStringsAsWide)
 {
     EXPECT_EQ(hostFormatToPlatform(L"Entity handle: %s"), L"Entity handle: %ls");
-    EXPECT_EQ(hostFormatToPlatform(L"%-10s|%c|%ls|%hs|%d%%|%5.2f"), L"%-10ls|%lc|%ls|%s|%d%%|%5.2f");
+    EXPECT_EQ(hostFormatToPlatform(L"%-10s|%c|%ls|%hs|%d%%|%5.2f"),
+              L"%-10ls|%lc|%ls|%s|%d%%|%5.2f");
 }
 // Regression: wide names beyond ASCII went through the library's "C" locale conversion, which
 // throws; every path is now the UTF-8 of its wide name, both ways.
@@ -80,16 +85,28 @@ TEST(QuotedText, ShowsAnyTextSafelyOnOneShortLine)
 {
     const QuotedCase cases[] = {
         {.why = "plain text", .in = "Walls", .quoted = "\"Walls\""},
-        {.why = "letters beyond ASCII stay", .in = "W\xC3\xA4nde \xE5\x9B\xB3", .quoted = "\"W\xC3\xA4nde \xE5\x9B\xB3\""},
-        {.why = "escape codes and line breaks", .in = "\x1B[2J\r\n", .quoted = "\"\\x1B[2J\\x0D\\x0A\""},
+        {.why = "letters beyond ASCII stay",
+         .in = "W\xC3\xA4nde \xE5\x9B\xB3",
+         .quoted = "\"W\xC3\xA4nde \xE5\x9B\xB3\""},
+        {.why = "escape codes and line breaks",
+         .in = "\x1B[2J\r\n",
+         .quoted = "\"\\x1B[2J\\x0D\\x0A\""},
         {.why = "quote and backslash", .in = "a\"b\\c", .quoted = "\"a\\\"b\\\\c\""},
         {.why = "bytes that are no UTF-8", .in = "\xFF\xC3", .quoted = "\"\\xFF\\xC3\""},
-        {.why = "a direction override", .in = "a\xE2\x80\xAE" "b", .quoted = "\"a\\u{202E}b\""},
-        {.why = "a C1 control", .in = "\xC2\x9B" "1m", .quoted = "\"\\u{009B}1m\""},
+        {.why = "a direction override",
+         .in = "a\xE2\x80\xAE"
+               "b",
+         .quoted = "\"a\\u{202E}b\""},
+        {.why = "a C1 control",
+         .in = "\xC2\x9B"
+               "1m",
+         .quoted = "\"\\u{009B}1m\""},
         {.why = "long text keeps its first 40 characters",
          .in = std::string(70000, 'x'),
          .quoted = "\"" + std::string(40, 'x') + "...\""},
-        {.why = "40 characters are not cut", .in = std::string(40, 'y'), .quoted = "\"" + std::string(40, 'y') + "\""},
+        {.why = "40 characters are not cut",
+         .in = std::string(40, 'y'),
+         .quoted = "\"" + std::string(40, 'y') + "\""},
     };
     for (const QuotedCase& c : cases)
     {

@@ -11,7 +11,8 @@ int main()
     LumoraPreferences* preferences = LumoraPreferences::getInstance();
     preferences->setDecimalPlaces(6);
     preferences->setEntityPrefix(L"CLIENT");
-    const bool ok = preferences->decimalPlaces() == 6 && std::wcscmp(preferences->entityPrefix(), L"CLIENT") == 0 &&
+    const bool ok = preferences->decimalPlaces() == 6 &&
+                    std::wcscmp(preferences->entityPrefix(), L"CLIENT") == 0 &&
                     preferences->entityNameFlags() == 7;
     LumoraPreferences::unregisterService();
     std::printf("consumer: %s\n", ok ? "ok" : "wrong settings");
