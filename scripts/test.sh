@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: the release build with warnings
+# Installs what is missing, checks that the C++ files are formatted as .clang-format says, then
+# builds and runs every test twice: the release build with warnings
 # as errors, and a build under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz
 # targets for a short while and the installed package. Fails when a test that must run was only
 # skipped for want of its input (scripts/check-skips.py): the shared corpus and the VRML checker
@@ -8,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+echo "== format"
+scripts/check-format.sh
 jobs=$(nproc)
 for preset in ci ci-asan; do
   echo "== $preset"
