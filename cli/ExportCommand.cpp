@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -229,6 +230,21 @@ int exportDrawing(const ExportArguments& arguments)
                 : "nothing to export: no entity of the current space is on those layers");
     return exportSelection(arguments, ids);
 }
+// Ctrl-C, a hang-up or a kill in the middle of writing leaves the former file in place (the new
+// one takes its name only when complete); the hidden work file goes too, and the program then
+// ends by the signal as it would have.
+extern "C" void endOnSignal(int signalNumber)
+{
+    removeLiveWorkFiles();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void removeWorkFilesOnSignals()
+{
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signalNumber, endOnSignal);
+}
 } // namespace
 
 int runExportCommand(int argc, const char* const* argv)
@@ -242,6 +258,7 @@ int runExportCommand(int argc, const char* const* argv)
         std::fputs(kExportUsage, stdout);
         return 0;
     }
+    removeWorkFilesOnSignals();
     try
     {
         return exportDrawing(*arguments);

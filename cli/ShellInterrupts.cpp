@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "host/ed/acedUsrBrk.h"
+#include "host/win/FileReplacement.h"
 
 namespace
 {
@@ -45,6 +46,7 @@ void onInterrupt(int)
     if (AcEdUserBreak::request() > 1)
     {
         writeAll(STDERR_FILENO, kEnding, sizeof kEnding - 1);
+        removeLiveWorkFiles();
         ::_exit(130);
     }
     errno = saved;

@@ -20,6 +20,31 @@ constexpr int kMaxNameAttempts = 100;
 
 std::atomic<unsigned long> g_workFileCounter{0};
 
+// The work files of the replacements alive now, read by removeLiveWorkFiles() from a signal
+// handler: the names belong to their replacements, which take them out before changing them.
+constexpr int kLiveWorkFileSlots = 16;
+std::atomic<const char*> g_liveWorkFiles[kLiveWorkFileSlots];
+
+void rememberWorkFile(const char* path)
+{
+    for (std::atomic<const char*>& slot : g_liveWorkFiles)
+    {
+        const char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path))
+            return;
+    }
+}
+
+void forgetWorkFile(const char* path)
+{
+    for (std::atomic<const char*>& slot : g_liveWorkFiles)
+    {
+        const char* expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
+}
+
 std::string nameOfPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -106,6 +131,7 @@ bool FileReplacement::begin(const std::string& target)
         m_workPath.clear();
         return fail("create a work file beside", target, error);
     }
+    rememberWorkFile(m_workPath.c_str());
     // The new contents keep the permissions of the file they replace.
     if (replacing && ::fchmod(m_descriptor, original.st_mode & 07777) != 0)
     {
@@ -170,6 +196,7 @@ bool FileReplacement::commit()
         abandon();
         return fail("replace", m_target, error);
     }
+    forgetWorkFile(m_workPath.c_str());
     m_workPath.clear();
     // The file is in place; a folder that cannot be written through is still reported, as the
     // rename may not survive a power failure.
@@ -182,7 +209,10 @@ void FileReplacement::abandon()
 {
     closeWorkFile();
     if (!m_workPath.empty())
+    {
+        forgetWorkFile(m_workPath.c_str());
         ::unlink(m_workPath.c_str());
+    }
     m_workPath.clear();
 }
 
@@ -292,4 +322,11 @@ const char* ReplaceTarget::text() const
         return "the folder is not writable";
     }
     return "";
+}
+
+void removeLiveWorkFiles() noexcept
+{
+    for (std::atomic<const char*>& slot : g_liveWorkFiles)
+        if (const char* path = slot.load())
+            ::unlink(path);
 }

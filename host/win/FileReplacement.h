@@ -77,6 +77,12 @@ class FileReplacement
     Failure m_failure;
 };
 
+// Removes the work files of the replacements not yet committed or abandoned, leaving every target
+// as it was: for a program ended by a signal in the middle of a save, which would otherwise leave
+// hidden work files behind. Safe to call from a signal handler (it only unlinks); the replacements
+// themselves are not told, so the program is expected to end right after.
+void removeLiveWorkFiles() noexcept;
+
 // What stands in the way of replacing the file a name stands for, found before any work is done:
 // the one answer to why a target cannot be written, for every caller that writes one.
 struct ReplaceTarget

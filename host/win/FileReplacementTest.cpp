@@ -96,6 +96,30 @@ TEST_F(FileReplacementTest, AnAbandonedOrFailedReplacementLeavesTheTargetAsItWas
     EXPECT_EQ(replacement.message().rfind("cannot create a work file beside", 0), 0u);
 }
 
+// A program ended by a signal during an export or a save removes the hidden work files it was
+// writing and nothing else.
+TEST_F(FileReplacementTest, WorkFilesOfUnfinishedReplacementsAreRemovedOnRequest)
+{
+    const std::string done = path("done.wrl");
+    const std::string target = path("scene.wrl");
+    std::ofstream(target) << "former";
+    FileReplacement finished;
+    ASSERT_TRUE(finished.replace(done, "complete"));
+    FileReplacement unfinished;
+    ASSERT_TRUE(unfinished.begin(target));
+    ASSERT_TRUE(unfinished.write("half"));
+    ASSERT_EQ(entries(), 3u);
+
+    removeLiveWorkFiles();
+
+    EXPECT_FALSE(fs::exists(unfinished.workPath()));
+    EXPECT_EQ(read(target), "former");
+    EXPECT_EQ(read(done), "complete");
+    EXPECT_EQ(entries(), 2u);
+    unfinished.abandon();
+    EXPECT_EQ(read(target), "former");
+}
+
 TEST_F(FileReplacementTest, TheCheckNamesWhyATargetCannotBeWritten)
 {
     std::ofstream(path("plain")) << "x";
