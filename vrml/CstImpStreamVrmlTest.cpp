@@ -39,6 +39,26 @@ class SceneWrite : public WriterTest
         return lines(readFile(path(name)));
     }
 
+    // Writes 2000 one-triangle meshes over `target` in a child process whose files may not grow
+    // beyond `limitBytes`; returns 0 when the write failed with ERROR_FILE_TOO_LARGE recorded,
+    // 1 when it reported success, 2 when its error record is another.
+    int writeBeyondFileLimit(const fs::path& target, rlim_t limitBytes)
+    {
+        for (int i = 0; i < 2000; ++i)
+            writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+        return inChildWithFileLimit(limitBytes,
+                                    [&]
+                                    {
+                                        if (writer.write(target.wstring().c_str()))
+                                            return 1;
+                                        if (!writer.hasError() ||
+                                            writer.errorCode() !=
+                                                static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
+                                            return 2;
+                                        return 0;
+                                    });
+    }
+
     CstImpStreamVrml writer;
     bool written = false;
 };
@@ -529,19 +549,7 @@ TEST_F(SceneWrite, AFailedWriteReportsAndLeavesTheFormerFileAsItWas)
 {
     const fs::path target = path("scene.wrl");
     std::ofstream(target) << "former content\n";
-    for (int i = 0; i < 2000; ++i)
-        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
-    const int status =
-        inChildWithFileLimit(20'000,
-                             [&]
-                             {
-                                 if (writer.write(target.wstring().c_str()))
-                                     return 1;
-                                 if (!writer.hasError() ||
-                                     writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
-                                     return 2;
-                                 return 0;
-                             });
+    const int status = writeBeyondFileLimit(target, 20'000);
     EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
     EXPECT_EQ(readFile(target), "former content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
@@ -610,20 +618,8 @@ TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
 {
     const fs::path target = path("packed.wrl");
     std::ofstream(target) << "former content\n";
-    for (int i = 0; i < 2000; ++i)
-        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
     preferences().setCompression(LumoraPreferences::kGzipCompression);
-    const int status =
-        inChildWithFileLimit(1'000,
-                             [&]
-                             {
-                                 if (writer.write(target.wstring().c_str()))
-                                     return 1;
-                                 if (!writer.hasError() ||
-                                     writer.errorCode() != static_cast<DWORD>(ERROR_FILE_TOO_LARGE))
-                                     return 2;
-                                 return 0;
-                             });
+    const int status = writeBeyondFileLimit(target, 1'000);
     EXPECT_EQ(status, 0) << "1: reported success, 2: wrong error record";
     EXPECT_EQ(readFile(target), "former content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
