@@ -21,9 +21,10 @@ LumoraPreferences::LumoraPreferences()
       m_indentType(kIndentSpaces), m_compression(kNoCompression), m_indentSize(1),
       m_creaseAngle(std::numbers::pi / 3.0), m_transformationType(kTransformNone),
       m_scaleFactor(1.0), m_decimalPlaces(4), m_saveDefaultViewpoint(true),
-      m_saveStandardViewpoints(false), m_saveViewsAsViewpoints(false), m_groundColor(0x38CE31),
-      m_skyColor(0xD98362), m_defaultOptionsTab(0), m_entityNameFlags(7),
-      m_modelNameType(kModelNameFromDrawing), m_customModelName(L"MODEL")
+      m_saveStandardViewpoints(false), m_saveViewsAsViewpoints(false), m_exportLines(false),
+      m_exportFills(false), m_exportText(false), m_groundColor(0x38CE31), m_skyColor(0xD98362),
+      m_defaultOptionsTab(0), m_entityNameFlags(7), m_modelNameType(kModelNameFromDrawing),
+      m_customModelName(L"MODEL")
 {
 }
 
@@ -54,6 +55,9 @@ LumoraPreferences& LumoraPreferences::operator=(const LumoraPreferences& other)
     m_saveDefaultViewpoint = other.m_saveDefaultViewpoint;
     m_saveStandardViewpoints = other.m_saveStandardViewpoints;
     m_saveViewsAsViewpoints = other.m_saveViewsAsViewpoints;
+    m_exportLines = other.m_exportLines;
+    m_exportFills = other.m_exportFills;
+    m_exportText = other.m_exportText;
     m_groundColor = other.m_groundColor;
     m_skyColor = other.m_skyColor;
     m_defaultOptionsTab = other.m_defaultOptionsTab;
@@ -214,6 +218,9 @@ void LumoraPreferences::load()
     reader.readFlag(L"SaveDefaultViewpoint", m_saveDefaultViewpoint);
     reader.readFlag(L"SaveStandardViewpoints", m_saveStandardViewpoints);
     reader.readFlag(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints);
+    reader.readFlag(L"ExportLines", m_exportLines);
+    reader.readFlag(L"ExportFills", m_exportFills);
+    reader.readFlag(L"ExportText", m_exportText);
     reader.readNumber(L"DefaultOptionsTab", m_defaultOptionsTab);
 }
 
@@ -242,5 +249,8 @@ void LumoraPreferences::save()
     writer.writeNumber(L"SaveDefaultViewpoint", m_saveDefaultViewpoint ? 1 : 0);
     writer.writeNumber(L"SaveStandardViewpoints", m_saveStandardViewpoints ? 1 : 0);
     writer.writeNumber(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints ? 1 : 0);
+    writer.writeNumber(L"ExportLines", m_exportLines ? 1 : 0);
+    writer.writeNumber(L"ExportFills", m_exportFills ? 1 : 0);
+    writer.writeNumber(L"ExportText", m_exportText ? 1 : 0);
     writer.writeNumber(L"DefaultOptionsTab", static_cast<DWORD>(m_defaultOptionsTab));
 }

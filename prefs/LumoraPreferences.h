@@ -101,6 +101,14 @@ class LumoraPreferences : public AcRxService
     void setDecimalPlaces(int places) { m_decimalPlaces = places; }
     bool saveDefaultViewpoint() const { return m_saveDefaultViewpoint; }
     void setSaveDefaultViewpoint(bool save) { m_saveDefaultViewpoint = save; }
+    // The drawing's 2D content, each off unless asked for: lines and curves as wires, wide
+    // polylines and solid hatches as faces, texts as text nodes.
+    bool exportLines() const { return m_exportLines; }
+    void setExportLines(bool exportLines) { m_exportLines = exportLines; }
+    bool exportFills() const { return m_exportFills; }
+    void setExportFills(bool exportFills) { m_exportFills = exportFills; }
+    bool exportText() const { return m_exportText; }
+    void setExportText(bool exportText) { m_exportText = exportText; }
     // No setters: these two change only through their registry values.
     bool saveStandardViewpoints() const { return m_saveStandardViewpoints; }
     bool saveViewsAsViewpoints() const { return m_saveViewsAsViewpoints; }
@@ -149,6 +157,9 @@ class LumoraPreferences : public AcRxService
     bool m_saveDefaultViewpoint;
     bool m_saveStandardViewpoints;
     bool m_saveViewsAsViewpoints;
+    bool m_exportLines;
+    bool m_exportFills;
+    bool m_exportText;
     unsigned long m_groundColor;
     unsigned long m_skyColor;
     int m_defaultOptionsTab;

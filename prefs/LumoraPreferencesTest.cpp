@@ -139,6 +139,9 @@ const std::string kDefaultFile = kHead + kSettingsKeyLine +
                                  "\"SaveDefaultViewpoint\"=dword:00000001\n"
                                  "\"SaveStandardViewpoints\"=dword:00000000\n"
                                  "\"SaveViewsAsViewpoints\"=dword:00000000\n"
+                                 "\"ExportLines\"=dword:00000000\n"
+                                 "\"ExportFills\"=dword:00000000\n"
+                                 "\"ExportText\"=dword:00000000\n"
                                  "\"DefaultOptionsTab\"=dword:00000000\n";
 
 // Every test starts as a freshly loaded module with its own registry file.
@@ -190,7 +193,7 @@ TEST_F(Preferences, DefaultsStandWithoutKeyOrValues)
     }
 }
 
-TEST_F(Preferences, SavingCreatesTheKeyAndWritesAll21ValuesInOrder)
+TEST_F(Preferences, SavingCreatesTheKeyAndWritesEveryValueInOrder)
 {
     load();
     LumoraPreferences::unregisterService();
