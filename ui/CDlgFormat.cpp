@@ -1,9 +1,8 @@
 #include "ui/CDlgFormat.h"
 
-#include <cwctype>
-
 #include "base/CResString.h"
 #include "prefs/LumoraPreferences.h"
+#include "prefs/SettingsTable.h"
 
 namespace
 {
@@ -32,10 +31,6 @@ void fill(CComboBox& combo, int firstString, int selected)
     combo.SetCurSel(selected);
 }
 
-bool beginsWithDigit(const CString& text)
-{
-    return !text.empty() && std::iswdigit(text[0]);
-}
 } // namespace
 
 void CDlgFormat::DoDataExchange(CDataExchange* dx)
@@ -110,9 +105,10 @@ bool CDlgFormat::storePrefix(int id, void (*store)(const wchar_t*))
 {
     CString text;
     GetDlgItemText(id, text);
-    if (beginsWithDigit(text))
+    const SettingInfo& prefix = settingInfo(SettingKey::kEntityPrefix);
+    if (!settingAccepts(prefix, {0, text}))
     {
-        refuse(CResString::kPrefixDigitText, CResString::kPrefixDigitCaption);
+        refuse(prefix.messageString, CResString::kPrefixDigitCaption);
         moveFocusTo(id);
         return false;
     }
@@ -136,16 +132,19 @@ BOOL CDlgFormat::ExchangeData(BOOL saveAndValidate)
     flags |= m_handle ? LumoraPreferences::kEntityNameHandle : 0;
     flags |= m_layer ? LumoraPreferences::kEntityNameLayer : 0;
     flags |= m_block ? LumoraPreferences::kEntityNameBlock : 0;
-    if (flags == 0)
+    const SettingInfo& nameParts = settingInfo(SettingKey::kEntityNameFlags);
+    if (!settingAccepts(nameParts, {static_cast<double>(flags), L""}))
     {
-        refuse(CResString::kNamePartsText, CResString::kNamePartsCaption);
+        refuse(nameParts.messageString, CResString::kNamePartsCaption);
         return 0;
     }
     preferences().setEntityNameFlags(flags);
 
+    // Refused without a message, as this page always has: the box is beside its own label.
     BOOL translated = FALSE;
     const int indentSize = static_cast<int>(GetDlgItemInt(kIndentSize, &translated, TRUE));
-    if (!translated || indentSize < 0 || indentSize > 10)
+    if (!translated || !settingAccepts(settingInfo(SettingKey::kIndentSize),
+                                       {static_cast<double>(indentSize), L""}))
         return 0;
     preferences().setIndentSize(indentSize);
 
