@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/ModuleResources.h"
 #include "cli/LoadedModule.h"
@@ -14,7 +15,9 @@
 #include "host/ed/AcEdInput.h"
 #include "host/ui/MessageBoxW.h"
 #include "host/win/WideText.h"
+#include "prefs/LumoraPreferences.h"
 #include "ui/DialogCommands.h"
+#include "ui/DialogControlIds.h"
 
 namespace
 {
@@ -138,7 +141,7 @@ bool fillOptionsDialog(int tab, const std::vector<std::string>& answers, std::st
 int runOptionsCommand(int argc, const char* const* argv)
 {
     int tab = -1;
-    std::vector<std::string> answers;
+    std::vector<std::pair<std::string, std::string>> assignments;
     for (int i = 0; i < argc; ++i)
     {
         const std::string argument = argv[i];
@@ -162,7 +165,7 @@ int runOptionsCommand(int argc, const char* const* argv)
             const std::size_t equals = assignment.find('=');
             if (equals == std::string::npos || equals == 0)
                 return usage(kOptionsUsage, "--set takes ID=VALUE, not '" + assignment + "'");
-            answers.push_back(assignment.substr(0, equals) + " = " + assignment.substr(equals + 1));
+            assignments.push_back({assignment.substr(0, equals), assignment.substr(equals + 1)});
         }
         else
             return usage(kOptionsUsage, "unexpected argument '" + argument + "'");
@@ -173,6 +176,14 @@ int runOptionsCommand(int argc, const char* const* argv)
     {
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
         return 1;
+    }
+    // A control named as in the ids header is numbered for the page the answers go to.
+    const int page = tab >= 0 ? tab : LumoraPreferences::getInstance()->defaultOptionsTab();
+    std::vector<std::string> answers;
+    for (const auto& [control, value] : assignments)
+    {
+        const int id = optionsPageControlId(page, control);
+        answers.push_back((id != 0 ? std::to_string(id) : control) + " = " + value);
     }
     std::string refusal;
     if (fillOptionsDialog(tab, answers, refusal))

@@ -64,6 +64,11 @@ expect_setting("transformationType = 1")
 run_lumora(0 options --tab 0 --set 19035=2)
 expect_setting("transformationType = 2")
 run_lumora(0 options --tab 0 --set 19035=0)
+# Controls by the names of the ids header, numbered for the page chosen.
+run_lumora(0 options --tab 0 --set creaseAngle=30 --set exportText=1)
+expect_setting("creaseAngle = 30")
+expect_setting("exportText = true")
+run_lumora(0 options --tab 0 --set exportText=0)
 run_lumora(0 options --tab 1)
 
 # A silent refusal still says why the values were not taken.

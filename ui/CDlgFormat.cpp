@@ -3,21 +3,11 @@
 #include "base/CResString.h"
 #include "prefs/LumoraPreferences.h"
 #include "prefs/SettingsTable.h"
+#include "ui/DialogControlIds.h"
 
 namespace
 {
-constexpr int kEntityPrefix = 19005;
-constexpr int kLayerPrefix = 19007;
-constexpr int kClassName = 19029;
-constexpr int kHandle = 19030;
-constexpr int kLayer = 19031;
-constexpr int kBlock = 19032;
-constexpr int kIndentType = 19020;
-constexpr int kIndentSize = 19021;
-constexpr int kCompression = 19022;
-constexpr int kFromDrawing = 19037;
-constexpr int kCustom = 19038;
-constexpr int kCustomModelName = 19009;
+using namespace FormatPageIds;
 
 LumoraPreferences& preferences()
 {
@@ -36,14 +26,14 @@ void fill(CComboBox& combo, int firstString, int selected)
 void CDlgFormat::DoDataExchange(CDataExchange* dx)
 {
     CAcUiTabChildDialog::DoDataExchange(dx);
-    DDX_Check(dx, kClassName, m_className);
-    DDX_Check(dx, kHandle, m_handle);
-    DDX_Check(dx, kLayer, m_layer);
-    DDX_Check(dx, kBlock, m_block);
-    DDX_Radio(dx, kFromDrawing, m_modelNameType);
+    DDX_Check(dx, kNameClass, m_className);
+    DDX_Check(dx, kNameHandle, m_handle);
+    DDX_Check(dx, kNameLayer, m_layer);
+    DDX_Check(dx, kNameBlock, m_block);
+    DDX_Radio(dx, kModelFromDrawing, m_modelNameType);
     DDX_Control(dx, kCustomModelName, m_customModelName);
-    DDX_Control(dx, kFromDrawing, m_fromDrawing);
-    DDX_Control(dx, kCustom, m_custom);
+    DDX_Control(dx, kModelFromDrawing, m_fromDrawing);
+    DDX_Control(dx, kModelCustom, m_custom);
     DDX_Control(dx, kIndentType, m_indentType);
     DDX_Control(dx, kCompression, m_compression);
 }
@@ -76,9 +66,9 @@ BOOL CDlgFormat::OnCommand(WPARAM wParam, LPARAM lParam)
     const int code = HIWORD(wParam);
     if (id == kIndentType && code == CBN_SELCHANGE)
         return enableIndentSize(), TRUE;
-    if (id == kFromDrawing && code == BN_CLICKED)
+    if (id == kModelFromDrawing && code == BN_CLICKED)
         return m_customModelName.EnableWindow(FALSE), TRUE;
-    if (id == kCustom && code == BN_CLICKED)
+    if (id == kModelCustom && code == BN_CLICKED)
         return m_customModelName.EnableWindow(TRUE), TRUE;
     return CAcUiTabChildDialog::OnCommand(wParam, lParam);
 }

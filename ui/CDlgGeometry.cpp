@@ -4,20 +4,12 @@
 #include "host/ui/CMenu.h"
 #include "prefs/LumoraPreferences.h"
 #include "prefs/SettingsTable.h"
+#include "ui/DialogControlIds.h"
 #include "ui/DialogFunctions.h"
 
 namespace
 {
-constexpr int kCreaseAngle = 19023;
-constexpr int kCreaseSpin = 19025;
-constexpr int kScaleFactor = 19032;
-constexpr int kPresets = 19040;
-constexpr int kDecimalPlaces = 19033;
-constexpr int kFlipYZ = 19030;
-constexpr int kTransformation = 19035;
-constexpr int kExportLines = 19041;
-constexpr int kExportFills = 19042;
-constexpr int kExportText = 19043;
+using namespace GeometryPageIds;
 constexpr UINT kPresetMenu = 19010;
 
 struct Preset
@@ -47,7 +39,7 @@ void CDlgGeometry::DoDataExchange(CDataExchange* dx)
     CAcUiTabChildDialog::DoDataExchange(dx);
     DDX_Control(dx, kCreaseSpin, m_creaseSpin);
     DDX_Control(dx, kPresets, m_presets);
-    DDX_Radio(dx, kTransformation, m_transformation);
+    DDX_Radio(dx, kWorldCoordinates, m_transformation);
     DDX_Check(dx, kFlipYZ, m_flipYZ);
     DDX_Check(dx, kExportLines, m_exportLines);
     DDX_Check(dx, kExportFills, m_exportFills);
