@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "prefs/PreferencesTestEnvironment.h"
+#include "prefs/SettingsHelp.h"
 #include "prefs/SettingsTable.h"
 
 namespace
@@ -163,5 +164,19 @@ TEST(SettingsTable, CreaseAngleIsTypedInDegreesAndStoredInRadians)
     storeSetting(info, prefs(), {45, L""});
     EXPECT_DOUBLE_EQ(prefs().creaseAngle(), 45 * std::numbers::pi / 180);
     EXPECT_EQ(settingText(info, settingValue(info, prefs())), "45");
+}
+} // namespace
+
+namespace
+{
+// The help's table is written from this one: every setting has its row, markup escaped.
+TEST(SettingsTable, HelpHasARowPerSetting)
+{
+    const std::string html = settingsHelpTable();
+    for (const SettingInfo& info : settingsTable())
+        EXPECT_NE(html.find("<tr><td><code>" + std::string(info.name) + "</code></td>"),
+                  std::string::npos)
+            << info.name;
+    EXPECT_NE(html.find("<td>a number from 0 to 180 degrees</td>"), std::string::npos) << html;
 }
 } // namespace
