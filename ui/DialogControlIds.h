@@ -2,7 +2,7 @@
 #include <span>
 #include <string_view>
 
-// The control ids of the options dialog and its pages, by name: the templates
+// The control ids of the module's dialogs, by name: the templates
 // (res/dialogs/*.dlg, which name their controls with these constants), the dialog classes,
 // `lumora options` and the tests use them. Ids are per template: the same number is another
 // control on another page. The numbers never change, since stored scripts give them.
@@ -66,6 +66,34 @@ inline constexpr int kReuseMaterial = 19029;
 inline constexpr int kDefaultViewpoint = 19030;
 inline constexpr int kHyperlinks = 19008;
 } // namespace AdvancedPageIds
+
+namespace AboutDialogIds
+{
+inline constexpr int kTemplate = 19003;
+inline constexpr int kTitle = 19009;
+inline constexpr int kVersion = 19010;
+inline constexpr int kLink = 19008;
+} // namespace AboutDialogIds
+
+namespace MaterialDialogIds
+{
+inline constexpr int kTemplate = 19005;
+inline constexpr int kEmissiveSwatch = 19016;
+inline constexpr int kSpecularSwatch = 19015;
+inline constexpr int kAmbientEdit = 19014;
+inline constexpr int kAmbientSlider = 19011;
+inline constexpr int kShininessEdit = 19017;
+inline constexpr int kShininessSlider = 19013;
+inline constexpr int kTransparencyEdit = 19018;
+inline constexpr int kTransparencySlider = 19012;
+} // namespace MaterialDialogIds
+
+// The export file dialog's extension below the platform's save dialog.
+namespace FileOptionsIds
+{
+inline constexpr int kTemplate = 19008;
+inline constexpr int kOptionsButton = 19031;
+} // namespace FileOptionsIds
 
 // The named controls of the options dialog's page `tab` (0 Geometry, 1 Format, 2 Advanced);
 // empty for another tab.
