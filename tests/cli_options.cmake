@@ -149,6 +149,12 @@ file(READ ${WORK}/one.wrl scene)
 expect_in("${scene}" "10.0 5.0 0.0\n")
 expect_setting("decimalPlaces = 4")
 expect_setting("compression = 1")
+# Regression: the order of --option does not matter (a colour before the background was refused).
+run_lumora(0 export house.dxf -o sky.wrl -q --option skyColor=10,20,30
+  --option isBackgroundEnabled=true --option compression=0)
+file(READ ${WORK}/sky.wrl scene)
+expect_in("${scene}" "skyColor [ 0.0392 0.0784 0.1176,")
+expect_setting("isBackgroundEnabled = false")
 run_lumora(2 export house.dxf -o two.wrl --option decimalPlaces=17)
 expect_in("${err}" "Invalid precision. Allowed range is between 0-16.")
 if(EXISTS ${WORK}/two.wrl)
