@@ -38,9 +38,10 @@ void printHelp(std::FILE* out)
     for (const SettingInfo& info : settingsTable())
     {
         std::fprintf(out, "  %-23s %s\n", info.name, info.help);
+        // A setting that is not set by name says why instead of what it takes.
         const std::string takes = info.notSettable
-                                      ? std::string("not set here: ") + info.notSettable
-                                      : settingTakes(info);
+                                      ? std::string("not set by name: it ") + info.notSettable
+                                      : "takes " + settingTakes(info);
         std::fprintf(out, "  %-23s %s; default %s\n", "", takes.c_str(),
                      *info.defaultValue ? info.defaultValue : "empty");
     }

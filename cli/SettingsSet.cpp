@@ -34,7 +34,7 @@ std::string refusalOf(const SettingInfo& info)
         const CResourceScope resources;
         return wideToUtf8(g_resString.load(info.messageString));
     }
-    return settingTakes(info);
+    return std::string(info.name) + " takes " + settingTakes(info);
 }
 
 bool isBackgroundColor(const SettingInfo& info)

@@ -27,14 +27,6 @@ std::string cell(const std::string& text)
     return "<td>" + text + "</td>";
 }
 
-// What the setting takes, without the name the row begins with.
-std::string takesText(const SettingInfo& info)
-{
-    const std::string takes = settingTakes(info);
-    const std::string lead = std::string(info.name) + " takes ";
-    return takes.rfind(lead, 0) == 0 ? takes.substr(lead.size()) : takes;
-}
-
 std::string code(const std::string& text)
 {
     return "<code>" + escaped(text) + "</code>";
@@ -49,9 +41,9 @@ std::string settingsHelpTable()
     {
         const std::string stored = info.registryName ? code(wideToUtf8(info.registryName))
                                                      : std::string("this session only");
-        const std::string takes = info.notSettable
-                                      ? escaped(std::string("not set by name: ") + info.notSettable)
-                                      : escaped(takesText(info));
+        const std::string takes =
+            info.notSettable ? escaped(std::string("not set by name: it ") + info.notSettable)
+                             : escaped(settingTakes(info));
         const std::string byDefault = *info.defaultValue ? code(info.defaultValue) : "empty";
         html += "<tr>" + cell(code(info.name)) + cell(stored) + cell(escaped(info.help)) +
                 cell(takes) + cell(byDefault) + "</tr>\n";

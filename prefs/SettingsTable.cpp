@@ -474,30 +474,29 @@ std::string settingText(const SettingInfo& info, const SettingValue& value)
 
 std::string settingTakes(const SettingInfo& info)
 {
-    const std::string name = info.name;
     switch (info.kind)
     {
     case SettingKind::kText:
         return info.check == SettingCheck::kNoLeadingDigit
-                   ? name + " takes a text that does not begin with a digit"
-                   : name + " takes a text";
+                   ? "a text that does not begin with a digit"
+                   : "a text";
     case SettingKind::kSwitch:
-        return name + " takes true or false (or 1 or 0)";
+        return "true or false (or 1 or 0)";
     case SettingKind::kColor:
-        return name + " takes R,G,B, three whole numbers from 0 to 255, such as 98,131,217";
+        return "R,G,B, three whole numbers from 0 to 255, such as 98,131,217";
     case SettingKind::kChoice:
-        return name + " takes " + info.choices;
+        return info.choices;
     case SettingKind::kFlags:
-        return name + " takes the sum of " + info.choices + " (" + wholeText(info.minimum) +
-               " to " + wholeText(info.maximum) + ")";
+        return std::string("the sum of ") + info.choices + " (" + wholeText(info.minimum) + " to " +
+               wholeText(info.maximum) + ")";
     case SettingKind::kWhole:
-        return name + " takes a whole number from " + wholeText(info.minimum) + " to " +
+        return std::string("a whole number from ") + wholeText(info.minimum) + " to " +
                wholeText(info.maximum);
     case SettingKind::kDecimal:
         if (info.check == SettingCheck::kAboveTolerance)
-            return name + " takes a number greater than 0";
-        return name + " takes a number from " + wholeText(info.minimum) + " to " +
+            return "a number greater than 0";
+        return std::string("a number from ") + wholeText(info.minimum) + " to " +
                wholeText(info.maximum) + (*info.unit ? std::string(" ") + info.unit : "");
     }
-    return name;
+    return {};
 }

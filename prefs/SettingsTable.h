@@ -115,5 +115,5 @@ bool parseSettingText(const SettingInfo& info, std::string_view text, SettingVal
 std::string settingText(const SettingInfo& info, const SettingValue& value);
 
 // What the setting takes, for a refusal without a message of its own and for the help:
-// "indentType takes 0 no indentation, 1 spaces, 2 tabs".
+// "0 no indentation, 1 spaces, 2 tabs" for indentType.
 std::string settingTakes(const SettingInfo& info);
