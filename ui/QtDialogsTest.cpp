@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -97,8 +98,13 @@ TEST_F(QtDialogs, OptionsDialogPagesStoreWhatIsTyped)
     m_backend.onShown = [](QWidget& window)
     {
         photograph(window, "options-geometry");
+        // The 2D content boxes, clicked as a user clicks them.
+        QTest::mouseClick(control<QAbstractButton>(window, GeometryPageIds::kExportLines),
+                          Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(window, GeometryPageIds::kExportText),
+                          Qt::LeftButton);
         chooseTab(window, 1);
-        type(control<QLineEdit>(window, 19005), "Walls");
+        type(control<QLineEdit>(window, FormatPageIds::kEntityPrefix), "Walls");
         photograph(window, "options-format");
         chooseTab(window, 2);
         photograph(window, "options-advanced");
@@ -108,6 +114,11 @@ TEST_F(QtDialogs, OptionsDialogPagesStoreWhatIsTyped)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_STREQ(prefs().entityPrefix(), L"Walls");
     EXPECT_EQ(prefs().defaultOptionsTab(), 2);
+    EXPECT_TRUE(prefs().exportLines());
+    EXPECT_FALSE(prefs().exportFills());
+    EXPECT_TRUE(prefs().exportText());
+    prefs().setExportLines(false);
+    prefs().setExportText(false);
 }
 
 TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
@@ -123,7 +134,7 @@ TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
             box->accept();
             return;
         }
-        type(control<QLineEdit>(window, 19005), "3D");
+        type(control<QLineEdit>(window, FormatPageIds::kEntityPrefix), "3D");
         chooseTab(window, 0);
         EXPECT_EQ(control<QTabBar>(window, OptionsDialogIds::kTabs)->currentIndex(), 1);
         QTest::mouseClick(control<QPushButton>(window, IDCANCEL), Qt::LeftButton);
