@@ -1,5 +1,7 @@
 #include <cmath>
+#include <set>
 
+#include "host/ui/AfxResources.h"
 #include "host/ui/CMenu.h"
 #include "ui/CDlgOptions.h"
 #include "ui/DialogControlIds.h"
@@ -240,6 +242,26 @@ TEST_F(OptionsDialog, GeometryPageShowsDegreesAndStoresRadians)
     EXPECT_TRUE(shows(out, "19025                            updown  60 (0..180)")) << out;
     EXPECT_DOUBLE_EQ(prefs().creaseAngle(), 45 * kPi / 180);
     EXPECT_EQ(prefs().transformationType(), LumoraPreferences::kTransformExtents);
+}
+
+// The names `lumora options` takes are controls of their page's template, each once.
+TEST_F(OptionsDialog, NamedControlsAreOnTheirPages)
+{
+    const UINT pages[] = {GeometryPageIds::kTemplate, FormatPageIds::kTemplate,
+                          AdvancedPageIds::kTemplate};
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        const DialogTemplate* page = AfxFindDialogTemplate(pages[tab]);
+        ASSERT_NE(page, nullptr) << tab;
+        std::set<int> ids;
+        for (const NamedControl& control : optionsPageControls(tab))
+        {
+            EXPECT_NE(page->control(control.id), nullptr) << control.name;
+            EXPECT_TRUE(ids.insert(control.id).second) << control.name;
+            EXPECT_EQ(optionsPageControlId(tab, control.name), control.id);
+        }
+    }
+    EXPECT_EQ(optionsPageControlId(0, "entityPrefix"), 0);
 }
 
 // The drawing's 2D content: three check boxes of the Geometry page, read and stored by it.
