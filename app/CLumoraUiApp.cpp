@@ -7,6 +7,8 @@
 #include "base/ModuleFile.h"
 #include "base/ModuleResources.h"
 #include "capture/CstStreamVrml.h"
+#include "formats/CstImpStreamGltf.h"
+#include "formats/CstImpStreamX3dv.h"
 #include "host/ap/acrxLoadModule.h"
 #include "host/ed/acedDefun.h"
 #include "host/rx/AcRxDictionary.h"
@@ -73,12 +75,18 @@ void CLumoraUiApp::registerClasses()
         return;
     CstImpStreamVrml::rxInit();
     DorvanStreamVrml::rxInit();
+    CstImpStreamX3dv::rxInit();
+    CstImpStreamGltf::rxInit();
+    CstImpStreamGlb::rxInit();
     CstStreamVrml::rxInit();
 }
 
 void CLumoraUiApp::unregisterClasses()
 {
     CstStreamVrml::rxUninit();
+    CstImpStreamGlb::rxUninit();
+    CstImpStreamGltf::rxUninit();
+    CstImpStreamX3dv::rxUninit();
     DorvanStreamVrml::rxUninit();
     CstImpStreamVrml::rxUninit();
     // The same request as at initialisation: the sibling library stays loaded.

@@ -8,7 +8,7 @@ install(TARGETS LumoraUi EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTAL
 install(TARGETS Facetor EXPORT LumoraTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumora)
 
 # Public headers: everything a client of the exported classes may include, kept in source layout.
-foreach(folder host facetor base model prefs vrml capture export app)
+foreach(folder host facetor base model prefs vrml formats capture export app)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder})
     install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumora/${folder}
       FILES_MATCHING PATTERN "*.h" PATTERN "*Test*" EXCLUDE PATTERN "test" EXCLUDE)

@@ -2,7 +2,7 @@
 # name without the platform's "lib" prefix, as a module that the host loads by file name.
 # Each folder defines the OBJECT library lumora_<folder> and declares the folders below it that it
 # uses; the list is in that order, lowest first (the layers of the README).
-set(LUMORA_MODULE_FOLDERS base model prefs vrml capture export app ui)
+set(LUMORA_MODULE_FOLDERS base model prefs vrml formats capture export app ui)
 set(LUMORA_MODULE_PARTS)
 set(LUMORA_MODULE_INCLUDES)
 foreach(folder ${LUMORA_MODULE_FOLDERS})

@@ -38,13 +38,17 @@ struct ConversionReport
     bool scaleFactorIgnored = false;
     // What a stair writer did about the texture beside its file (kNotWritten for other writers).
     StairTexture stairTexture;
+    // The run-time class of the writer that wrote (or was to write) the file: "CstImpStreamVrml"
+    // for the capture stream's own (formats/ExportFormat.h names the others).
+    std::wstring writerClassName;
 };
 
 // Choices of an export beyond the settings.
 struct ConversionOptions
 {
     // A registered run-time class derived from "CstImpStreamVrml" whose factory makes the scene
-    // writer (for instance "DorvanStreamVrml"); null for the capture stream's own writer.
+    // writer (for instance "DorvanStreamVrml"); null for the writer of the file name's format
+    // (formats/ExportFormat.h: the capture stream's own for .wrl and every unknown extension).
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;

@@ -9,6 +9,7 @@
 #include "export/ConversionTally.h"
 #include "export/ExportTransforms.h"
 #include "export/ModelName.h"
+#include "formats/ExportFormat.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbHandle.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -101,9 +102,15 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     report = ConversionReport{};
 
     auto stream = std::make_unique<CstStreamVrml>(acdbCurDwg());
-    if (options.writerClassName != nullptr)
+    // Without a writer asked for, the file name's extension picks the format; a .wrl (or any
+    // other name) keeps the capture stream's own VRML writer.
+    const wchar_t* writerClassName = options.writerClassName;
+    if (writerClassName == nullptr && fileName != nullptr)
+        writerClassName = exportFormatInfo(exportFormatOfPath(fileName)).writerClass;
+    report.writerClassName = writerClassName != nullptr ? writerClassName : L"CstImpStreamVrml";
+    if (writerClassName != nullptr)
     {
-        CstImpStreamVrml* writer = createWriter(options.writerClassName);
+        CstImpStreamVrml* writer = createWriter(writerClassName);
         if (writer == nullptr)
         {
             report.writerClassMissing = true;
