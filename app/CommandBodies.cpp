@@ -9,12 +9,14 @@
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
 #include "export/LumoraUtils.h"
+#include "formats/ExportFormat.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedSSGet.h"
 #include "host/ed/acutPrintf.h"
 #include "host/ui/MessageBoxW.h"
+#include "host/win/WideText.h"
 #include "model/MaterialData.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/MaterialXData.h"
@@ -99,7 +101,14 @@ bool exportBody()
     const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
                                   : LumoraUtils::convertEntities(ids, chosen.c_str());
     if (exported)
+    {
+        // The batch export prints a summary of its own; on the command line the user is told
+        // which format the name chose.
+        if (options == nullptr)
+            acutPrintf(L"\nExported %s as %s.", chosen.c_str(),
+                       utf8ToWide(exportFormatInfo(exportFormatOfPath(chosen)).title).c_str());
         return true;
+    }
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

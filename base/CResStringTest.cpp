@@ -51,7 +51,8 @@ TEST(CResString, FilterIsInTheDialogForm)
     EXPECT_EQ(filter.substr(filter.size() - 2), L"||");
     const auto bars = std::count(filter.begin(), filter.end(), L'|');
     EXPECT_EQ((bars - 1) % 2, 0) << "pairs";
-    EXPECT_NE(filter.find(L"|*.wrl|"), std::wstring::npos);
+    for (const wchar_t* pattern : {L"|*.wrl|", L"|*.x3dv|", L"|*.x3d|", L"|*.glb|", L"|*.gltf|"})
+        EXPECT_NE(filter.find(pattern), std::wstring::npos) << "every format has its type";
 }
 
 TEST(CResString, ListEntriesAreDistinct)

@@ -2,15 +2,18 @@
 
 #include <string_view>
 
+#include "formats/ExportFormat.h"
 #include "host/db/AcDbHandle.h"
 #include "host/win/WideText.h"
 
 const char* const kExportUsage =
     "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--handle H]... [--layer PATTERN]...\n"
-    "                     [--model-name NAME] [--option NAME=VALUE]... [--scene stair] [--quiet]\n"
+    "                     [--model-name NAME] [--option NAME=VALUE]... [--scene stair]\n"
+    "                     [--format vrml|x3dv|x3d|glb|gltf] [--quiet]\n"
     "\n"
     "Exports the entities of the drawing's current space to a VRML 2.0 file, with the settings\n"
-    "stored for the current user.\n"
+    "stored for the current user. The output's extension picks another format: .x3dv X3D\n"
+    "classic, .x3d X3D XML, .glb binary glTF 2.0, .gltf glTF 2.0 with its .bin beside it.\n"
     "\n"
     "  -o, --output OUT.wrl  the file to write (default: the drawing's name with .wrl, in the\n"
     "                        folder of the last export or else the drawing's folder)\n"
@@ -20,7 +23,8 @@ const char* const kExportUsage =
     "  --model-name NAME     name the model NAME for this export\n"
     "  --option NAME=VALUE   use VALUE for the setting NAME in this export only, checked as\n"
     "                        'lumora settings set NAME VALUE' checks it; repeatable\n"
-    "  --scene stair         lay the file out as a stair presentation\n"
+    "  --scene stair         lay the file out as a stair presentation (VRML only)\n"
+    "  --format NAME         write this format whatever the output's extension\n"
     "  -q, --quiet           no progress meter and no summary\n"
     "\n"
     "Exit status: 0 exported, 1 the export failed, 2 usage error or unreadable drawing.\n";
@@ -70,6 +74,8 @@ class ArgumentParser
             return option(argument, arguments);
         else if (argument == "--scene")
             return scene(argument, arguments);
+        else if (argument == "--format")
+            return format(argument, arguments);
         else if (!argument.empty() && argument[0] == '-' && argument != "-")
             return fail("unknown option", argument);
         else if (!arguments.drawing.empty())
@@ -142,6 +148,17 @@ class ArgumentParser
         if (text != L"stair")
             return fail("unknown scene (only 'stair' is known):", m_argv[m_index]);
         arguments.stairScene = true;
+        return true;
+    }
+
+    bool format(std::string_view option, ExportArguments& arguments)
+    {
+        if (m_index + 1 >= m_argc)
+            return fail("missing value after", option);
+        const std::string_view name = m_argv[++m_index];
+        arguments.format = exportFormatNamed(name);
+        if (!arguments.format)
+            return fail("unknown format (" + exportFormatNames() + " are known):", name);
         return true;
     }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/ExportFormat.h"
+
 // The command line of `lumora export`, as given (texts converted from UTF-8).
 struct ExportArguments
 {
@@ -17,6 +19,8 @@ struct ExportArguments
     // Settings for this export only, by name, in the order given (--option NAME=VALUE).
     std::vector<std::pair<std::string, std::string>> options;
     bool stairScene = false;
+    // --format: the writer of this format whatever the output's extension.
+    std::optional<ExportFormat> format;
     bool quiet = false;
     bool help = false;
 };

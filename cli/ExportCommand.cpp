@@ -82,9 +82,27 @@ std::wstring chooseTarget(const ExportArguments& arguments)
 {
     if (!arguments.output.empty())
         return arguments.output;
-    const std::wstring target = defaultExportPath();
+    std::wstring target = defaultExportPath();
     LumoraPreferences::getInstance()->setLastDir(exportFolderOf(target).c_str());
+    // The default name ends in .wrl; a format asked for gets its own extension.
+    if (arguments.format && *arguments.format != ExportFormat::kVrml)
+    {
+        std::filesystem::path path = widePath(target);
+        path.replace_extension(exportFormatInfo(*arguments.format).extension);
+        target = pathWide(path);
+    }
     return target;
+}
+
+// The writer class for the arguments: the stair writer, the format asked for, or null (the
+// output's extension picks).
+const wchar_t* writerClassFor(const ExportArguments& arguments)
+{
+    if (arguments.stairScene)
+        return kStairWriterClass;
+    if (arguments.format)
+        return exportFormatInfo(*arguments.format).explicitClass;
+    return nullptr;
 }
 
 void printProblems(const ConversionReport& report)
@@ -121,7 +139,8 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     if (!exported)
     {
         if (report.writerClassMissing)
-            return failure("the stair scene writer could not be created");
+            return failure("the scene writer " + wideToUtf8(report.writerClassName) +
+                           " could not be created");
         if (report.entitiesStreamed == 0)
             return failure("nothing to export: no selected object is an entity");
         if (report.meshes == 0)
@@ -172,6 +191,10 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     if (arguments.stairScene && !acrxClassDictionary()->has(kStairWriterClass))
         return failure(
             "the stair scene writer (run-time class DorvanStreamVrml) is not registered");
+    if (arguments.stairScene && ((arguments.format && *arguments.format != ExportFormat::kVrml) ||
+                                 (!arguments.format && !arguments.output.empty() &&
+                                  exportFormatOfPath(arguments.output) != ExportFormat::kVrml)))
+        return usageError("--scene stair writes VRML only");
     LumoraPreferences* settings = LumoraPreferences::getInstance();
     if (arguments.modelName)
     {
@@ -188,8 +211,8 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         return exportFailure(target, checked.text());
 
     ConversionReport report;
-    const ConversionOptions options{
-        .writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report};
+    const ConversionOptions options{.writerClassName = writerClassFor(arguments),
+                                    .report = &report};
     const auto started = std::chrono::steady_clock::now();
     const bool exported = runModuleExport(target, ids, options);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;

@@ -1,5 +1,7 @@
 #include "cli/ExportSummary.h"
 
+#include "formats/ExportFormat.h"
+
 #include <charconv>
 
 #include "host/win/QuotedText.h"
@@ -72,8 +74,9 @@ std::string exportSummaryLine(const ConversionReport& report, std::uintmax_t fil
     return "exported " + counted(report.entitiesWithFaces, "entity", "entities") + ": " +
            counted(report.shapes, "shape", "shapes") + ", " +
            counted(report.points, "point", "points") + ", " +
-           counted(report.faces, "face", "faces") + "; " + sizeText(fileBytes) + " in " +
-           fixed(seconds, 2) + " s" + withoutFacesText(report) + textureText(report);
+           counted(report.faces, "face", "faces") + "; " + sizeText(fileBytes) + " of " +
+           exportFormatOfWriter(report.writerClassName).title + " in " + fixed(seconds, 2) + " s" +
+           withoutFacesText(report) + textureText(report);
 }
 
 std::string writeFailureReason(DWORD systemErrorCode)

@@ -6,9 +6,9 @@
 #include "host/win/WinTypes.h"
 
 // The last line `lumora export` prints (without "lumora: " and line break): what was exported,
-// the file's size and the time taken, and the selected entities that gave no face, by class:
-// "exported 2 entities: 3 shapes, 12 points, 6 faces; 1.2 KiB in 0.05 s; 1 selected entity
-// without faces: 1 AcDbLine". Numbers are written without the locale.
+// the file's size and format and the time taken, and the selected entities that gave no face, by
+// class: "exported 2 entities: 3 shapes, 12 points, 6 faces; 1.2 KiB of VRML 2.0 in 0.05 s; 1
+// selected entity without faces: 1 AcDbLine". Numbers are written without the locale.
 std::string exportSummaryLine(const ConversionReport& report, std::uintmax_t fileBytes,
                               double seconds);
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTimer>
 
@@ -99,7 +100,18 @@ class ExtendedFileDialog : public QFileDialog
         if (!dialog.m_ofn.lpstrFile.empty())
             selectFile(qtText(dialog.m_ofn.lpstrFile));
         if (!dialog.m_ofn.lpstrDefExt.empty())
+        {
             setDefaultSuffix(qtText(dialog.m_ofn.lpstrDefExt));
+            // As on the platform, a name without extension takes the chosen type's.
+            connect(this, &QFileDialog::filterSelected, this,
+                    [this](const QString& filter)
+                    {
+                        static const QRegularExpression kPattern(R"(\*\.(\w+))");
+                        const QRegularExpressionMatch match = kPattern.match(filter);
+                        if (match.hasMatch())
+                            setDefaultSuffix(match.captured(1));
+                    });
+        }
         // Room below the standard buttons for the extension's controls.
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         {
