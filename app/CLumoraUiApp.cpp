@@ -8,6 +8,7 @@
 #include "base/ModuleResources.h"
 #include "capture/CstStreamVrml.h"
 #include "formats/CstImpStreamGltf.h"
+#include "formats/CstImpStreamX3d.h"
 #include "formats/CstImpStreamX3dv.h"
 #include "host/ap/acrxLoadModule.h"
 #include "host/ed/acedDefun.h"
@@ -76,6 +77,7 @@ void CLumoraUiApp::registerClasses()
     CstImpStreamVrml::rxInit();
     DorvanStreamVrml::rxInit();
     CstImpStreamX3dv::rxInit();
+    CstImpStreamX3d::rxInit();
     CstImpStreamGltf::rxInit();
     CstImpStreamGlb::rxInit();
     CstStreamVrml::rxInit();
@@ -86,6 +88,7 @@ void CLumoraUiApp::unregisterClasses()
     CstStreamVrml::rxUninit();
     CstImpStreamGlb::rxUninit();
     CstImpStreamGltf::rxUninit();
+    CstImpStreamX3d::rxUninit();
     CstImpStreamX3dv::rxUninit();
     DorvanStreamVrml::rxUninit();
     CstImpStreamVrml::rxUninit();

@@ -105,8 +105,13 @@ bool exportBody()
         // The batch export prints a summary of its own; on the command line the user is told
         // which format the name chose.
         if (options == nullptr)
-            acutPrintf(L"\nExported %s as %s.", chosen.c_str(),
-                       utf8ToWide(exportFormatInfo(exportFormatOfPath(chosen)).title).c_str());
+        {
+            const ExportFormat format = exportFormatOfPath(chosen);
+            const std::wstring written =
+                writtenFileName(chosen, format, LumoraPreferences::getInstance()->compression());
+            acutPrintf(L"\nExported %s as %s.", written.c_str(),
+                       utf8ToWide(exportFormatInfo(format).title).c_str());
+        }
         return true;
     }
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),

@@ -219,7 +219,9 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     // A file named with -o is not the user's choice of folder for the next export.
     if (!arguments.output.empty())
         settings->setLastDir(lastDir.c_str());
-    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
+    const std::wstring written = writtenFileName(
+        target, exportFormatOfWriter(report.writerClassName).format, settings->compression());
+    return conversionOutcome(exported, report, written, elapsed.count(), arguments.quiet);
 }
 
 int exportDrawing(const ExportArguments& arguments)

@@ -1,6 +1,8 @@
 #include "formats/CstImpStreamX3dv.h"
 
+#include "formats/ExportFormat.h"
 #include "formats/WriterClass.h"
+#include "prefs/LumoraPreferences.h"
 #include "vrml/SceneTime.h"
 #include "vrml/SceneVersion.h"
 
@@ -32,6 +34,15 @@ AcRxClass* CstImpStreamX3dv::isA() const
     return desc();
 }
 CstImpStreamX3dv::~CstImpStreamX3dv() = default;
+
+bool CstImpStreamX3dv::write(const wchar_t* fileName)
+{
+    if (fileName == nullptr)
+        return false;
+    const std::wstring target = writtenFileName(fileName, ExportFormat::kX3dClassic,
+                                                LumoraPreferences::getInstance()->compression());
+    return CstImpStreamVrml::write(target.c_str());
+}
 
 void CstImpStreamX3dv::writeHeader()
 {

@@ -75,6 +75,15 @@ const ExportFormatInfo& exportFormatOfWriter(std::wstring_view writerClass)
     return kFormats[0];
 }
 
+std::wstring writtenFileName(std::wstring_view path, ExportFormat format, int compression)
+{
+    const bool x3d = format == ExportFormat::kX3dClassic || format == ExportFormat::kX3dXml;
+    if (x3d && compression != 0 &&
+        (endsWithFolded(path, L".x3dv") || endsWithFolded(path, L".x3d")))
+        return std::wstring(path) + L"z";
+    return std::wstring(path);
+}
+
 std::string exportFormatNames()
 {
     std::string names;

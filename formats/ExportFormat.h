@@ -36,5 +36,9 @@ ExportFormat exportFormatOfPath(std::wstring_view path);
 // The format a writer class writes: VRML for the VRML writers (the capture stream's own, the
 // stair writer) and every class the table does not name.
 const ExportFormatInfo& exportFormatOfWriter(std::wstring_view writerClass);
+// The name a file of `format` is written under: X3D compressed (the setting compression not 0)
+// takes the encoding's compressed extension, .x3dvz or .x3dz, in place of .x3dv or .x3d; every
+// other name stays as it is (a compressed VRML file keeps its .wrl).
+std::wstring writtenFileName(std::wstring_view path, ExportFormat format, int compression);
 // The names --format takes, "vrml|x3dv|x3d|glb|gltf".
 std::string exportFormatNames();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every corpus drawing in every format: the glTF files pass the Khronos glTF Validator without
 an error and hold as many triangles as the VRML export's faces make (n-2 per face of n corners);
-the X3D files load in Castle (tovrmlx3d) without a warning.
+the X3D files load in Castle (tovrmlx3d) without a warning, the XML ones well-formed.
 
   corpus_formats.py LUMORA GLTF_CHECK_FOLDER CASTLE_CHECK CORPUS WORK
 
@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import sys
+from xml.etree import ElementTree
 
 
 def missing(what):
@@ -67,7 +68,7 @@ def main():
         stem = re.sub(r"[^A-Za-z0-9_-]", "_", drawing.stem)
         wrl = work / f"{stem}.wrl"
         first = export(lumora, drawing, wrl, env)
-        for extension in (".glb", ".gltf", ".x3dv"):
+        for extension in (".glb", ".gltf", ".x3dv", ".x3d"):
             target = work / f"{stem}{extension}"
             done = export(lumora, drawing, target, env)
             if done.returncode != first.returncode:
@@ -92,6 +93,11 @@ def main():
                     failures.append(f"{target.name}: {report.get('errors')} errors, {got} "
                                     f"triangles for {want}: {report.get('messages')}")
             elif target.exists():
+                if extension == ".x3d":
+                    try:
+                        ElementTree.parse(target)
+                    except ElementTree.ParseError as error:
+                        failures.append(f"{target.name}: no well-formed XML: {error}")
                 run = subprocess.run([castle, str(target)], capture_output=True, text=True,
                                      timeout=600)
                 if run.returncode != 0:
