@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "formats/GltfDocument.h"
 #include "formats/TriangleGeometry.h"
 #include "formats/WriterClass.h"
 #include "host/win/FileReplacement.h"
@@ -28,7 +29,6 @@ constexpr int kFloat = 5126;
 constexpr int kUnsignedInt = 5125;
 constexpr int kArrayBuffer = 34962;
 constexpr int kElementArrayBuffer = 34963;
-constexpr int kTriangles = 4;
 // VRML's Viewpoint fieldOfView, which glTF takes as the vertical one.
 constexpr double kFieldOfView = 0.785398;
 // The drawing's Z up turned onto the format's Y: a quarter turn about X, backwards.
@@ -102,6 +102,58 @@ template <typename T> void appendBytes(std::string& to, const std::vector<T>& va
     if (!values.empty())
         std::memcpy(to.data() + at, values.data(), values.size() * sizeof(T));
 }
+
+// The vertices of one layer's shapes as they are collected: positions and normals apart (each
+// becomes one accessor), each shape's indices moved to count in them.
+class LayerVertices
+{
+  public:
+    void clear()
+    {
+        m_positions.clear();
+        m_normals.clear();
+        m_count = 0;
+    }
+    void add(const TriangleGeometry& geometry, std::string& indexBytes)
+    {
+        const auto base = static_cast<std::uint32_t>(m_count);
+        appendBytes(m_positions, geometry.positions);
+        appendBytes(m_normals, geometry.normals);
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            m_minimum[k] =
+                m_count == 0 ? geometry.minimum[k] : std::min(m_minimum[k], geometry.minimum[k]);
+            m_maximum[k] =
+                m_count == 0 ? geometry.maximum[k] : std::max(m_maximum[k], geometry.maximum[k]);
+        }
+        m_count += geometry.positions.size() / 3;
+        const std::size_t at = indexBytes.size();
+        indexBytes.resize(at + geometry.indices.size() * sizeof(std::uint32_t));
+        auto* out = reinterpret_cast<std::uint32_t*>(indexBytes.data() + at);
+        for (const std::uint32_t index : geometry.indices)
+            *out++ = base + index;
+    }
+    void addPlaceholder()
+    {
+        const std::vector<float> origin{0.0f, 0.0f, 0.0f}, up{0.0f, 0.0f, 1.0f};
+        appendBytes(m_positions, origin);
+        appendBytes(m_normals, up);
+        m_minimum[0] = m_minimum[1] = m_minimum[2] = 0.0f;
+        m_maximum[0] = m_maximum[1] = m_maximum[2] = 0.0f;
+        m_count = 1;
+    }
+    std::size_t count() const { return m_count; }
+    Json minimum() const { return Json::array({m_minimum[0], m_minimum[1], m_minimum[2]}); }
+    Json maximum() const { return Json::array({m_maximum[0], m_maximum[1], m_maximum[2]}); }
+    const std::string& positionBytes() const { return m_positions; }
+    const std::string& normalBytes() const { return m_normals; }
+
+  private:
+    std::string m_positions, m_normals;
+    std::size_t m_count = 0;
+    float m_minimum[3] = {0, 0, 0};
+    float m_maximum[3] = {0, 0, 0};
+};
 
 // The .bin's name as a relative URI: its bytes outside the unreserved set percent-encoded.
 std::string relativeUri(const std::string& name)
@@ -243,209 +295,196 @@ bool CstImpStreamGltf::writeDocument(const std::wstring& fileName)
 {
     std::filesystem::path binaryPath = widePath(fileName);
     binaryPath.replace_extension(".bin");
-    const Document document = makeDocument(pathWide(binaryPath.filename()));
+    Document document;
+    makeDocument(pathWide(binaryPath.filename()), document);
     // The buffer first: the JSON names it, and is never left naming a missing or older one.
-    if (!document.binary.empty() && !replaceFile(pathWide(binaryPath), document.binary))
+    if (!replaceFile(pathWide(binaryPath), document.binary()))
         return false;
     return replaceFile(fileName, document.json);
 }
 
 bool CstImpStreamGlb::writeDocument(const std::wstring& fileName)
 {
-    const Document document = makeDocument(L"");
-    return replaceFile(fileName, glbFile(document.json, document.binary));
+    Document document;
+    makeDocument(L"", document);
+    std::deque<std::string> storage;
+    return replaceFile(fileName, glbPieces(document.json, document.binary(), storage));
 }
 
-bool CstImpStreamGltf::replaceFile(const std::wstring& fileName, const std::string& bytes)
+bool CstImpStreamGltf::replaceFile(const std::wstring& fileName,
+                                   const std::vector<std::string_view>& pieces)
 {
     FileReplacement replacement;
-    if (replacement.replace(widePath(fileName).string(), bytes))
+    bool written = replacement.begin(widePath(fileName).string());
+    for (std::size_t i = 0; written && i < pieces.size(); ++i)
+        written = replacement.write(pieces[i]);
+    if (written && replacement.commit())
         return true;
     recordError(replacement.systemErrorCode());
+    replacement.abandon();
     return false;
 }
 
-CstImpStreamGltf::Document CstImpStreamGltf::makeDocument(const std::wstring& bufferUri)
+void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& written)
 {
     const SceneContent scene = sceneContent(*this, collectViews());
     const AcGePoint3d centre = modelCentre(scene);
 
-    Json nodes = Json::array();
-    Json meshes = Json::array();
-    Json accessors = Json::array();
-    Json materials = Json::array();
-    std::map<int, int> materialOf; // table index -> glTF material
-    std::string vertexBytes, indexBytes;
+    GltfDocument& document = written.elements;
+    std::map<int, std::size_t> materialOf; // table index -> glTF material
+    std::string& vertexBytes = written.vertexBytes;
+    std::string& indexBytes = written.indexBytes;
     TriangleGeometry geometry;
 
-    auto addAccessor = [&accessors](int view, std::size_t offset, std::size_t count, int component,
-                                    const char* type) -> std::size_t
-    {
-        accessors.push_back({{"bufferView", view},
-                             {"byteOffset", offset},
-                             {"componentType", component},
-                             {"count", count},
-                             {"type", type}});
-        return accessors.size() - 1;
-    };
+    // One value per kind of element, its fields changed for each element.
+    Json vertexAccessor = {{"bufferView", 0},
+                           {"byteOffset", 0},
+                           {"componentType", kFloat},
+                           {"count", 0},
+                           {"type", "VEC3"}};
+    Json indexAccessor = {{"bufferView", 1},
+                          {"byteOffset", 0},
+                          {"componentType", kUnsignedInt},
+                          {"count", 0},
+                          {"type", "SCALAR"}};
+    // Triangles are the primitives' default mode.
+    Json primitive = {
+        {"attributes", {{"POSITION", 0}, {"NORMAL", 0}}}, {"indices", 0}, {"material", 0}};
+    Json mesh = {{"primitives", Json::array()}};
+    Json& primitives = mesh["primitives"];
+    std::vector<std::vector<const CPolygon*>> byMaterial;
+    // The vertices of a layer's shapes, one position and one normal accessor per layer (the
+    // accessors' first part, two per layer in layer order); each shape's indices count in them.
+    LayerVertices layerVertices;
+    const std::size_t indexAccessorBase = 2 * scene.layers.size();
 
-    nodes.push_back(Json::object()); // the root, filled below
     Json rootChildren = Json::array();
-    for (const SceneContent::Layer& layer : scene.layers)
+    for (std::size_t layerIndex = 0; layerIndex < scene.layers.size(); ++layerIndex)
     {
+        const SceneContent::Layer& layer = scene.layers[layerIndex];
+        layerVertices.clear();
+        primitive["attributes"]["POSITION"] = 2 * layerIndex;
+        primitive["attributes"]["NORMAL"] = 2 * layerIndex + 1;
         Json layerChildren = Json::array();
-        const std::size_t layerNode = nodes.size();
-        nodes.push_back({{"name", utf8(layer.name)}});
         for (const SceneContent::Entity& entity : layer.entities)
         {
-            const CMesh& mesh = *entity.mesh;
-            Json primitives = Json::array();
-            std::vector<std::vector<const CPolygon*>> byMaterial(
-                static_cast<std::size_t>(mesh.materials.length()));
-            for (const CPolygon* face : mesh.polygons)
-                for (int m = 0; m < mesh.materials.length(); ++m)
-                    if (mesh.materials[m] == face->materialIndex)
+            const CMesh& entityMesh = *entity.mesh;
+            const int materialCount = entityMesh.materials.length();
+            byMaterial.resize(static_cast<std::size_t>(materialCount));
+            for (auto& faces : byMaterial)
+                faces.clear();
+            for (const CPolygon* face : entityMesh.polygons)
+                for (int m = 0; m < materialCount; ++m)
+                    if (entityMesh.materials[m] == face->materialIndex)
                     {
                         byMaterial[static_cast<std::size_t>(m)].push_back(face);
                         break;
                     }
-            for (int m = 0; m < mesh.materials.length(); ++m)
+            primitives.clear();
+            for (int m = 0; m < materialCount; ++m)
             {
-                geometry.build(mesh, byMaterial[static_cast<std::size_t>(m)], scene.creaseAngle,
-                               centre);
+                geometry.build(entityMesh, byMaterial[static_cast<std::size_t>(m)],
+                               scene.creaseAngle, centre);
                 if (geometry.indices.empty())
                     continue;
-                const int tableIndex = mesh.materials[m];
-                auto [known, added] = materialOf.emplace(tableIndex, materials.size());
-                if (added)
-                    materials.push_back(gltfMaterial(sceneMaterial(tableIndex), tableIndex));
-                const std::size_t vertices = geometry.positions.size() / 3;
-                const std::size_t position =
-                    addAccessor(0, vertexBytes.size(), vertices, kFloat, "VEC3");
-                accessors[position]["min"] = geometry.minimum;
-                accessors[position]["max"] = geometry.maximum;
-                appendBytes(vertexBytes, geometry.positions);
-                const std::size_t normal =
-                    addAccessor(0, vertexBytes.size(), vertices, kFloat, "VEC3");
-                appendBytes(vertexBytes, geometry.normals);
-                const std::size_t index = addAccessor(1, indexBytes.size(), geometry.indices.size(),
-                                                      kUnsignedInt, "SCALAR");
-                appendBytes(indexBytes, geometry.indices);
+                const int tableIndex = entityMesh.materials[m];
+                auto known = materialOf.find(tableIndex);
+                if (known == materialOf.end())
+                    known = materialOf
+                                .emplace(tableIndex,
+                                         document.add(
+                                             GltfDocument::kMaterials,
+                                             gltfMaterial(sceneMaterial(tableIndex), tableIndex)))
+                                .first;
+                indexAccessor["byteOffset"] = indexBytes.size();
+                indexAccessor["count"] = geometry.indices.size();
+                layerVertices.add(geometry, indexBytes);
                 m_triangles += geometry.indices.size() / 3;
-                primitives.push_back({{"attributes", {{"POSITION", position}, {"NORMAL", normal}}},
-                                      {"indices", index},
-                                      {"material", known->second},
-                                      {"mode", kTriangles}});
+                primitive["indices"] =
+                    indexAccessorBase + document.add(GltfDocument::kIndexAccessors, indexAccessor);
+                primitive["material"] = known->second;
+                primitives.push_back(primitive);
             }
             Json node = {{"name", utf8(entity.name)}};
             if (!primitives.empty())
-            {
-                node["mesh"] = meshes.size();
-                meshes.push_back({{"name", utf8(entity.name)}, {"primitives", primitives}});
-            }
+                node["mesh"] = document.add(GltfDocument::kMeshes, mesh);
             if (entity.anchor != nullptr)
                 node["extras"] = {{"url", utf8(entity.anchor->url)},
                                   {"description", utf8(entity.anchor->description)}};
-            layerChildren.push_back(nodes.size());
-            nodes.push_back(std::move(node));
+            layerChildren.push_back(document.add(GltfDocument::kNodes, node));
         }
+        // A layer without triangles still has its two accessors (one point at its centre), so
+        // that the numbering holds.
+        if (layerVertices.count() == 0)
+            layerVertices.addPlaceholder();
+        vertexAccessor["count"] = layerVertices.count();
+        vertexAccessor["byteOffset"] = vertexBytes.size();
+        vertexAccessor["min"] = layerVertices.minimum();
+        vertexAccessor["max"] = layerVertices.maximum();
+        document.add(GltfDocument::kVertexAccessors, vertexAccessor);
+        vertexAccessor.erase("min");
+        vertexAccessor.erase("max");
+        vertexAccessor["byteOffset"] = vertexBytes.size() + layerVertices.positionBytes().size();
+        document.add(GltfDocument::kVertexAccessors, vertexAccessor);
+        vertexBytes += layerVertices.positionBytes();
+        vertexBytes += layerVertices.normalBytes();
+
+        Json layerNode = {{"name", utf8(layer.name)}};
         if (!layerChildren.empty())
-            nodes[layerNode]["children"] = std::move(layerChildren);
-        rootChildren.push_back(layerNode);
+            layerNode["children"] = std::move(layerChildren);
+        rootChildren.push_back(document.add(GltfDocument::kNodes, layerNode));
     }
 
     // Cameras stand in the drawing's frame under the root, relative to its centre like the
     // geometry; a camera of glTF looks down its -Z with +Y up, as a VRML viewpoint does.
-    Json cameras = Json::array();
     for (const SceneContent::View& view : scene.views)
     {
         const AcGePoint3d p = view.camera.position();
+        const std::size_t camera = document.add(
+            GltfDocument::kCameras, {{"name", utf8(view.name)},
+                                     {"type", "perspective"},
+                                     {"perspective", {{"yfov", kFieldOfView}, {"znear", 0.01}}}});
         Json node = {{"name", utf8(view.name)},
-                     {"camera", cameras.size()},
+                     {"camera", camera},
                      {"translation", {p.x - centre.x, p.y - centre.y, p.z - centre.z}},
                      {"rotation", rotationOf(view.camera.orientation())}};
         if (!view.description.empty())
             node["extras"] = {{"description", utf8(view.description)}};
-        cameras.push_back({{"name", utf8(view.name)},
-                           {"type", "perspective"},
-                           {"perspective", {{"yfov", kFieldOfView}, {"znear", 0.01}}}});
-        rootChildren.push_back(nodes.size());
-        nodes.push_back(std::move(node));
+        rootChildren.push_back(document.add(GltfDocument::kNodes, node));
     }
 
-    Json& root = nodes[0];
-    root["name"] = utf8(scene.modelName);
-    root["rotation"] = {-kHalfRoot, 0.0, 0.0, kHalfRoot};
     // The turn maps the drawing's (x, y, z) to (x, z, -y); the centre moves with it.
-    root["translation"] = {centre.x, centre.z, -centre.y};
+    Json root = {{"name", utf8(scene.modelName)},
+                 {"rotation", {-kHalfRoot, 0.0, 0.0, kHalfRoot}},
+                 {"translation", {centre.x, centre.z, -centre.y}}};
     if (!rootChildren.empty())
         root["children"] = std::move(rootChildren);
+    const std::size_t rootNode = document.add(GltfDocument::kNodes, root);
 
-    Json sceneRecord = {{"name", utf8(scene.modelName)}, {"nodes", {0}}};
+    Json sceneRecord = {{"name", utf8(scene.modelName)}, {"nodes", {rootNode}}};
     if (scene.hasBackground)
         sceneRecord["extras"] = {{"skyColor", colour(scene.skyColor)},
                                  {"groundColor", colour(scene.groundColor)}};
-
-    Json document = {{"asset", {{"version", "2.0"}, {"generator", "Lumora"}}},
-                     {"scene", 0},
-                     {"scenes", {sceneRecord}},
-                     {"nodes", std::move(nodes)}};
-    if (!meshes.empty())
+    Json members = {{"asset", {{"version", "2.0"}, {"generator", "Lumora"}}},
+                    {"scene", 0},
+                    {"scenes", {sceneRecord}}};
+    if (document.count(GltfDocument::kVertexAccessors) > 0)
     {
         const std::size_t vertexLength = vertexBytes.size();
         Json buffer = {{"byteLength", vertexLength + indexBytes.size()}};
         if (!bufferUri.empty())
             buffer["uri"] = relativeUri(wideToUtf8(bufferUri));
-        document["buffers"] = {buffer};
-        document["bufferViews"] = {{{"buffer", 0},
-                                    {"byteOffset", 0},
-                                    {"byteLength", vertexLength},
-                                    {"byteStride", 12},
-                                    {"target", kArrayBuffer}},
-                                   {{"buffer", 0},
-                                    {"byteOffset", vertexLength},
-                                    {"byteLength", indexBytes.size()},
-                                    {"target", kElementArrayBuffer}}};
-        document["accessors"] = std::move(accessors);
-        document["meshes"] = std::move(meshes);
-        document["materials"] = std::move(materials);
+        members["buffers"] = {buffer};
+        members["bufferViews"] = {{{"buffer", 0},
+                                   {"byteOffset", 0},
+                                   {"byteLength", vertexLength},
+                                   {"byteStride", 12},
+                                   {"target", kArrayBuffer}},
+                                  {{"buffer", 0},
+                                   {"byteOffset", vertexLength},
+                                   {"byteLength", indexBytes.size()},
+                                   {"target", kElementArrayBuffer}}};
     }
-    if (!cameras.empty())
-        document["cameras"] = std::move(cameras);
 
-    Document written;
-    written.json = document.dump(-1, ' ', false, Json::error_handler_t::replace);
-    written.binary = std::move(vertexBytes);
-    written.binary += indexBytes;
-    return written;
-}
-
-std::string glbFile(const std::string& json, const std::string& binary)
-{
-    auto padded = [](std::size_t size) { return (size + 3) / 4 * 4; };
-    const std::size_t jsonLength = padded(json.size());
-    const std::size_t binaryLength = padded(binary.size());
-    const std::size_t total = 12 + 8 + jsonLength + (binary.empty() ? 0 : 8 + binaryLength);
-    std::string file;
-    file.reserve(total);
-    auto word = [&file](std::uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            file += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    word(0x46546C67); // "glTF"
-    word(2);
-    word(static_cast<std::uint32_t>(total));
-    word(static_cast<std::uint32_t>(jsonLength));
-    word(0x4E4F534A); // "JSON"
-    file += json;
-    file.append(jsonLength - json.size(), ' ');
-    if (!binary.empty())
-    {
-        word(static_cast<std::uint32_t>(binaryLength));
-        word(0x004E4942); // "BIN"
-        file += binary;
-        file.append(binaryLength - binary.size(), '\0');
-    }
-    return file;
+    written.json = document.textPieces(members);
 }

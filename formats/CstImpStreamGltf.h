@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "formats/GltfDocument.h"
 #include "formats/SceneContent.h"
 #include "vrml/CstImpStreamVrml.h"
 
@@ -49,15 +51,21 @@ class CstImpStreamGltf : public CstImpStreamVrml
     unsigned long long triangleCount() const { return m_triangles; }
 
   protected:
-    // The whole document: `json` the JSON text, `binary` the buffer's bytes.
+    // The whole document: the JSON text in pieces (into `elements`) and the buffer's bytes.
     struct Document
     {
-        std::string json;
-        std::string binary;
+        GltfDocument elements;
+        std::vector<std::string_view> json;
+        std::string vertexBytes;
+        std::string indexBytes;
+        std::vector<std::string_view> binary() const { return {vertexBytes, indexBytes}; }
     };
-    Document makeDocument(const std::wstring& bufferUri);
+    // Fills `document` (a new one) with the scene; the buffer is named `bufferUri` (none: the
+    // binary chunk of a .glb).
+    void makeDocument(const std::wstring& bufferUri, Document& document);
     virtual bool writeDocument(const std::wstring& fileName);
-    bool replaceFile(const std::wstring& fileName, const std::string& bytes);
+    // Replaces the file with the pieces, written one after the other.
+    bool replaceFile(const std::wstring& fileName, const std::vector<std::string_view>& pieces);
 
   private:
     std::vector<SceneContent::View> collectViews();
@@ -84,7 +92,3 @@ class CstImpStreamGlb : public CstImpStreamGltf
   protected:
     bool writeDocument(const std::wstring& fileName) override;
 };
-
-// The bytes of a .glb file holding `json` and `binary` (each chunk padded to 4 bytes, the JSON
-// with blanks, the binary with zeros).
-std::string glbFile(const std::string& json, const std::string& binary);

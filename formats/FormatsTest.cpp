@@ -3,6 +3,7 @@
 
 #include "formats/CstImpStreamGltf.h"
 #include "formats/ExportFormat.h"
+#include "formats/GltfDocument.h"
 #include "formats/TriangleGeometry.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
@@ -110,7 +111,11 @@ TEST_F(TriangleGeometryTest, FacesWithoutThreeCornersGiveNoTriangles)
 
 TEST(GlbFile, ChunksArePaddedToFourBytesAndTheLengthsAddUp)
 {
-    const std::string file = glbFile("{\"a\":1}", std::string("\x01\x02\x03\x04\x05", 5));
+    std::deque<std::string> storage;
+    std::string file;
+    for (const std::string_view piece :
+         glbPieces({"{\"a\":", "1}"}, {std::string_view("\x01\x02\x03\x04\x05", 5)}, storage))
+        file += piece;
     ASSERT_EQ(file.size() % 4, 0u);
     auto word = [&file](std::size_t at)
     {

@@ -41,26 +41,35 @@ SceneContent sceneContent(const CstImpStreamVrml& writer, std::vector<SceneConte
     // The VRML file's order: layers by case-folded name, entities of a layer in capture order.
     std::map<std::wstring, std::size_t> layerOfKey;
     std::vector<std::pair<std::wstring, SceneContent::Layer>> keyed;
+    const std::wstring* previousLayer = nullptr;
+    std::size_t previousIndex = 0;
     for (int i = 0; i < writer.meshCount(); ++i)
     {
         const CMesh* mesh = writer.meshAt(i);
         if (mesh->polygons.isEmpty())
             continue;
+        // Entities come in runs of one layer: the layer is looked up when the name changes.
         const std::wstring& layerName = mesh->layer;
-        std::wstring key = foldedKey(layerName);
-        auto found = layerOfKey.find(key);
-        if (found == layerOfKey.end())
+        if (previousLayer == nullptr || layerName != *previousLayer)
         {
-            SceneContent::Layer layer;
-            layer.name = prefix + L"_" + identifierOr(layerName, CstImpStreamVrml::kEmptyLayerName);
-            found = layerOfKey.emplace(key, keyed.size()).first;
-            keyed.emplace_back(std::move(key), std::move(layer));
+            std::wstring key = foldedKey(layerName);
+            auto found = layerOfKey.find(key);
+            if (found == layerOfKey.end())
+            {
+                SceneContent::Layer layer;
+                layer.name =
+                    prefix + L"_" + identifierOr(layerName, CstImpStreamVrml::kEmptyLayerName);
+                found = layerOfKey.emplace(key, keyed.size()).first;
+                keyed.emplace_back(std::move(key), std::move(layer));
+            }
+            previousLayer = &layerName;
+            previousIndex = found->second;
         }
         SceneContent::Entity entity;
         entity.mesh = mesh;
         entity.name = identifierOr(mesh->name.str(), CstImpStreamVrml::kEmptyEntityName);
         entity.anchor = withAnchors ? writer.anchorOf(mesh) : nullptr;
-        keyed[found->second].second.entities.push_back(std::move(entity));
+        keyed[previousIndex].second.entities.push_back(std::move(entity));
     }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
