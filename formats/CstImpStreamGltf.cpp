@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "formats/GltfDocument.h"
+#include "formats/GltfLayers.h"
 #include "formats/TriangleGeometry.h"
 #include "formats/WriterClass.h"
 #include "host/win/FileReplacement.h"
@@ -93,67 +94,6 @@ AcGePoint3d modelCentre(const SceneContent& scene)
             }
     return {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
 }
-
-template <typename T> void appendBytes(std::string& to, const std::vector<T>& values)
-{
-    // glTF's buffers are little-endian, as this platform is.
-    const std::size_t at = to.size();
-    to.resize(at + values.size() * sizeof(T));
-    if (!values.empty())
-        std::memcpy(to.data() + at, values.data(), values.size() * sizeof(T));
-}
-
-// The vertices of one layer's shapes as they are collected: positions and normals apart (each
-// becomes one accessor), each shape's indices moved to count in them.
-class LayerVertices
-{
-  public:
-    void clear()
-    {
-        m_positions.clear();
-        m_normals.clear();
-        m_count = 0;
-    }
-    void add(const TriangleGeometry& geometry, std::string& indexBytes)
-    {
-        const auto base = static_cast<std::uint32_t>(m_count);
-        appendBytes(m_positions, geometry.positions);
-        appendBytes(m_normals, geometry.normals);
-        for (std::size_t k = 0; k < 3; ++k)
-        {
-            m_minimum[k] =
-                m_count == 0 ? geometry.minimum[k] : std::min(m_minimum[k], geometry.minimum[k]);
-            m_maximum[k] =
-                m_count == 0 ? geometry.maximum[k] : std::max(m_maximum[k], geometry.maximum[k]);
-        }
-        m_count += geometry.positions.size() / 3;
-        const std::size_t at = indexBytes.size();
-        indexBytes.resize(at + geometry.indices.size() * sizeof(std::uint32_t));
-        auto* out = reinterpret_cast<std::uint32_t*>(indexBytes.data() + at);
-        for (const std::uint32_t index : geometry.indices)
-            *out++ = base + index;
-    }
-    void addPlaceholder()
-    {
-        const std::vector<float> origin{0.0f, 0.0f, 0.0f}, up{0.0f, 0.0f, 1.0f};
-        appendBytes(m_positions, origin);
-        appendBytes(m_normals, up);
-        m_minimum[0] = m_minimum[1] = m_minimum[2] = 0.0f;
-        m_maximum[0] = m_maximum[1] = m_maximum[2] = 0.0f;
-        m_count = 1;
-    }
-    std::size_t count() const { return m_count; }
-    Json minimum() const { return Json::array({m_minimum[0], m_minimum[1], m_minimum[2]}); }
-    Json maximum() const { return Json::array({m_maximum[0], m_maximum[1], m_maximum[2]}); }
-    const std::string& positionBytes() const { return m_positions; }
-    const std::string& normalBytes() const { return m_normals; }
-
-  private:
-    std::string m_positions, m_normals;
-    std::size_t m_count = 0;
-    float m_minimum[3] = {0, 0, 0};
-    float m_maximum[3] = {0, 0, 0};
-};
 
 // The .bin's name as a relative URI: its bytes outside the unreserved set percent-encoded.
 std::string relativeUri(const std::string& name)
@@ -331,108 +271,43 @@ void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& wri
     const AcGePoint3d centre = modelCentre(scene);
 
     GltfDocument& document = written.elements;
-    std::map<int, std::size_t> materialOf; // table index -> glTF material
     std::string& vertexBytes = written.vertexBytes;
     std::string& indexBytes = written.indexBytes;
-    TriangleGeometry geometry;
 
-    // One value per kind of element, its fields changed for each element.
+    // The layers apart, in parallel; then their pieces in layer order. The plan fixes every
+    // index and offset first (GltfLayers).
+    const GltfScenePlan plan = planGltfScene(scene);
+    for (const int tableIndex : plan.materials)
+        document.add(GltfDocument::kMaterials, gltfMaterial(sceneMaterial(tableIndex), tableIndex));
+    std::vector<GltfLayerPart> parts = makeGltfLayers(scene, plan, centre);
+    Json rootChildren = Json::array();
     Json vertexAccessor = {{"bufferView", 0},
                            {"byteOffset", 0},
                            {"componentType", kFloat},
                            {"count", 0},
                            {"type", "VEC3"}};
-    Json indexAccessor = {{"bufferView", 1},
-                          {"byteOffset", 0},
-                          {"componentType", kUnsignedInt},
-                          {"count", 0},
-                          {"type", "SCALAR"}};
-    // Triangles are the primitives' default mode.
-    Json primitive = {
-        {"attributes", {{"POSITION", 0}, {"NORMAL", 0}}}, {"indices", 0}, {"material", 0}};
-    Json mesh = {{"primitives", Json::array()}};
-    Json& primitives = mesh["primitives"];
-    std::vector<std::vector<const CPolygon*>> byMaterial;
-    // The vertices of a layer's shapes, one position and one normal accessor per layer (the
-    // accessors' first part, two per layer in layer order); each shape's indices count in them.
-    LayerVertices layerVertices;
-    const std::size_t indexAccessorBase = 2 * scene.layers.size();
-
-    Json rootChildren = Json::array();
-    for (std::size_t layerIndex = 0; layerIndex < scene.layers.size(); ++layerIndex)
+    indexBytes.reserve(plan.indexBytes);
+    for (GltfLayerPart& part : parts)
     {
-        const SceneContent::Layer& layer = scene.layers[layerIndex];
-        layerVertices.clear();
-        primitive["attributes"]["POSITION"] = 2 * layerIndex;
-        primitive["attributes"]["NORMAL"] = 2 * layerIndex + 1;
-        Json layerChildren = Json::array();
-        for (const SceneContent::Entity& entity : layer.entities)
-        {
-            const CMesh& entityMesh = *entity.mesh;
-            const int materialCount = entityMesh.materials.length();
-            byMaterial.resize(static_cast<std::size_t>(materialCount));
-            for (auto& faces : byMaterial)
-                faces.clear();
-            for (const CPolygon* face : entityMesh.polygons)
-                for (int m = 0; m < materialCount; ++m)
-                    if (entityMesh.materials[m] == face->materialIndex)
-                    {
-                        byMaterial[static_cast<std::size_t>(m)].push_back(face);
-                        break;
-                    }
-            primitives.clear();
-            for (int m = 0; m < materialCount; ++m)
-            {
-                geometry.build(entityMesh, byMaterial[static_cast<std::size_t>(m)],
-                               scene.creaseAngle, centre);
-                if (geometry.indices.empty())
-                    continue;
-                const int tableIndex = entityMesh.materials[m];
-                auto known = materialOf.find(tableIndex);
-                if (known == materialOf.end())
-                    known = materialOf
-                                .emplace(tableIndex,
-                                         document.add(
-                                             GltfDocument::kMaterials,
-                                             gltfMaterial(sceneMaterial(tableIndex), tableIndex)))
-                                .first;
-                indexAccessor["byteOffset"] = indexBytes.size();
-                indexAccessor["count"] = geometry.indices.size();
-                layerVertices.add(geometry, indexBytes);
-                m_triangles += geometry.indices.size() / 3;
-                primitive["indices"] =
-                    indexAccessorBase + document.add(GltfDocument::kIndexAccessors, indexAccessor);
-                primitive["material"] = known->second;
-                primitives.push_back(primitive);
-            }
-            Json node = {{"name", utf8(entity.name)}};
-            if (!primitives.empty())
-                node["mesh"] = document.add(GltfDocument::kMeshes, mesh);
-            if (entity.anchor != nullptr)
-                node["extras"] = {{"url", utf8(entity.anchor->url)},
-                                  {"description", utf8(entity.anchor->description)}};
-            layerChildren.push_back(document.add(GltfDocument::kNodes, node));
-        }
-        // A layer without triangles still has its two accessors (one point at its centre), so
-        // that the numbering holds.
-        if (layerVertices.count() == 0)
-            layerVertices.addPlaceholder();
-        vertexAccessor["count"] = layerVertices.count();
+        document.addSerialized(GltfDocument::kNodes, std::move(part.nodes), part.nodeCount);
+        document.addSerialized(GltfDocument::kMeshes, std::move(part.meshes), part.meshCount);
+        document.addSerialized(GltfDocument::kIndexAccessors, std::move(part.indexAccessors),
+                               part.indexAccessorCount);
+        vertexAccessor["count"] = part.vertexCount;
         vertexAccessor["byteOffset"] = vertexBytes.size();
-        vertexAccessor["min"] = layerVertices.minimum();
-        vertexAccessor["max"] = layerVertices.maximum();
+        vertexAccessor["min"] = {part.minimum[0], part.minimum[1], part.minimum[2]};
+        vertexAccessor["max"] = {part.maximum[0], part.maximum[1], part.maximum[2]};
         document.add(GltfDocument::kVertexAccessors, vertexAccessor);
         vertexAccessor.erase("min");
         vertexAccessor.erase("max");
-        vertexAccessor["byteOffset"] = vertexBytes.size() + layerVertices.positionBytes().size();
+        vertexAccessor["byteOffset"] = vertexBytes.size() + part.positions.size();
         document.add(GltfDocument::kVertexAccessors, vertexAccessor);
-        vertexBytes += layerVertices.positionBytes();
-        vertexBytes += layerVertices.normalBytes();
-
-        Json layerNode = {{"name", utf8(layer.name)}};
-        if (!layerChildren.empty())
-            layerNode["children"] = std::move(layerChildren);
-        rootChildren.push_back(document.add(GltfDocument::kNodes, layerNode));
+        vertexBytes += part.positions;
+        vertexBytes += part.normals;
+        indexBytes += part.indices;
+        m_triangles += part.triangles;
+        rootChildren.push_back(part.layerNode);
+        part = GltfLayerPart{}; // its bytes are copied: the memory goes back now
     }
 
     // Cameras stand in the drawing's frame under the root, relative to its centre like the

@@ -14,10 +14,23 @@ std::string gltfJsonText(const nlohmann::json& value)
 std::size_t GltfDocument::add(Array array, const Json& element)
 {
     Elements& elements = m_arrays[array];
-    if (elements.count > 0)
-        elements.text += ',';
-    elements.text += gltfJsonText(element);
+    if (elements.chunks.empty())
+        elements.chunks.emplace_back();
+    else if (!elements.chunks.back().empty())
+        elements.chunks.back() += ',';
+    elements.chunks.back() += gltfJsonText(element);
     return elements.count++;
+}
+
+void GltfDocument::addSerialized(Array array, std::string text, std::size_t count)
+{
+    if (count == 0)
+        return;
+    Elements& elements = m_arrays[array];
+    elements.chunks.push_back(std::move(text));
+    // The next add() starts a chunk of its own.
+    elements.chunks.emplace_back();
+    elements.count += count;
 }
 
 std::vector<std::string_view> GltfDocument::textPieces(const Json& members)
@@ -48,7 +61,16 @@ std::vector<std::string_view> GltfDocument::textPieces(const Json& members)
             opening.clear();
         }
         first = false;
-        pieces.push_back(elements.text);
+        bool firstChunk = true;
+        for (const std::string& chunk : elements.chunks)
+        {
+            if (chunk.empty())
+                continue;
+            if (!firstChunk)
+                pieces.push_back(m_joints.emplace_back(","));
+            firstChunk = false;
+            pieces.push_back(chunk);
+        }
         pieces.push_back(m_joints.emplace_back("]"));
     }
     opening += '}';

@@ -30,6 +30,8 @@ class GltfDocument
     // Appends `element` to `array`; returns its index there (for kIndexAccessors counted from
     // the first index accessor).
     std::size_t add(Array array, const Json& element);
+    // Appends `count` elements serialized elsewhere (gltfJsonText, joined by commas).
+    void addSerialized(Array array, std::string text, std::size_t count);
     std::size_t count(Array array) const { return m_arrays[array].count; }
 
     // The document's text in pieces to be written one after the other: the members of `members`
@@ -42,7 +44,7 @@ class GltfDocument
   private:
     struct Elements
     {
-        std::string text; // the serialized elements, joined by commas
+        std::deque<std::string> chunks; // the serialized elements, joined by commas in each
         std::size_t count = 0;
     };
     Elements m_arrays[kArrayCount];
