@@ -153,7 +153,8 @@ void MainWindow::buildMenus()
                     {
                         const QString path = QFileDialog::getOpenFileName(
                             this, tr("Open VRML file"), QString(),
-                            tr("VRML files (*.wrl *.wrz *.wrl.gz);;All files (*)"));
+                            tr("VRML files (*.wrl *.wrz *.wrl.gz);;X3D classic files (*.x3dv "
+                               "*.x3dvz);;All files (*)"));
                         if (!path.isEmpty())
                             openPreview(path);
                     });
@@ -389,7 +390,11 @@ void MainWindow::afterCommand()
     {
         m_lastExport = m_exportChosen;
         m_exportChosen.clear();
-        openPreview(m_lastExport);
+        // A format the preview does not show is said on the command line, not in a box.
+        if (const QString reason = VrmlPreview::notShownReason(m_lastExport); !reason.isEmpty())
+            acutPrintf(L"\n%s", reason.toStdWString().c_str());
+        else
+            openPreview(m_lastExport);
     }
 }
 

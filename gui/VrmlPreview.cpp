@@ -34,6 +34,11 @@ VrmlPreview::VrmlPreview(QWidget* parent)
 
 VrmlPreview::~VrmlPreview() = default;
 
+QString VrmlPreview::notShownReason(const QString& path)
+{
+    return VrmlScene::notShownReason(path);
+}
+
 bool VrmlPreview::load(const QString& path)
 {
     QString error;
@@ -54,9 +59,12 @@ bool VrmlPreview::load(const QString& path)
     m_viewpoints->setEnabled(!m_scene->viewpoints().empty());
     m_errors->addItems(m_scene->errors());
     m_errors->setVisible(!m_scene->errors().isEmpty());
-    m_summary->setText(
-        tr("%1%2: %n shape(s)", nullptr, m_scene->shapeCount())
-            .arg(QFileInfo(path).fileName(), m_scene->wasCompressed() ? tr(" (gzip)") : QString()));
+    m_summary->setText(tr("%1%2: %n shape(s)", nullptr, m_scene->shapeCount())
+                           .arg(QFileInfo(path).fileName(),
+                                (m_scene->format() == QLatin1String("VRML 2.0")
+                                     ? QString()
+                                     : QStringLiteral(" (") + m_scene->format() + ")") +
+                                    (m_scene->wasCompressed() ? tr(" (gzip)") : QString())));
     m_view->setScene(m_scene);
     return m_scene->root() != nullptr;
 }

@@ -22,6 +22,9 @@ class VrmlPreview : public QWidget
     // Reads the file and shows it; false when it cannot be read or does not parse (the panel
     // then lists why).
     bool load(const QString& path);
+    // Why a file is not shown, from its first bytes (VrmlScene::notShownReason); empty for a file
+    // the preview reads.
+    static QString notShownReason(const QString& path);
     const VrmlScene* scene() const { return m_scene.get(); }
     VrmlView* view() const { return m_view; }
     QComboBox* viewpointList() const { return m_viewpoints; }

@@ -60,6 +60,44 @@ bool readFileText(const QString& path, std::string& text, bool& compressed, QStr
     return true;
 }
 
+// An X3D file in the classic encoding is VRML's syntax under another header: with the header
+// read as VRML's and the statements before the nodes (PROFILE, COMPONENT, UNIT, META) left out,
+// the VRML reader reads it. True when `text` was such a file.
+bool readX3dClassicAsVrml(std::string& text)
+{
+    if (text.rfind("#X3D V3.", 0) != 0)
+        return false;
+    const std::size_t firstLineEnd = text.find('\n');
+    std::string rest =
+        firstLineEnd == std::string::npos ? std::string() : text.substr(firstLineEnd);
+    for (const char* statement : {"\nPROFILE ", "\nCOMPONENT ", "\nUNIT ", "\nMETA "})
+        for (std::size_t at = rest.find(statement); at != std::string::npos;
+             at = rest.find(statement, at + 1))
+        {
+            const std::size_t end = rest.find('\n', at + 1);
+            rest.replace(at + 1, (end == std::string::npos ? rest.size() : end) - at - 1, "");
+        }
+    text = "#VRML V2.0 utf8" + rest;
+    return true;
+}
+
+// The name of a scene format the preview does not show, from the file's first bytes; empty for
+// one it reads.
+QString unshownFormat(const std::string& text)
+{
+    if (text.rfind("glTF", 0) == 0 || text.rfind("{", 0) == 0)
+        return QStringLiteral("glTF 2.0");
+    if (text.rfind("<?xml", 0) == 0 || text.rfind("<X3D", 0) == 0)
+        return QStringLiteral("X3D XML");
+    return QString();
+}
+
+QString notShownText(const QString& path, const QString& format)
+{
+    return path + ": a " + format +
+           " file, which the preview does not show (it shows VRML and X3D classic files)";
+}
+
 QString nameOf(const SoNode* node)
 {
     return QString::fromUtf8(node->getName().getString());
@@ -74,6 +112,13 @@ std::unique_ptr<VrmlScene> VrmlScene::read(const QString& path, QString& error)
     std::string text;
     if (!readFileText(path, text, scene->m_compressed, error))
         return nullptr;
+    if (const QString format = unshownFormat(text); !format.isEmpty())
+    {
+        error = notShownText(path, format);
+        return nullptr;
+    }
+    if (readX3dClassicAsVrml(text))
+        scene->m_format = QStringLiteral("X3D classic");
     SoErrorCB* previous = SoReadError::getHandlerCallback();
     void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(collectReadError, &scene->m_errors);
@@ -91,6 +136,19 @@ std::unique_ptr<VrmlScene> VrmlScene::read(const QString& path, QString& error)
     scene->collectViewpoints();
     scene->countShapes();
     return scene;
+}
+
+QString VrmlScene::notShownReason(const QString& path)
+{
+    gzFile input = gzopen(QFile::encodeName(path).constData(), "rb");
+    if (input == nullptr)
+        return QString();
+    std::string start(8, '\0');
+    const int count = gzread(input, start.data(), static_cast<unsigned>(start.size()));
+    gzclose(input);
+    start.resize(count > 0 ? std::size_t(count) : 0);
+    const QString format = unshownFormat(start);
+    return format.isEmpty() ? QString() : notShownText(path, format);
 }
 
 VrmlScene::~VrmlScene()

@@ -26,6 +26,9 @@ class VrmlScene
     // Reads `path`. Null, with the reason in `error`, when the file cannot be read at all; a file
     // that does not parse gives a scene without root() whose errors() say why.
     static std::unique_ptr<VrmlScene> read(const QString& path, QString& error);
+    // Why the file at `path` is not shown, from its first bytes: "a glTF 2.0 file, which the
+    // preview does not show ..." for glTF and X3D XML files; empty for the others.
+    static QString notShownReason(const QString& path);
     ~VrmlScene();
     VrmlScene(const VrmlScene&) = delete;
     VrmlScene& operator=(const VrmlScene&) = delete;
@@ -37,6 +40,8 @@ class VrmlScene
     // Parse errors and warnings, each naming the line, in the order met.
     const QStringList& errors() const { return m_errors; }
     bool wasCompressed() const { return m_compressed; }
+    // "VRML 2.0" or "X3D classic" (read as VRML: the same nodes).
+    const QString& format() const { return m_format; }
     // The number of Shape nodes in the graph (each USE counted once).
     int shapeCount() const { return m_shapes; }
     // The box of everything drawn; empty when nothing is.
@@ -52,5 +57,6 @@ class VrmlScene
     std::vector<Viewpoint> m_viewpoints;
     QStringList m_errors;
     bool m_compressed = false;
+    QString m_format = QStringLiteral("VRML 2.0");
     int m_shapes = 0;
 };

@@ -270,6 +270,39 @@ class WindowTest : public QObject
         QVERIFY(m_window->grab().save(outputPath("preview.png")));
     }
 
+    void exportsOtherFormatsAndPreviewsX3dClassicOnly()
+    {
+        QVERIFY(openHouse() != nullptr);
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        acedSetVar(L"filedia", &off);
+        // X3D classic is shown: the same nodes as the VRML file.
+        const QString classic = outputPath("house.x3dv");
+        QFile::remove(classic);
+        m_window->runLine("lumora\n" + classic + "\nALL\n");
+        QVERIFY(QFile::exists(classic));
+        QVERIFY(m_window->commandLine()->text().contains("as X3D classic."));
+        QString readError;
+        const std::unique_ptr<VrmlScene> read = VrmlScene::read(classic, readError);
+        QVERIFY2(read != nullptr, qPrintable(readError));
+        QVERIFY2(read->errors().isEmpty(), qPrintable(read->errors().join("\n")));
+        VrmlPreview* preview = m_window->currentPreview();
+        QVERIFY2(preview != nullptr, qPrintable(m_window->commandLine()->text()));
+        QVERIFY(preview->scene() != nullptr);
+        QCOMPARE(preview->scene()->format(), QString("X3D classic"));
+        QVERIFY(preview->scene()->errors().isEmpty());
+        QVERIFY(preview->scene()->shapeCount() >= 1);
+        // glTF is written and said not to be shown.
+        const QString binary = outputPath("house.glb");
+        QFile::remove(binary);
+        m_window->runLine("lumora\n" + binary + "\nALL\n");
+        QVERIFY(QFile::exists(binary));
+        QVERIFY(m_window->commandLine()->text().contains("as glTF 2.0 binary."));
+        QVERIFY(m_window->commandLine()->text().contains("which the preview does not show"));
+        QVERIFY(m_window->messages().isEmpty());
+    }
+
     void unsavedChangesAreAskedAboutOnClose()
     {
         DrawingView* view = openHouse();
