@@ -231,6 +231,19 @@ bool CstImpStreamGltf::write(const wchar_t* fileName)
     return writeDocument(fileName) && !hasError();
 }
 
+std::vector<std::string_view> CstImpStreamGltf::Document::binary() const
+{
+    std::vector<std::string_view> pieces;
+    for (const GltfLayerPart& part : layers)
+    {
+        pieces.push_back(part.positions);
+        pieces.push_back(part.normals);
+    }
+    for (const GltfLayerPart& part : layers)
+        pieces.push_back(part.indices);
+    return pieces;
+}
+
 bool CstImpStreamGltf::writeDocument(const std::wstring& fileName)
 {
     std::filesystem::path binaryPath = widePath(fileName);
@@ -271,43 +284,39 @@ void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& wri
     const AcGePoint3d centre = modelCentre(scene);
 
     GltfDocument& document = written.elements;
-    std::string& vertexBytes = written.vertexBytes;
-    std::string& indexBytes = written.indexBytes;
 
     // The layers apart, in parallel; then their pieces in layer order. The plan fixes every
     // index and offset first (GltfLayers).
     const GltfScenePlan plan = planGltfScene(scene);
     for (const int tableIndex : plan.materials)
         document.add(GltfDocument::kMaterials, gltfMaterial(sceneMaterial(tableIndex), tableIndex));
-    std::vector<GltfLayerPart> parts = makeGltfLayers(scene, plan, centre);
+    written.layers = makeGltfLayers(scene, plan, centre);
     Json rootChildren = Json::array();
     Json vertexAccessor = {{"bufferView", 0},
                            {"byteOffset", 0},
                            {"componentType", kFloat},
                            {"count", 0},
                            {"type", "VEC3"}};
-    indexBytes.reserve(plan.indexBytes);
-    for (GltfLayerPart& part : parts)
+    std::size_t vertexLength = 0, indexLength = 0;
+    for (GltfLayerPart& part : written.layers)
     {
         document.addSerialized(GltfDocument::kNodes, std::move(part.nodes), part.nodeCount);
         document.addSerialized(GltfDocument::kMeshes, std::move(part.meshes), part.meshCount);
         document.addSerialized(GltfDocument::kIndexAccessors, std::move(part.indexAccessors),
                                part.indexAccessorCount);
         vertexAccessor["count"] = part.vertexCount;
-        vertexAccessor["byteOffset"] = vertexBytes.size();
+        vertexAccessor["byteOffset"] = vertexLength;
         vertexAccessor["min"] = {part.minimum[0], part.minimum[1], part.minimum[2]};
         vertexAccessor["max"] = {part.maximum[0], part.maximum[1], part.maximum[2]};
         document.add(GltfDocument::kVertexAccessors, vertexAccessor);
         vertexAccessor.erase("min");
         vertexAccessor.erase("max");
-        vertexAccessor["byteOffset"] = vertexBytes.size() + part.positions.size();
+        vertexAccessor["byteOffset"] = vertexLength + part.positions.size();
         document.add(GltfDocument::kVertexAccessors, vertexAccessor);
-        vertexBytes += part.positions;
-        vertexBytes += part.normals;
-        indexBytes += part.indices;
+        vertexLength += part.positions.size() + part.normals.size();
+        indexLength += part.indices.size();
         m_triangles += part.triangles;
         rootChildren.push_back(part.layerNode);
-        part = GltfLayerPart{}; // its bytes are copied: the memory goes back now
     }
 
     // Cameras stand in the drawing's frame under the root, relative to its centre like the
@@ -345,8 +354,7 @@ void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& wri
                     {"scenes", {sceneRecord}}};
     if (document.count(GltfDocument::kVertexAccessors) > 0)
     {
-        const std::size_t vertexLength = vertexBytes.size();
-        Json buffer = {{"byteLength", vertexLength + indexBytes.size()}};
+        Json buffer = {{"byteLength", vertexLength + indexLength}};
         if (!bufferUri.empty())
             buffer["uri"] = relativeUri(wideToUtf8(bufferUri));
         members["buffers"] = {buffer};
@@ -357,7 +365,7 @@ void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& wri
                                    {"target", kArrayBuffer}},
                                   {{"buffer", 0},
                                    {"byteOffset", vertexLength},
-                                   {"byteLength", indexBytes.size()},
+                                   {"byteLength", indexLength},
                                    {"target", kElementArrayBuffer}}};
     }
 

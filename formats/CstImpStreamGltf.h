@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/GltfDocument.h"
+#include "formats/GltfLayers.h"
 #include "formats/SceneContent.h"
 #include "vrml/CstImpStreamVrml.h"
 
@@ -56,9 +57,10 @@ class CstImpStreamGltf : public CstImpStreamVrml
     {
         GltfDocument elements;
         std::vector<std::string_view> json;
-        std::string vertexBytes;
-        std::string indexBytes;
-        std::vector<std::string_view> binary() const { return {vertexBytes, indexBytes}; }
+        // The layers' bytes, which the buffer holds as they are: first every layer's positions
+        // and normals, then every layer's indices.
+        std::vector<GltfLayerPart> layers;
+        std::vector<std::string_view> binary() const;
     };
     // Fills `document` (a new one) with the scene; the buffer is named `bufferUri` (none: the
     // binary chunk of a .glb).
