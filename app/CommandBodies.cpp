@@ -17,6 +17,7 @@
 #include "host/ui/MessageBoxW.h"
 #include "model/MaterialData.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/MaterialXData.h"
 
 namespace
@@ -98,8 +99,9 @@ bool exportBody()
     const ConversionOptions* options = commandHooks().exportOptions;
     const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
                                   : LumoraUtils::convertEntities(ids, chosen.c_str());
-    if (exported)
-        return true;
+    // A break the user asked for needs no message box: the export said it stopped.
+    if (exported || isExportBreakRequested())
+        return exported;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

@@ -34,6 +34,8 @@ struct ConversionReport
     // The system error code of the first failed write or of the file that could not be created
     // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
     DWORD writeErrorCode = 0;
+    // The user broke off the export (Ctrl-C): nothing was written, the former file is kept.
+    bool cancelled = false;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
     // What a stair writer did about the texture beside its file (kNotWritten for other writers).

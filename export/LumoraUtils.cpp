@@ -17,6 +17,7 @@
 #include "host/rx/AcRxDictionary.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/ExportBreak.h"
 
 namespace
 {
@@ -74,6 +75,8 @@ void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,
 {
     for (int i = 0; i < ids.length(); ++i)
     {
+        if (isExportBreakRequested())
+            return;
         AcDbEntity* entity = entities.at(i);
         if (entity == nullptr)
         {
@@ -118,11 +121,19 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     COpenedEntities entities(ids);
     pushTransforms(*stream, entities, report);
     CExportProgress progress(ids.length());
+    beginExportBreakWatch();
     streamEntities(*stream, ids, entities, progress, report);
     // The entities stay open for read until the file is written, so that nothing changes them
     // while the export runs.
-    const bool result = stream->write(fileName);
+    const bool result = !isExportBreakRequested() && stream->write(fileName);
     tallyConversion(*stream, report);
+    // A break asked for once the file was in place came too late to stop anything.
+    report.cancelled = !result && isExportBreakRequested();
+    if (result)
+        beginExportBreakWatch();
+    if (report.cancelled)
+        acutPrintf(
+            L"\nThe export was broken off; nothing was written and the former file is kept.");
     entities.closeAll();
     progress.restore();
     return result;

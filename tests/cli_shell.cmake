@@ -121,3 +121,14 @@ expect_in("${out}" "19017 Shininess:                 edit    \"0.29\"")
 expect_valid_vrml(${WORK}/props.wrl)
 file(READ ${WORK}/props.wrl scene)
 expect_in("${scene}" "transparency 1")
+
+# Answers in any case; a script's line that answers no message box is hinted at and read again
+# by the command line (a failed export's box ate the lines after it).
+configure_file(${FIXTURES}/house.dxf ${WORK}/answers.dxf COPYONLY)
+run_shell(0 "vrmloptions\nCancel\nlumora\n${WORK}/missing/x.wrl\nALL\n\nLIST LA WALLS\n\nvrmlprops\n20\n19014 = 0.5\nOK\nQUIT\nYES\n"
+  ${WORK}/answers.dxf)
+expect_in("${out}" "ok> LIST LA WALLS\n! answer ok\nCommand: LIST\n")
+expect_in("${out}" "AcDbLine  Layer: \"WALLS\"  Handle = 22")
+expect_in("${out}" "yes or no> YES\n")
+file(READ ${WORK}/answers.dxf saved)
+expect_in("${saved}" "0.5")

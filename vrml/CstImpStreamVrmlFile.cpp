@@ -9,6 +9,7 @@
 #include "host/win/File.h"
 #include "host/win/WideText.h"
 #include "vrml/CGzipFileStream.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
@@ -24,6 +25,14 @@ void CstImpStreamVrmlFile::writeBytes(const char* data, std::size_t size)
     // Without an open file the text goes nowhere, and that is no error.
     if (!m_replacement.isOpen())
         return;
+    if (isExportBreakRequested())
+    {
+        // The user broke off the export: the file is discarded at close, as after a failed write.
+        if (!m_writeFailed)
+            m_recordError(ERROR_CANCELLED);
+        m_writeFailed = true;
+        return;
+    }
     if (m_gzipStream != nullptr)
     {
         if (!m_gzipStream->write(data, size))

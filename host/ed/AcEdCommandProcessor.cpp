@@ -9,6 +9,7 @@
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdCommandStack.h"
 #include "host/ed/AcEdConsole.h"
+#include "host/ed/AcEdInput.h"
 #include "host/ed/AcEdLispEvaluator.h"
 #include "host/ed/acedUsrBrk.h"
 #include "host/ed/acutPrintf.h"
@@ -198,6 +199,19 @@ void AcEdCommandProcessor::quit(int status)
     m_quitStatus = status;
 }
 
+bool AcEdCommandProcessor::endsAtEndOfInput()
+{
+    // Ctrl-D on a terminal is a keystroke, not the end of a file: the session ends as QUIT ends
+    // it, unsaved changes asked about first on the same terminal. A script just ends.
+    AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    const AcEdInput* input = commandLine.input();
+    if (input == nullptr || !input->isInteractive() || !isHostCommand(L"QUIT"))
+        return true;
+    commandLine.resumeAfterEnd();
+    runCommand(L"QUIT");
+    return m_quit;
+}
+
 int AcEdCommandProcessor::run()
 {
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
@@ -209,7 +223,11 @@ int AcEdCommandProcessor::run()
         std::string answer;
         const AcEdCommandLine::Result result = commandLine.ask("Command: ", answer);
         if (result == AcEdCommandLine::Result::kEnd)
-            break;
+        {
+            if (endsAtEndOfInput())
+                break;
+            continue;
+        }
         if (result == AcEdCommandLine::Result::kCancel)
         {
             commandLine.discardPending();
