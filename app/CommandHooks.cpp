@@ -26,9 +26,16 @@ bool askExportFile(const std::wstring& defaultPath, const std::wstring&, const s
         return true;
     }
     std::filesystem::path path = widePath(utf8ToWide(answer));
+    std::error_code error;
+    // "DIR/" would be a hidden "DIR/.wrl", and "DIR" a "DIR.wrl" beside the folder.
+    if (answer.back() == '/' || std::filesystem::is_directory(path, error))
+    {
+        acutPrintf(L"\n%s is a folder, not a file name; the export is cancelled.",
+                   utf8ToWide(answer).c_str());
+        return false;
+    }
     if (!path.has_extension())
         path += ".wrl";
-    std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     chosen = pathWide(error ? path : absolute);
     return true;

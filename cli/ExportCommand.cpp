@@ -114,7 +114,7 @@ std::uintmax_t fileSize(const std::wstring& path)
 
 // The exit status after the conversion, with its messages.
 int conversionOutcome(bool exported, const ConversionReport& report, const std::wstring& target,
-                      double seconds, bool quiet)
+                      double seconds, bool quiet, bool stairScene)
 {
     AcEdConsole::instance().endLine();
     printProblems(report);
@@ -122,6 +122,9 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     {
         if (report.writerClassMissing)
             return failure("the stair scene writer could not be created");
+        if (report.targetIsDrawing)
+            return failure("cannot write " + quotedText(target, kQuotedPathCharacters) +
+                           ": it is the drawing being exported; nothing was written");
         if (report.entitiesStreamed == 0)
             return failure("nothing to export: no selected object is an entity");
         if (report.meshes == 0)
@@ -133,7 +136,12 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
         std::fprintf(stderr, "lumora: warning: cannot write the texture %s: %s\n",
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
-    if (!quiet)
+    if (stairScene && report.entitiesWithFaces == 0)
+        std::fprintf(stderr,
+                     "lumora: nothing matched: no entity with faces lies on a stair part layer "
+                     "(PFOSTEN*, HANDLAUF*, STAEBE*, WANGE*, VISUA*); the scene holds the stair's "
+                     "frame only\n");
+    else if (!quiet)
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
     return 0;
@@ -196,7 +204,8 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     // A file named with -o is not the user's choice of folder for the next export.
     if (!arguments.output.empty())
         settings->setLastDir(lastDir.c_str());
-    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
+    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet,
+                             arguments.stairScene);
 }
 
 int exportDrawing(const ExportArguments& arguments)

@@ -34,6 +34,8 @@ struct ConversionReport
     // The system error code of the first failed write or of the file that could not be created
     // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
     DWORD writeErrorCode = 0;
+    // The file to write is the drawing being exported (under any name): nothing was written.
+    bool targetIsDrawing = false;
     // The user broke off the export (Ctrl-C): nothing was written, the former file is kept.
     bool cancelled = false;
     // The scale factor setting was not usable and was not applied.

@@ -54,10 +54,13 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
         report.meshes = static_cast<unsigned long>(writer->meshCount());
+        // A stair layout writes only the meshes of its parts: the others are not counted.
+        const bool stair = DorvanStreamVrml::cast(writer) != nullptr;
         std::vector<int> seen;
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
-                tallyMesh(*mesh, report, seen);
+                if (!stair || DorvanStreamVrml::isPartLayer(mesh->layer))
+                    tallyMesh(*mesh, report, seen);
     }
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)

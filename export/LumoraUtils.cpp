@@ -9,12 +9,14 @@
 #include "export/ConversionTally.h"
 #include "export/ExportTransforms.h"
 #include "export/ModelName.h"
+#include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbHandle.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/acutPrintf.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/ExportBreak.h"
@@ -39,6 +41,16 @@ void printNotConverted(AcDbObjectId id)
     wchar_t handle[AcDbHandle::kStrSiz];
     id.handle().getIntoAsciiBuffer(handle);
     acutPrintf(L"\nError while converting entity. Entity handle: %s", handle);
+}
+
+// Whether `fileName` is the drawing being exported (the same file under any name): writing it
+// would replace the drawing with its scene.
+bool isDrawingFile(const wchar_t* fileName)
+{
+    AcDbDatabase* database = acdbCurDwg();
+    const wchar_t* drawing = nullptr;
+    return database != nullptr && database->getFilename(drawing) == Acad::eOk &&
+           drawing != nullptr && *drawing != L'\0' && isSameFile(fileName, drawing);
 }
 
 void printUnusableScale(double scaleFactor)
@@ -116,6 +128,13 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     }
     if (ids.isEmpty() || fileName == nullptr)
         return false;
+    if (isDrawingFile(fileName))
+    {
+        report.targetIsDrawing = true;
+        acutPrintf(
+            L"\nThe VRML file would replace the drawing being exported; choose another name.");
+        return false;
+    }
 
     stream->setModelName(exportModelName().c_str());
     COpenedEntities entities(ids);

@@ -71,7 +71,7 @@ expect_in("${out}" "No changes to save")
 expect_in("${out}" "Application commands: lumora vrmloptions vrmlabout vrmlhelp vrmlprops")
 expect_in("${out}" "; error: no function definition: VRML_INIT")
 expect_in("${out}" "; error: malformed list")
-expect_in("${out}" "Unknown command \"NOSUCH\".  Press F1 for help.")
+expect_in("${out}" "Unknown command \"NOSUCH\".  Type HELP for the commands.")
 # The dialogs answer from the script: the options stored, the material dialog cancelled, so the
 # drawing is untouched.
 expect_in("${out}" "== VRML Export Options ==")
@@ -132,3 +132,29 @@ expect_in("${out}" "AcDbLine  Layer: \"WALLS\"  Handle = 22")
 expect_in("${out}" "yes or no> YES\n")
 file(READ ${WORK}/answers.dxf saved)
 expect_in("${saved}" "0.5")
+
+# A missed pick ends vrmlprops with its message, ARX refuses an option it does not have; the
+# next line is the next command.
+run_shell(0 "vrmlprops\nFFFF\nLIST LA WALLS\n\nARX Lumora\nARX lo\n${WORK}/missing.so\nQUIT\n" ${WORK}/house.dxf)
+expect_in("${out}" "Command: ARX\nEnter an option [?/Load/Unload]: Lumora\nInvalid option keyword.\nCommand: ARX\n")
+expect_in("${out}" "missing.so\": no such file")
+expect_in("${out}" "FFFF\nNothing found\nCommand: LIST\n")
+
+# At the file prompt a folder is no file name (DIR/ wrote a hidden DIR/.wrl, DIR a DIR.wrl beside
+# it), and the drawing is never the target.
+configure_file(${FIXTURES}/house.dxf ${WORK}/target.dxf COPYONLY)
+file(MAKE_DIRECTORY ${WORK}/folder)
+run_shell(0 "lumora\n${WORK}/folder/\nlumora\n${WORK}/folder\nlumora\n${WORK}/target.dxf\nALL\n\nok\nQUIT\n"
+  ${WORK}/target.dxf)
+expect_in("${out}" "${WORK}/folder/ is a folder, not a file name; the export is cancelled.\nCommand: lumora")
+expect_in("${out}" "${WORK}/folder is a folder, not a file name; the export is cancelled.\nCommand: lumora")
+expect_in("${out}" "The VRML file would replace the drawing being exported; choose another name.")
+file(GLOB written ${WORK}/folder/* ${WORK}/folder/.* ${WORK}/folder.wrl)
+if(written)
+  message(FATAL_ERROR "a folder name wrote ${written}")
+endif()
+file(READ ${WORK}/target.dxf kept)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT kept STREQUAL original)
+  message(FATAL_ERROR "the drawing was replaced by its scene")
+endif()

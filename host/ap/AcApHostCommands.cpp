@@ -238,12 +238,26 @@ int appLoadCommand()
     return RTNORM;
 }
 
+// A keyword as the host takes it: the word or its beginning, in any case ("l", "LO", "Load").
+bool isKeyword(const std::wstring& answer, std::wstring_view keyword)
+{
+    if (answer.empty() || answer.size() > keyword.size())
+        return false;
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        if (std::towupper(answer[i]) != std::towupper(keyword[i]))
+            return false;
+    return true;
+}
+
 int arxCommand()
 {
     std::wstring option;
     if (!askText("Enter an option [?/Load/Unload]: ", option, false))
         return RTCAN;
-    const std::wstring upper = option.empty() ? L"?" : std::wstring(1, std::towupper(option[0]));
+    const std::wstring upper = option.empty() || option == L"?" ? L"?"
+                               : isKeyword(option, L"Load")     ? L"L"
+                               : isKeyword(option, L"Unload")   ? L"U"
+                                                                : L"";
     if (upper == L"?")
     {
         for (const AcApLoadedModules::Module* module : AcApLoadedModules::instance().modules())

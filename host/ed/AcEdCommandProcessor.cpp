@@ -50,7 +50,7 @@ void unknownCommand(const std::wstring& name)
     std::wstring upper = name;
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(std::towupper(c));
-    acutPrintf(L"\nUnknown command \"%s\".  Press F1 for help.", upper.c_str());
+    acutPrintf(L"\nUnknown command \"%s\".  Type HELP for the commands.", upper.c_str());
 }
 } // namespace
 

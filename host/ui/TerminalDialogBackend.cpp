@@ -385,8 +385,12 @@ int TerminalDialogBackend::runFileDialog(CFileDialog& dialog)
                 return false;
             if (!ok && !answer.empty() && name)
                 userTypeText(name, utf8ToWide(answer));
-            if (dialog.acceptPath(name ? name->text : L""))
+            const std::wstring typed = name ? name->text : L"";
+            if (dialog.acceptPath(typed))
                 result = IDOK;
+            else if (dialog.isFolderName(typed))
+                print("! " + wideToUtf8(typed) + " is a folder; give the file's name: " +
+                      std::to_string(CFileDialog::kFileNameEdit) + " = NAME\n");
             else
                 print("! give the file's name: " + std::to_string(CFileDialog::kFileNameEdit) +
                       " = NAME\n");

@@ -16,6 +16,7 @@
 #include "host/win/FileDescriptor.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/SystemError.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -532,4 +533,19 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
     }
     fail(ERROR_FILE_EXISTS);
     return 0;
+}
+
+bool isSameFile(const wchar_t* first, const wchar_t* second)
+{
+    if (first == nullptr || second == nullptr)
+        return false;
+    struct stat one
+    {
+    };
+    struct stat other
+    {
+    };
+    return ::stat(widePath(first).c_str(), &one) == 0 &&
+           ::stat(widePath(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
 }
