@@ -122,6 +122,10 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     {
         if (report.writerClassMissing)
             return failure("the stair scene writer could not be created");
+        if (report.outOfMemory)
+            return failure("not enough memory to export " +
+                           quotedText(target, kQuotedPathCharacters) +
+                           "; nothing was written and the former file is kept");
         if (report.targetIsDrawing)
             return failure("cannot write " + quotedText(target, kQuotedPathCharacters) +
                            ": it is the drawing being exported; nothing was written");
@@ -221,11 +225,14 @@ int exportDrawing(const ExportArguments& arguments)
         if (!applySetting(name, value, error))
             return usageError(error);
 
-    std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
+    Acad::ErrorStatus readStatus = Acad::eOk;
+    std::unique_ptr<AcDbDatabase> drawing =
+        openExportDrawing(arguments.drawing, stderr, error, &readStatus);
     if (!drawing)
     {
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
-        return 2;
+        // Memory running out is a failed export, not a drawing that cannot be read.
+        return readStatus == Acad::eOutOfMemory ? 1 : 2;
     }
     AcDbDatabase& database = *drawing;
     acDocManager->addDocument(std::move(drawing), arguments.drawing);

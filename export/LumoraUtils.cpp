@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "capture/CstStreamVrml.h"
 #include "export/CExportProgress.h"
@@ -114,7 +115,24 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     ConversionReport scratch;
     ConversionReport& report = options.report ? *options.report : scratch;
     report = ConversionReport{};
+    try
+    {
+        return convert(ids, fileName, options, report);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Everything the export held is freed by now: its work file is removed and the former
+        // file stays as it was.
+        report.outOfMemory = true;
+        acutPrintf(L"\nNot enough memory to export the selection; nothing was written and the "
+                   L"former file is kept.");
+        return false;
+    }
+}
 
+bool LumoraUtils::convert(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName,
+                          const ConversionOptions& options, ConversionReport& report)
+{
     auto stream = std::make_unique<CstStreamVrml>(acdbCurDwg());
     if (options.writerClassName != nullptr)
     {

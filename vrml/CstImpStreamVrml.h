@@ -86,7 +86,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Empty; bound to the host's working database of this moment (may be null).
     CstImpStreamVrml();
-    // Destroys the meshes, then closes a file still open (compressing it when the settings ask).
+    // Destroys the meshes, then closes a file still open (compressing it when the settings ask);
+    // while an exception unwinds, such a file is discarded instead and the former file stays.
     ~CstImpStreamVrml() override;
     CstImpStreamVrml(const CstImpStreamVrml&) = delete;
     CstImpStreamVrml& operator=(const CstImpStreamVrml&) = delete;

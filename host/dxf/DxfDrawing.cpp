@@ -1,5 +1,7 @@
 #include "host/dxf/DxfDrawing.h"
 
+#include <new>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,7 +70,16 @@ Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssu
         return missing ? Acad::eFileNotFound : Acad::eFilerError;
     }
     DxfFileStamp::of(source->path, source->stamp);
-    std::unique_ptr<AcDbDatabase> read = readSource(std::move(source), issues);
+    std::unique_ptr<AcDbDatabase> read;
+    try
+    {
+        read = readSource(std::move(source), issues);
+    }
+    catch (const std::bad_alloc&)
+    {
+        issues.error({}, "not enough memory to read the drawing");
+        return Acad::eOutOfMemory;
+    }
     if (!read)
         return Acad::eFilerError;
     db = read.release();
