@@ -158,3 +158,19 @@ file(READ ${FIXTURES}/house.dxf original)
 if(NOT kept STREQUAL original)
   message(FATAL_ERROR "the drawing was replaced by its scene")
 endif()
+
+# Handles survive SAVE: the R12 sample has none in its file, and the application record SAVE adds
+# took a number in front of the entities' when the file was read again (--handle 15, scripts and
+# node names then named another entity).
+configure_file(${SAMPLES}/house.dxf ${WORK}/numbered.dxf COPYONLY)
+run_shell(0 "LIST ALL\n\nQUIT\n" ${WORK}/numbered.dxf)
+string(REGEX MATCHALL "Handle = [0-9A-F]+" handles_before "${out}")
+foreach(handle 15 16)
+  run_shell(0 "vrmlprops\n${handle}\n19014 = 0.5\nok\nSAVE\nQUIT\n" ${WORK}/numbered.dxf)
+  run_shell(0 "LIST ALL\n\nQUIT\n" ${WORK}/numbered.dxf)
+  string(REGEX MATCHALL "Handle = [0-9A-F]+" handles_after "${out}")
+  if(NOT handles_after STREQUAL handles_before)
+    message(FATAL_ERROR "handles moved on saving:\n${handles_before}\n${handles_after}")
+  endif()
+endforeach()
+expect_in("${out}" "extended data of VRML_Application")

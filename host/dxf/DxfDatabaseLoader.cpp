@@ -135,6 +135,8 @@ void DxfDatabaseLoader::load()
     loadEntities();
     checkBlockCycles();
     applyHeader();
+    if (m_plan.declaresNoHandles() && m_db.handseed().value() <= m_plan.maxHandle)
+        m_db.setNextLoadedHandle(AcDbHandle(m_plan.maxHandle + 1));
     m_db.clearChangeJournal();
     if (m_source != nullptr)
         m_source->sortRecords();
@@ -143,6 +145,13 @@ void DxfDatabaseLoader::load()
 void DxfDatabaseLoader::setHandseed()
 {
     const DxfHeaderValues& header = m_plan.header;
+    if (m_plan.declaresNoHandles())
+    {
+        // Numbered from 1 in file order, as when the file was first read; the records this host
+        // added on saving carry handles above all of those.
+        m_db.setHandseed(AcDbHandle(1));
+        return;
+    }
     std::uint64_t seed = m_plan.maxHandle + 1;
     if (header.handseed >= kMaxHandle)
         m_context.issues().warning(header.handseedPosition, "$HANDSEED " + hex(header.handseed) +
@@ -167,8 +176,13 @@ bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner
                                    "handle " + hex(handle) + " is out of range; a new one is used");
         handle = 0;
     }
+    // In a file without handles a record that names one does not move the numbering of the rest.
+    const AcDbHandle nextUnnamed = m_db.handseed();
+    const bool keepNumbering = handle != 0 && m_plan.declaresNoHandles();
     Acad::ErrorStatus status =
         m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle), owner);
+    if (keepNumbering && m_db.handseed().value() > nextUnnamed.value())
+        m_db.setNextLoadedHandle(nextUnnamed);
     if (status == Acad::eDuplicateKey && handle != 0)
     {
         m_context.issues().warning(pending.position,

@@ -107,6 +107,14 @@ struct DxfHeaderValues
 
 struct DxfLoadPlan
 {
+    // An R12 file that declares no handles ($HANDLING, $HANDSEED): its objects are numbered in
+    // the order of the file, and a record this host wrote into it keeps the handle it names, so
+    // that saving never renumbers the drawing's entities.
+    bool declaresNoHandles() const
+    {
+        return header.acadVersion <= "AC1009" && !header.handling && header.handseed == 0;
+    }
+
     DxfHeaderValues header;
     std::vector<DxfPendingTable> tables;
     std::vector<DxfPendingRecord> records;
