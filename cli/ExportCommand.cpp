@@ -195,7 +195,7 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     const std::wstring target = chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
-    const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
+    const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
     if (!checked.isWritable())
         return exportFailure(target, checked.text());
 

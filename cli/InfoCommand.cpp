@@ -14,6 +14,7 @@
 #include "host/dxf/DxfDrawingSource.h"
 #include "host/dxf/DxfTextDecoder.h"
 #include "host/win/QuotedText.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -178,17 +179,17 @@ int printInfo(const std::string& name, std::FILE* out, std::FILE* err)
 {
     DxfIssues issues;
     AcDbDatabase* read = nullptr;
-    const Acad::ErrorStatus status = readDxfDrawing(utf8ToWide(name).c_str(), read, issues);
+    const Acad::ErrorStatus status = readDxfDrawing(pathBytesToWide(name).c_str(), read, issues);
     const std::unique_ptr<AcDbDatabase> db(read);
     if (status != Acad::eOk || !db)
     {
         if (issues.empty())
-            std::fprintf(err, "lumora info: %s: cannot be read\n", name.c_str());
+            std::fprintf(err, "lumora info: %s: cannot be read\n", escapedText(name).c_str());
         for (const DxfIssue& issue : issues.list())
             std::fprintf(err, "lumora info: %s\n", issueText(issue, name).c_str());
         return status == Acad::eOutOfMemory ? 1 : 2;
     }
-    std::fprintf(out, "drawing: %s\n", name.c_str());
+    std::fprintf(out, "drawing: %s\n", escapedText(name).c_str());
     printFormat(*db, out);
     printLayers(*db, out);
     printViews(*db, out);

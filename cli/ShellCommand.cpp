@@ -23,6 +23,7 @@
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdScriptInput.h"
 #include "host/ed/acedGetVar.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -136,7 +137,7 @@ int runShell(const ShellArguments& arguments)
         }
     }
     for (const std::string& drawing : arguments.drawings)
-        if (!openDrawingDocument(utf8ToWide(drawing)))
+        if (!openDrawingDocument(pathBytesToWide(drawing)))
             return 2;
     if (arguments.drawings.empty())
         acDocManager->addDocument(std::make_unique<AcDbDatabase>(), L"");

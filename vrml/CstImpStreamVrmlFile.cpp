@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/win/File.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "vrml/CGzipFileStream.h"
 #include "vrml/ExportBreak.h"
@@ -62,7 +63,7 @@ bool CstImpStreamVrmlFile::open(const wchar_t* fileName)
     }
     // The target is examined before anything is written; the finished file replaces what an
     // existing link points at, and the link stays.
-    const ReplaceTarget target = checkReplaceTarget(wideToUtf8(fileName));
+    const ReplaceTarget target = checkReplaceTarget(widePathBytes(fileName));
     if (!target.isWritable())
     {
         // The module has always recorded a missing folder as a file that cannot be found, and its

@@ -75,7 +75,7 @@ bool toPath(const wchar_t* wide, std::string& path)
 {
     if (wide == nullptr || *wide == L'\0')
         return false;
-    path = wideToUtf8(wide);
+    path = widePathBytes(wide);
     return true;
 }
 
@@ -453,7 +453,7 @@ DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* filePath, DWORD length, DW
         return 0;
     }
     name.resize(static_cast<std::size_t>(size));
-    const std::wstring wide = utf8ToWide(name);
+    const std::wstring wide = pathBytesToWide(name);
     succeed();
     if (filePath == nullptr || length <= wide.size())
         return static_cast<DWORD>(wide.size() + 1);
@@ -516,7 +516,7 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
             fail(ERROR_BUFFER_OVERFLOW);
             return 0;
         }
-        const std::string file = wideToUtf8(name);
+        const std::string file = widePathBytes(name);
         const int descriptor = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (descriptor >= 0)
         {
