@@ -292,6 +292,14 @@ Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& table, AcDb::Op
     return openTable(m_regAppTableId, table, mode);
 }
 
+void AcDbDatabase::setTilemode(bool on)
+{
+    if (on == m_tilemode)
+        return;
+    m_tilemode = on;
+    ++m_changeCount;
+}
+
 AcDbObjectId AcDbDatabase::currentSpaceId() const
 {
     return m_tilemode || m_paperSpaceId.isNull() ? m_modelSpaceId : m_paperSpaceId;

@@ -89,7 +89,9 @@ class AcDbDatabase : public AcRxObject
     // Model space while tilemode is on (or when there is no paper space), else paper space.
     AcDbObjectId currentSpaceId() const;
     bool tilemode() const { return m_tilemode; }
-    void setTilemode(bool on) { m_tilemode = on; }
+    // A change of the current space counts as a change of the database (changeCount): what was
+    // read of the current space no longer holds.
+    void setTilemode(bool on);
 
     // The user coordinate system of model space ("$UCSORG", "$UCSXDIR", "$UCSYDIR") and of paper
     // space ("$PUCS..."). The setters refuse zero or parallel axes with eInvalidInput.
