@@ -132,7 +132,7 @@ void DxfDatabaseLoader::load()
     loadEntities();
     checkBlockCycles();
     applyHeader();
-    if (m_plan.declaresNoHandles() && m_db.handseed().value() <= m_plan.maxHandle)
+    if (m_numbersInFileOrder && m_db.handseed().value() <= m_plan.maxHandle)
         m_db.setNextLoadedHandle(AcDbHandle(m_plan.maxHandle + 1));
     m_db.clearChangeJournal();
     if (m_source != nullptr)
@@ -142,7 +142,8 @@ void DxfDatabaseLoader::load()
 void DxfDatabaseLoader::setHandseed()
 {
     const DxfHeaderValues& header = m_plan.header;
-    if (m_plan.declaresNoHandles())
+    m_numbersInFileOrder = m_plan.declaresNoHandles();
+    if (m_numbersInFileOrder)
     {
         // Numbered from 1 in file order, as when the file was first read; the records this host
         // added on saving carry handles above all of those, and the numbering skips them.
@@ -190,7 +191,7 @@ bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner
     const std::uint64_t handle = pending.handle;
     // In a file without handles a record that names one does not move the numbering of the rest.
     const AcDbHandle nextUnnamed = m_db.handseed();
-    const bool keepNumbering = handle != 0 && m_plan.declaresNoHandles();
+    const bool keepNumbering = handle != 0 && m_numbersInFileOrder;
     Acad::ErrorStatus status =
         m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle), owner);
     if (keepNumbering && m_db.handseed().value() > nextUnnamed.value())
