@@ -303,15 +303,21 @@ TEST_F(ViewsTest, WithoutCurrentViewTheDefaultViewpointKeepsVrmlDefaults)
                                                " description \"Default\"",
                                                "}",
                                                ""};
-    db.setTilemode(false); // a layout: viewport 1, which has no camera
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     Viewpoint unchanged;
     EXPECT_FALSE(writer->getCurrentViewpoint(unchanged));
     EXPECT_TRUE(unchanged.position().isEqualTo({0, 0, 10}));
-    EXPECT_EQ(written([&] { writer->writeDefaultViewpoint(); }), defaults) << "paper space";
-
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(written([&] { writer->writeDefaultViewpoint(); }), defaults)
         << "no drawing: cvport unreadable";
+}
+
+TEST_F(ViewsTest, InPaperSpaceTheDefaultViewpointLooksDownOnIt)
+{
+    db.setTilemode(false); // a layout: viewport 1, the paper space view
+    Viewpoint viewpoint;
+    ASSERT_TRUE(writer->getCurrentViewpoint(viewpoint));
+    EXPECT_NEAR(viewpoint.position().z, 1 / (2 * std::tan(kAcGsViewerFieldOfView / 2)), 1e-9)
+        << "nothing in paper space: a plan view of its origin";
 }
 
 TEST_F(ViewsTest, NamedViewsInTableOrderSkippingErasedAndUnopenable)

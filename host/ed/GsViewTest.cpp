@@ -232,6 +232,19 @@ TEST(GsView, ADrawingWithoutSavedViewportShowsItsExtents)
     EXPECT_NEAR(view.fieldHeight(), 10 * 1.05, 1e-9);
 }
 
+TEST(GsView, ThePaperSpaceViewShowsItsExtents)
+{
+    CameraDrawing drawing({.target = {5, 5, 5}, .height = 3});
+    drawing.database().setTilemode(false);
+    appendToBlock(drawing.database().paperSpaceId(),
+                  new AcDbFace({0, 0, 0}, {420, 0, 0}, {420, 297, 0}, {0, 297, 0}));
+    AcGsView view;
+    ASSERT_TRUE(acgsGetViewParameters(1, &view));
+    EXPECT_TRUE(near(view.target(), {210, 148.5, 0}));
+    EXPECT_TRUE(near((view.position() - view.target()).normal(), AcGeVector3d::kZAxis));
+    EXPECT_NEAR(view.fieldWidth(), 420 * 1.05, 1e-9);
+}
+
 TEST(GsView, NamedViewsAreShownAsViewportsAre)
 {
     AcDbViewTableRecord named;
@@ -254,7 +267,7 @@ TEST(GsView, ViewportsWithoutCameraLeaveTheViewAlone)
     EXPECT_FALSE(acgsGetViewParameters(2, &view)) << "no working drawing";
     EXPECT_EQ(acgsGetGsManager(), nullptr);
     CameraDrawing drawing({.target = {5, 5, 5}, .direction = {0, 0, 1}});
-    EXPECT_FALSE(acgsGetViewParameters(1, &view)) << "the paper space view has no camera here";
+    EXPECT_FALSE(acgsGetViewParameters(1, &view)) << "model space is current: no paper space view";
     EXPECT_FALSE(acgsGetViewParameters(3, &view)) << "only one tiled viewport";
     EXPECT_FALSE(acgsGetViewParameters(2, nullptr));
     EXPECT_TRUE(view.target().isEqualTo(AcGePoint3d::kOrigin));

@@ -13,6 +13,7 @@
 namespace
 {
 // The tiled viewports are numbered from 2; 1 is the paper space view.
+constexpr int kPaperSpaceView = 1;
 constexpr int kFirstTiledViewport = 2;
 constexpr const wchar_t* kActiveViewportName = L"*Active";
 
@@ -42,6 +43,18 @@ AcDbViewportTableRecord* openTiledViewport(AcDbDatabase& database, int viewportN
     return found;
 }
 
+// This host reads no saved paper space view: while paper space is the current space, its view
+// shows the extents of paper space from the top.
+bool loadPaperSpaceView(AcDbDatabase& database, AcGsView& view)
+{
+    if (database.currentSpaceId() != database.paperSpaceId())
+        return false;
+    AcDbViewportTableRecord unsaved;
+    unsaved.setHeight(0.0);
+    acgsLoadSavedView(unsaved, &database, view);
+    return true;
+}
+
 AcGsManager& manager()
 {
     static AcGsManager instance;
@@ -66,6 +79,8 @@ bool acgsGetViewParameters(int viewportNumber, AcGsView* view)
     AcDbDatabase* database = acdbCurDwg();
     if (view == nullptr || database == nullptr)
         return false;
+    if (viewportNumber == kPaperSpaceView)
+        return loadPaperSpaceView(*database, *view);
     AcDbViewportTableRecord* record = openTiledViewport(*database, viewportNumber);
     if (record == nullptr)
         return false;

@@ -18,6 +18,7 @@ AcGsView* acgsGetGsView(int viewportNumber, bool createIfNone);
 // Loads the camera of viewport `viewportNumber` of the working drawing into `view`: the camera that
 // shows what the viewport shows (acgsLoadSavedView), or the drawing's extents when the viewport
 // holds no usable view. Viewports 2, 3, ... are the drawing's tiled viewports named "*Active" in
-// table order (case ignored); 1, the paper space view, has no camera in this host. False, with
-// `view` unchanged, for a null view, a number without a camera or no working drawing.
+// table order (case ignored); 1 is the paper space view, which shows the extents of paper space
+// from the top while paper space is the current space. False, with `view` unchanged, for a null
+// view, a number without a camera or no working drawing.
 bool acgsGetViewParameters(int viewportNumber, AcGsView* view);
