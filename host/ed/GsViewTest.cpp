@@ -6,6 +6,7 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbViewTableRecord.h"
 #include "host/db/AcDbViewportTable.h"
 #include "host/db/DatabaseTestSupport.h"
@@ -173,6 +174,18 @@ TEST(GsView, ViewParametersComeFromTheActiveViewport)
     }
 }
 
+void addFrozenLayer(AcDbDatabase& db, const wchar_t* name)
+{
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(name);
+    layer->setIsFrozen(true);
+    ASSERT_EQ(table->add(layer), Acad::eOk);
+    layer->close();
+    table->close();
+}
+
 struct ExtentsCase
 {
     const char* why;
@@ -196,12 +209,17 @@ TEST(GsView, WithoutUsableSavedViewTheExtentsAreShown)
     for (const ExtentsCase& c : cases)
     {
         CameraDrawing drawing(c.camera);
-        // A box 10 x 4 x 2 at (20..30, 0..4, 0..2); a hidden entity far away does not count.
+        // A box 10 x 4 x 2 at (20..30, 0..4, 0..2); a hidden entity and one on a frozen layer,
+        // both far away, do not count.
         appendToBlock(drawing.database().modelSpaceId(),
                       new AcDbFace({20, 0, 0}, {30, 0, 0}, {30, 4, 2}, {20, 4, 2}));
         auto* hidden = new AcDbFace({900, 0, 0}, {901, 0, 0}, {901, 1, 0}, {900, 1, 0});
         hidden->setVisibility(AcDb::kInvisible);
         appendToBlock(drawing.database().modelSpaceId(), hidden);
+        addFrozenLayer(drawing.database(), L"Frozen");
+        auto* frozen = new AcDbFace({-900, 0, 0}, {-901, 0, 0}, {-901, 1, 0}, {-900, 1, 0});
+        frozen->setLayer(L"Frozen");
+        appendToBlock(drawing.database().modelSpaceId(), frozen);
 
         AcGsView view;
         ASSERT_TRUE(acgsGetViewParameters(2, &view)) << c.why;

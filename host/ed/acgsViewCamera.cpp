@@ -91,13 +91,14 @@ void loadRecordedView(const AcDbAbstractViewTableRecord& record, AcGsView& view)
                  record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
 }
 
-// The box of the visible entities of the current space that have finite extents.
+// The box of the visible entities of the current space that have finite extents, leaving out
+// those on frozen layers, as the host's zoom to the extents and its selection do.
 AcDbExtents currentSpaceExtents(AcDbDatabase* database)
 {
     AcDbExtents all;
     if (database == nullptr)
         return all;
-    for (const AcDbObjectId& id : currentSpaceEntities(*database))
+    for (const AcDbObjectId& id : selectableSpaceEntities(*database))
     {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)

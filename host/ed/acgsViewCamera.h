@@ -22,8 +22,9 @@ constexpr double kAcGsViewerAspect = 4.0 / 3.0;
 //     4:3). For a parallel view the field is the viewer's; for a perspective one it is the field of
 //     the record's lens, 24 mm across the height as on 35 mm film (50 mm when the record has none).
 // A record that holds no usable view (a height of 0 or less, a view direction of no length, a
-// value that is not finite) shows the extents of the entities of the current space of `database`
-// (which may be null) in the viewer, parallel, from the saved direction or, when there is none,
-// from the top; when no entity has extents, the view is a plan view of the record's target.
+// value that is not finite) shows the extents of the visible entities of the current space of
+// `database` (which may be null), those on frozen layers left out, in the viewer, parallel, from
+// the saved direction or, when there is none, from the top; when no entity has extents, the view
+// is a plan view of the record's target.
 void acgsLoadSavedView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* database,
                        AcGsView& view);
