@@ -166,7 +166,8 @@ def check_export_break(lumora, work):
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                                    cwd=folder)
     shown = b""
-    end = time.monotonic() + 60
+    # Reading the drawing takes a while under the sanitizers.
+    end = time.monotonic() + 600
     while b"found" not in shown and time.monotonic() < end and process.poll() is None:
         if select.select([process.stdout], [], [], 0.05)[0]:
             shown += os.read(process.stdout.fileno(), 4096)
@@ -174,7 +175,7 @@ def check_export_break(lumora, work):
     time.sleep(0.1)
     process.send_signal(signal.SIGINT)
     try:
-        out, err = process.communicate(timeout=120)
+        out, err = process.communicate(timeout=600)
     except subprocess.TimeoutExpired:
         process.kill()
         sys.exit("the export went on after one interrupt")
