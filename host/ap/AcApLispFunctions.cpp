@@ -1,4 +1,4 @@
-#include "host/ed/AcEdLispFunctions.h"
+#include "host/ap/AcApLispFunctions.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ bool sameName(const std::wstring& left, const std::wstring& right)
 }
 } // namespace
 
-bool AcEdLispFunctions::define(const std::wstring& name, int code, const void* appId)
+bool AcApLispFunctions::define(const std::wstring& name, int code, const void* appId)
 {
     for (Function& function : m_functions)
         if (sameName(function.name, name))
@@ -32,7 +32,7 @@ bool AcEdLispFunctions::define(const std::wstring& name, int code, const void* a
     return true;
 }
 
-bool AcEdLispFunctions::undefine(const std::wstring& name, int code, const void* appId)
+bool AcApLispFunctions::undefine(const std::wstring& name, int code, const void* appId)
 {
     const auto found =
         std::find_if(m_functions.begin(), m_functions.end(),
@@ -44,7 +44,7 @@ bool AcEdLispFunctions::undefine(const std::wstring& name, int code, const void*
     return true;
 }
 
-void AcEdLispFunctions::setHandler(int code, const void* appId, int (*handler)())
+void AcApLispFunctions::setHandler(int code, const void* appId, int (*handler)())
 {
     std::erase_if(m_handlers,
                   [&](const Registered& r) { return r.code == code && r.appId == appId; });
@@ -55,13 +55,13 @@ void AcEdLispFunctions::setHandler(int code, const void* appId, int (*handler)()
             function.handler = handler;
 }
 
-void AcEdLispFunctions::forgetApplication(const void* appId)
+void AcApLispFunctions::forgetApplication(const void* appId)
 {
     std::erase_if(m_functions, [&](const Function& f) { return f.appId == appId; });
     std::erase_if(m_handlers, [&](const Registered& r) { return r.appId == appId; });
 }
 
-const AcEdLispFunctions::Function* AcEdLispFunctions::find(const std::wstring& name) const
+const AcApLispFunctions::Function* AcApLispFunctions::find(const std::wstring& name) const
 {
     for (const Function& function : m_functions)
         if (sameName(function.name, name))
