@@ -21,6 +21,7 @@
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/OptionsBatch.h"
+#include "cli/UsageError.h"
 #include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
@@ -48,8 +49,7 @@ constexpr std::size_t kProblemLinesShown = 20;
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
-    return 2;
+    return usageErrorSeeHelp("lumora export", what);
 }
 
 // A file name is shown whole in a message (the longest a path can be), only its control

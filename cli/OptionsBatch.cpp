@@ -8,6 +8,7 @@
 #include "app/CommandHooks.h"
 #include "base/ModuleResources.h"
 #include "cli/LoadedModule.h"
+#include "cli/UsageError.h"
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdScriptInput.h"
@@ -41,8 +42,7 @@ const char* const kSettingsSetUsage =
 
 int usage(const char* text, const std::string& what)
 {
-    std::fprintf(stderr, "lumora: %s\n%s", what.c_str(), text);
-    return 2;
+    return usageError("lumora", what, text);
 }
 
 bool parseWhole(const std::string& text, long long& value)

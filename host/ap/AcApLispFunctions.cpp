@@ -4,20 +4,10 @@
 
 #include "host/db/AcDbCaseFold.h"
 
-namespace
-{
-bool sameName(const std::wstring& left, const std::wstring& right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
-}
-} // namespace
-
 bool AcApLispFunctions::define(const std::wstring& name, int code, const void* appId)
 {
     for (Function& function : m_functions)
-        if (sameName(function.name, name))
+        if (acdbNamesEqual(function.name, name))
         {
             if (function.appId != appId)
                 return false;
@@ -36,8 +26,9 @@ bool AcApLispFunctions::undefine(const std::wstring& name, int code, const void*
 {
     const auto found =
         std::find_if(m_functions.begin(), m_functions.end(),
-                     [&](const Function& f)
-                     { return sameName(f.name, name) && f.code == code && f.appId == appId; });
+                     [&](const Function& f) {
+                         return acdbNamesEqual(f.name, name) && f.code == code && f.appId == appId;
+                     });
     if (found == m_functions.end())
         return false;
     m_functions.erase(found);
@@ -64,7 +55,7 @@ void AcApLispFunctions::forgetApplication(const void* appId)
 const AcApLispFunctions::Function* AcApLispFunctions::find(const std::wstring& name) const
 {
     for (const Function& function : m_functions)
-        if (sameName(function.name, name))
+        if (acdbNamesEqual(function.name, name))
             return &function;
     return nullptr;
 }
