@@ -6,9 +6,9 @@
 #include "app/CLumoraUiApp.h"
 #include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
-#include "export/LumoraUtils.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
@@ -95,10 +95,7 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    const ConversionOptions* options = commandHooks().exportOptions;
-    const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
-                                  : LumoraUtils::convertEntities(ids, chosen.c_str());
-    if (exported)
+    if (exportRequested({.target = chosen, .selection = ids}).exported)
         return true;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);

@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
@@ -22,7 +22,6 @@
 #include "cli/ModuleLocation.h"
 #include "cli/OptionsBatch.h"
 #include "cli/UsageError.h"
-#include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
@@ -30,9 +29,7 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AdsCodes.h"
-#include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdConsole.h"
-#include "host/ed/acedSSGet.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/ui/MessageBoxW.h"
 #include "host/win/FileReplacement.h"
@@ -77,7 +74,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
 }
 
 // The file to write: -o, or the export command's default target, whose folder the command
-// remembers for the next export.
+// remembers for the next export as the "lumora" command does for the file its user chose. A file
+// named with -o is not the user's choice of folder for the next export.
 std::wstring chooseTarget(const ExportArguments& arguments)
 {
     if (!arguments.output.empty())
@@ -139,21 +137,10 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     return 0;
 }
 
-// Runs the module's export command as a user would, the program answering for the user: the
-// file dialog gets `target`, the selection is `ids`, message boxes are left to this program's own
-// messages. True when the command exported.
-bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& ids,
-                     const ConversionOptions& options)
+// Asks the module for the export, this program's own messages standing for the module's message
+// boxes (one of them means the export failed).
+ExportReport runModuleExport(const ExportRequest& request)
 {
-    CommandHooks& hooks = commandHooks();
-    hooks.chooseExportFile =
-        [&](const std::wstring&, const std::wstring&, const std::wstring&, std::wstring& chosen)
-    {
-        chosen = target;
-        return true;
-    };
-    hooks.exportOptions = &options;
-    acedSSPresetNext(std::vector<AcDbObjectId>(ids.begin(), ids.end()));
     bool failed = false;
     setMessageBoxHandler(
         [&](const wchar_t*, const wchar_t*, UINT)
@@ -161,10 +148,11 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
             failed = true;
             return IDOK;
         });
-    const int result = AcEdCommandProcessor::instance().runCommand(L"lumora");
+    ExportReport report = runExportRequest(request);
     setMessageBoxHandler(nullptr);
-    resetCommandHooks();
-    return result == RTNORM && !failed;
+    if (failed)
+        report.exported = false;
+    return report;
 }
 
 int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId>& ids)
@@ -179,7 +167,6 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         settings->setModelNameType(LumoraPreferences::kModelNameCustom);
         settings->setCustomModelName(arguments.modelName->c_str());
     }
-    const std::wstring lastDir = settings->lastDir();
     const std::wstring target = chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
@@ -187,16 +174,15 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     if (!checked.isWritable())
         return exportFailure(target, checked.text());
 
-    ConversionReport report;
-    const ConversionOptions options{
-        .writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report};
+    const ExportRequest request{.target = target,
+                                .selection = ids,
+                                .writerClassName =
+                                    arguments.stairScene ? kStairWriterClass : nullptr};
     const auto started = std::chrono::steady_clock::now();
-    const bool exported = runModuleExport(target, ids, options);
+    const ExportReport report = runModuleExport(request);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-    // A file named with -o is not the user's choice of folder for the next export.
-    if (!arguments.output.empty())
-        settings->setLastDir(lastDir.c_str());
-    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
+    return conversionOutcome(report.exported, report.conversion, target, elapsed.count(),
+                             arguments.quiet);
 }
 
 int exportDrawing(const ExportArguments& arguments)
