@@ -53,6 +53,8 @@ expect_in("${vrml}" "DEF shed Transform {")
 run_export(0 ${FIXTURES}/stair.dxf --scene stair -o ${WORK}/stair.wrl)
 expect_valid_vrml(${WORK}/stair.wrl)
 expect_in("${err}" "; wrote its texture ${WORK}/media/white.gif")
+# The summary counts what the file holds (regression: it counted the entity on no part layer too).
+expect_in("${err}" "lumora: exported 2 entities: 2 shapes, 8 points, 2 faces;")
 file(SIZE ${WORK}/media/white.gif texture_size)
 if(NOT texture_size EQUAL 35)
   message(FATAL_ERROR "media/white.gif holds ${texture_size} bytes")
