@@ -85,6 +85,14 @@ std::wstring chooseTarget(const ExportArguments& arguments)
     return target;
 }
 
+// Whether the two names reach the same file (through links and other spellings too); false when
+// either does not exist.
+bool isSameFile(const std::wstring& left, const std::wstring& right)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(widePath(left), widePath(right), error) && !error;
+}
+
 void printProblems(const ConversionReport& report)
 {
     for (std::size_t i = 0; i < report.problems.size() && i < kProblemLinesShown; ++i)
@@ -173,6 +181,8 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
     if (!checked.isWritable())
         return exportFailure(target, checked.text());
+    if (isSameFile(target, arguments.drawing))
+        return exportFailure(target, "it is the drawing being exported");
 
     const ExportRequest request{.target = target,
                                 .selection = ids,

@@ -74,3 +74,17 @@ file(READ ${WORK}/stair.wrl vrml)
 expect_in("${vrml}" "DEF post1 Transform {")
 expect_in("${vrml}" "DEF string1 Transform {")
 expect_not_in("${vrml}" "NOTES")
+
+# The drawing itself as the target (also through a link) is refused before any work, and the
+# drawing stays as it was (regression: it was replaced by the scene).
+file(COPY ${FIXTURES}/house.dxf DESTINATION ${WORK}/self)
+file(CREATE_LINK ${WORK}/self/house.dxf ${WORK}/self/link.wrl SYMBOLIC)
+foreach(target house.dxf link.wrl)
+  run_export(1 ${WORK}/self/house.dxf -o ${WORK}/self/${target})
+  expect_in("${err}" "it is the drawing being exported")
+endforeach()
+file(READ ${WORK}/self/house.dxf kept)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT kept STREQUAL original)
+  message(FATAL_ERROR "the drawing was changed by exporting it over itself")
+endif()
