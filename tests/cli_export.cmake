@@ -75,6 +75,57 @@ expect_in("${vrml}" "DEF post1 Transform {")
 expect_in("${vrml}" "DEF string1 Transform {")
 expect_not_in("${vrml}" "NOTES")
 
+# A drawing saved with a layout current (TILEMODE 0). Model space: a face on WALLS (handle 2^62), a
+# face on the frozen layer ARCHIVE and one on the layer HIDDEN, which is off (handles at the top of
+# the range); paper space: one face (handle 30).
+# Regression: the handles from 2^62 up were taken for damage and renumbered, so --handle missed.
+run_export(0 ${FIXTURES}/layout.dxf -o ${WORK}/layout.wrl)
+expect_valid_vrml(${WORK}/layout.wrl)
+expect_in("${err}" "exported 1 entity: 1 shape")
+expect_in("${err}" "lumora: note: the drawing was saved with a layout current, so paper space was exported; --space model exports model space (3 entities)")
+expect_not_in("${err}" "out of range")
+file(READ ${WORK}/layout.wrl vrml)
+expect_in("${vrml}" "DEF ACAD_0_AcDbFace_30 ")
+# --space model: frozen layers are left out as the host's ALL leaves them; off layers are not.
+run_export(0 ${FIXTURES}/layout.dxf --space model -o ${WORK}/model.wrl)
+expect_valid_vrml(${WORK}/model.wrl)
+expect_in("${err}" "exported 2 entities: 2 shapes")
+expect_not_in("${err}" "note:")
+file(READ ${WORK}/model.wrl vrml)
+expect_in("${vrml}" "DEF ACAD_WALLS_AcDbFace_4000000000000000 ")
+expect_in("${vrml}" "DEF ACAD_HIDDEN_AcDbFace_FFFFFFFFFFFFFFF1 ")
+expect_not_in("${vrml}" "ARCHIVE")
+# An entity of a frozen layer named by its handle is exported; one of the other space is not.
+run_export(0 ${FIXTURES}/layout.dxf --space model --handle fffffffffffffff0 -o ${WORK}/frozen.wrl)
+expect_valid_vrml(${WORK}/frozen.wrl)
+file(READ ${WORK}/frozen.wrl vrml)
+expect_in("${vrml}" "DEF ACAD_ARCHIVE_AcDbFace_FFFFFFFFFFFFFFF0 ")
+run_export(1 ${FIXTURES}/layout.dxf --handle 4000000000000000 -o ${WORK}/other.wrl)
+expect_in("${err}" "nothing to export: no selected entity lies in paper space, the current space; --space model exports model space (3 entities)")
+run_export(0 ${FIXTURES}/layout.dxf --space paper -o ${WORK}/paper.wrl)
+expect_in("${err}" "exported 1 entity: 1 shape")
+expect_not_in("${err}" "note:")
+run_export(1 ${FIXTURES}/layout.dxf --space model --layer ARCH* -o ${WORK}/none.wrl)
+expect_in("${err}" "nothing to export: no entity of model space is on those layers (frozen layers left out)")
+run_export(2 ${FIXTURES}/layout.dxf --space layout1 -o ${WORK}/none.wrl)
+expect_in("${err}" "unknown space (model or paper): 'layout1'")
+
+# Real drawings saved with a layout current: their paper space holds viewports and a title block,
+# --space model exports the model.
+foreach(name dxfparser_curtainwall_details_r2013 damaged_ezdxf_recover02_tables_r2018)
+  if(NOT EXISTS ${CORPUS}/${name}.dxf)
+    note_missing_input("no corpus drawing ${CORPUS}/${name}.dxf")
+    continue()
+  endif()
+  run_export(0 ${CORPUS}/${name}.dxf -o ${WORK}/${name}.wrl)
+  expect_in("${err}" "AcDbViewport")
+  expect_in("${err}" "so paper space was exported; --space model exports model space")
+  run_export(0 ${CORPUS}/${name}.dxf --space model -o ${WORK}/${name}-model.wrl)
+  expect_valid_vrml(${WORK}/${name}-model.wrl)
+  expect_not_in("${err}" "AcDbViewport")
+  expect_in("${err}" "AcDbLine")
+endforeach()
+
 # The drawing itself as the target (also through a link) is refused before any work, and the
 # drawing stays as it was (regression: it was replaced by the scene).
 file(COPY ${FIXTURES}/house.dxf DESTINATION ${WORK}/self)
