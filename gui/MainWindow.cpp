@@ -401,8 +401,13 @@ void MainWindow::promptShown(const QString& prompt)
         return;
     if (prompt.toStdString() == kSelectPrompt)
     {
-        // Entities selected before the command are its selection, as if picked now.
-        if (!m_selectionOffered && !view->selection().empty() && !m_input.hasQueuedLines())
+        m_selectionAsked = true;
+        // Entities selected before the command are the answer of its first selection prompt, as
+        // if picked now. Only that prompt's: the picks made at it since are already its answers.
+        const bool offer =
+            m_preselection && !view->selection().empty() && !m_input.hasQueuedLines();
+        m_preselection = false;
+        if (offer)
         {
             m_selectionOffered = true;
             m_input.submit(handlesOf(*view, view->selection()));
@@ -455,10 +460,14 @@ void MainWindow::processLines()
             continue;
         }
         m_selectionOffered = false;
-        const bool hadSelection = currentView() && !currentView()->selection().empty();
+        m_selectionAsked = false;
+        m_selectionKept = false;
+        m_preselection = currentView() && !currentView()->selection().empty();
         processor.execute(answer);
-        // A command took the selection made before it, as the host's commands do.
-        if (hadSelection && m_selectionOffered && currentView())
+        m_preselection = false;
+        // A command used up the selection it asked for, as the host's commands do; only SELECT
+        // leaves its selection for the next command.
+        if ((m_selectionOffered || m_selectionAsked) && !m_selectionKept && currentView())
             currentView()->setSelection({});
         afterCommand();
     }
@@ -624,6 +633,7 @@ int MainWindow::selectCommand()
     acedSSFree(set);
     // Kept highlighted for the next command, which takes it as its selection.
     view->setSelection(selected);
+    m_selectionKept = true;
     return RTNORM;
 }
 

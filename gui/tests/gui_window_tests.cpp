@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <dlfcn.h>
+#include <functional>
+#include <optional>
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
@@ -69,6 +71,38 @@ void drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers
     QTest::mouseMove(view, (from + to) / 2);
     QTest::mouseMove(view, to);
     QTest::mouseRelease(view, Qt::LeftButton, modifiers, to);
+}
+
+// Runs the steps one after another from the event loop, each a moment after the one before, so
+// that the window takes each step's input before the next comes (as a user's clicks come).
+struct Steps
+{
+    std::vector<std::function<void()>> steps;
+    std::size_t done = 0;
+
+    void start(QObject* context)
+    {
+        QTimer::singleShot(100, context,
+                           [this, context]
+                           {
+                               steps[done++]();
+                               if (done < steps.size())
+                                   start(context);
+                           });
+    }
+    bool finished() const { return done == steps.size(); }
+};
+
+// The pixel of the middle of an entity's box, when the picker finds that entity there.
+std::optional<QPoint> pixelOn(const DrawingView& view, int entity)
+{
+    const DrawingScene::Entity& box = view.scene().entities[std::size_t(entity)];
+    const QVector3D middle((box.boxMin[0] + box.boxMax[0]) / 2, (box.boxMin[1] + box.boxMax[1]) / 2,
+                           (box.boxMin[2] + box.boxMax[2]) / 2);
+    const QPoint pixel = view.camera().toPixel(middle, view.size()).toPoint();
+    if (DrawingPicker(view.scene(), view.camera(), view.size()).pickAt(pixel) != entity)
+        return std::nullopt;
+    return pixel;
 }
 } // namespace
 
@@ -165,6 +199,84 @@ class WindowTest : public QObject
         QTimer::singleShot(100, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
         m_window->runLine("SELECT");
         QCOMPARE(int(view->selection().size()), 0);
+    }
+
+    void picksAddUpUntilTheSelectionEnds_data()
+    {
+        QTest::addColumn<bool>("rightClickEnds");
+        QTest::newRow("Enter ends") << false;
+        QTest::newRow("a right click ends") << true;
+    }
+    void picksAddUpUntilTheSelectionEnds()
+    {
+        QFETCH(bool, rightClickEnds);
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->setStandardView(ViewCamera::Standard::kTop);
+        std::vector<std::pair<int, QPoint>> targets;
+        for (int entity = 0; entity < int(view->scene().entities.size()) && targets.size() < 2;
+             ++entity)
+            if (const std::optional<QPoint> pixel = pixelOn(*view, entity))
+                targets.emplace_back(entity, *pixel);
+        QCOMPARE(int(targets.size()), 2);
+        // A step sees what the window made of the step before: the prompt it then shows.
+        QStringList promptsAfterPicks;
+        Steps steps{{[&] { QTest::mouseClick(view, Qt::LeftButton, {}, targets[0].second); },
+                     [&]
+                     {
+                         promptsAfterPicks << m_window->commandLine()->prompt();
+                         QTest::mouseClick(view, Qt::LeftButton, {}, targets[1].second);
+                     },
+                     [&]
+                     {
+                         promptsAfterPicks << m_window->commandLine()->prompt();
+                         if (rightClickEnds)
+                             QTest::mouseClick(view, Qt::RightButton, {}, QPoint(5, 5));
+                         else
+                             QTest::keyClick(view, Qt::Key_Return);
+                     }}};
+        steps.start(view);
+        m_window->runLine("SELECT");
+        QTRY_VERIFY(steps.finished());
+        // Each click added its entity and the prompt stayed until the selection was ended.
+        QCOMPARE(promptsAfterPicks, QStringList({"Select objects:", "Select objects:"}));
+        QCOMPARE(view->selection(), (std::vector<int>{targets[0].first, targets[1].first}));
+        const QString text = m_window->commandLine()->text();
+        QCOMPARE(int(text.count("1 found")), 2);
+        QVERIFY2(!text.contains("duplicate"), qPrintable(text));
+    }
+
+    void aDragDuringAnExportsSelectionDoesNotStartTheExport()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->zoomExtents();
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        acedSetVar(L"filedia", &off);
+        const QString target = outputPath("dragged.wrl");
+        QFile::remove(target);
+        const QRect inside = view->rect().adjusted(5, 5, -5, -5);
+        bool exportedBeforeTheEnd = true;
+        QString promptAfterDrag;
+        Steps steps{{[&] { drag(view, inside.topLeft(), inside.bottomRight()); },
+                     [&]
+                     {
+                         promptAfterDrag = m_window->commandLine()->prompt();
+                         exportedBeforeTheEnd = QFile::exists(target);
+                         QTest::keyClick(view, Qt::Key_Space);
+                     }}};
+        steps.start(view);
+        m_window->runLine("lumora\n" + target);
+        QTRY_VERIFY(steps.finished());
+        QCOMPARE(promptAfterDrag, QString("Select objects:"));
+        QVERIFY(!exportedBeforeTheEnd);
+        QVERIFY(QFile::exists(target));
+        const QString text = m_window->commandLine()->text();
+        // The window's entities, each sent once: one answer per handle.
+        QCOMPARE(int(text.count("1 found")), int(view->scene().entities.size()));
+        QVERIFY2(!text.contains("duplicate"), qPrintable(text));
     }
 
     void theModuleMenuAppearsOncePerGroup()
