@@ -102,6 +102,8 @@ class MainWindow : public QMainWindow
     QMenu* m_recentMenu = nullptr;
     std::map<std::wstring, QMenu*> m_groupMenus;
     std::map<AcApDocument*, std::unique_ptr<DrawingDocument>> m_documents;
+    // The host's current drawing when its tab was last brought to the front.
+    AcApDocument* m_frontDocument = nullptr;
     QString m_lastExport;
     QString m_exportChosen;
     QStringList m_messages;

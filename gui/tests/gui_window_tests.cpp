@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
@@ -456,6 +457,44 @@ class WindowTest : public QObject
         QVERIFY(preview != nullptr);
         QVERIFY(preview->errorList()->count() >= 1);
         QVERIFY(!m_window->messages().isEmpty());
+    }
+
+    void previewCommandShowsTheFileOrSaysWhyNot()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        m_window->setUnattended(true);
+        const QString box = outputPath("box.wrl");
+        QFile file(box);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#VRML V2.0 utf8\nShape { geometry Box { size 1 2 3 } }\n");
+        file.close();
+        const QString fifo = outputPath("preview.fifo");
+        QFile::remove(fifo);
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        // The preview comes to the front, the drawing's tab beside it.
+        m_window->runLine("PREVIEW " + box);
+        QVERIFY(m_window->currentPreview() != nullptr);
+        QCOMPARE(m_window->currentPreview()->scene()->shapeCount(), 1);
+        QCOMPARE(m_window->tabs()->count(), 2);
+
+        // A file that cannot be read gets a message and no tab (a FIFO is not waited on).
+        const struct
+        {
+            QString path;
+            QString reason;
+        } unreadable[] = {{outputPath("missing.wrl"), "no such file"},
+                          {QStringLiteral(LUMORA_TEST_OUTPUT), "not a regular file"},
+                          {fifo, "not a regular file"}};
+        for (const auto& [path, reason] : unreadable)
+        {
+            m_window->runLine("PREVIEW " + path);
+            QCOMPARE(m_window->tabs()->count(), 2);
+            QVERIFY2(m_window->messages().back().contains(path + ": " + reason),
+                     qPrintable(m_window->messages().back()));
+        }
+        QFile::remove(fifo);
     }
 
     void unreadableDrawingIsReportedAndTheWindowGoesOn()
