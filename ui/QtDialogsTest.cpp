@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "host/ui/qt/QtDialogBackend.h"
 #include "host/ui/qt/QtFonts.h"
@@ -198,6 +200,25 @@ TEST_F(QtDialogs, FileDialogKeepsItsOptionsButtonUnderCancel)
             EXPECT_EQ(at.x(), cancelAt.x());
             EXPECT_EQ(at.y(), cancelAt.y() + 30);
             EXPECT_TRUE(options->isVisible());
+        }
+        // Every column shows its texts whole: the heading and each file's size, type and date.
+        auto* list = files->findChild<QTreeView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        const QAbstractItemModel& model = *list->model();
+        for (int wait = 0; wait < 100 && model.rowCount(list->rootIndex()) < 2; ++wait)
+            QTest::qWait(20);
+        ASSERT_GE(model.rowCount(list->rootIndex()), 2);
+        QApplication::processEvents();
+        const QHeaderView& header = *list->header();
+        for (int column = 0; column < header.count(); ++column)
+        {
+            EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
+            for (int row = 0; column > 0 && row < model.rowCount(list->rootIndex()); ++row)
+            {
+                const QString text = model.index(row, column, list->rootIndex()).data().toString();
+                EXPECT_GT(header.sectionSize(column), list->fontMetrics().horizontalAdvance(text))
+                    << column << " " << text.toStdString();
+            }
         }
         photograph(window, "export-file-dialog");
         files->reject();

@@ -7,12 +7,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeView>
 
 #include "host/ui/CDialog.h"
 #include "host/ui/CFileDialog.h"
@@ -107,6 +109,7 @@ class ExtendedFileDialog : public QFileDialog
             margins.setBottom(margins.bottom() + 40);
             grid->setContentsMargins(margins);
         }
+        showColumnsWhole();
         resize(sizeHint().expandedTo(QSize(640, 420)));
         dialog.createWindows({width(), height()});
         if (HWND extension = dialog.GetSafeHwnd())
@@ -139,6 +142,20 @@ class ExtendedFileDialog : public QFileDialog
     }
 
   private:
+    // The size, type and date as wide as their texts ("VRML file", the whole date), whatever the
+    // dialog's width; the name takes the rest.
+    void showColumnsWhole()
+    {
+        auto* list = findChild<QTreeView*>("treeView");
+        if (list == nullptr)
+            return;
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+
     QPushButton* cancelButton() const
     {
         for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
