@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -132,6 +133,31 @@ TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
     CDlgOptions dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(QtDialogs, PresetScaleMenuOpensAtItsButton)
+{
+    prefs().setDefaultOptionsTab(0);
+    QPoint buttonCorner, menuAt;
+    m_backend.onShown = [&](QWidget& window)
+    {
+        if (auto* menu = qobject_cast<QMenu*>(&window))
+        {
+            menuAt = menu->pos();
+            menu->close();
+            return;
+        }
+        QPushButton* presets = control<QPushButton>(window, 19040);
+        // The menu opens beside the button's right edge, level with its top.
+        buttonCorner = presets->mapToGlobal(QPoint(presets->width(), 0));
+        QTest::mouseClick(presets, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(window, IDCANCEL), Qt::LeftButton);
+    };
+    CDlgOptions dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_LE((menuAt - buttonCorner).manhattanLength(), 2)
+        << "menu at " << menuAt.x() << "," << menuAt.y() << ", button corner at "
+        << buttonCorner.x() << "," << buttonCorner.y();
 }
 
 TEST_F(QtDialogs, MaterialSliderAndBoxFollowEachOther)

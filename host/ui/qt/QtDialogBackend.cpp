@@ -189,6 +189,17 @@ class ExtendedFileDialog : public QFileDialog
     std::unique_ptr<QtWindowMirror> m_mirror;
 };
 
+// A point in the dialogs' screen coordinates on the real screen: the dialogs' windows are placed
+// by Qt, not where their coordinates say, so the point goes through the widget of `owner`.
+QPoint screenPoint(int x, int y, HWND owner)
+{
+    QWidget* widget = owner ? QtWindowMirror::widgetShowing(owner) : nullptr;
+    if (widget == nullptr)
+        return QPoint(x, y);
+    const CPoint origin = owner->screenOrigin();
+    return widget->mapToGlobal(QPoint(x - origin.x, y - origin.y));
+}
+
 QMessageBox::Icon iconOf(UINT type)
 {
     switch (type & MB_ICONMASK)
@@ -301,7 +312,7 @@ UINT QtDialogBackend::trackPopupMenu(const MenuTemplate::Item& popup, int x, int
             menu.addAction(qtText(item.text))->setData(item.id);
     }
     announce(menu);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = menu.exec(screenPoint(x, y, owner));
     return chosen ? chosen->data().toUInt() : 0;
 }
 
