@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -204,13 +205,14 @@ class WindowTest : public QObject
 
     void picksAddUpUntilTheSelectionEnds_data()
     {
-        QTest::addColumn<bool>("rightClickEnds");
-        QTest::newRow("Enter ends") << false;
-        QTest::newRow("a right click ends") << true;
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Enter ends") << "Enter";
+        QTest::newRow("a right click ends") << "right click";
+        QTest::newRow("Space on the empty command line ends") << "Space";
     }
     void picksAddUpUntilTheSelectionEnds()
     {
-        QFETCH(bool, rightClickEnds);
+        QFETCH(QString, end);
         DrawingView* view = openHouse();
         QVERIFY(view != nullptr);
         view->setStandardView(ViewCamera::Standard::kTop);
@@ -231,8 +233,10 @@ class WindowTest : public QObject
                      [&]
                      {
                          promptsAfterPicks << m_window->commandLine()->prompt();
-                         if (rightClickEnds)
+                         if (end == "right click")
                              QTest::mouseClick(view, Qt::RightButton, {}, QPoint(5, 5));
+                         else if (end == "Space")
+                             QTest::keyClick(m_window->commandLine()->input(), Qt::Key_Space);
                          else
                              QTest::keyClick(view, Qt::Key_Return);
                      }}};
