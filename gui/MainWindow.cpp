@@ -419,7 +419,7 @@ void MainWindow::promptShown(const QString& prompt)
         return;
     if (prompt.toStdString() == kSelectPrompt)
     {
-        m_selectionAsked = true;
+        m_selectionUsed = true;
         // Entities selected before the command are the answer of its first selection prompt, as
         // if picked now. Only that prompt's: the picks made at it since are already its answers.
         const bool offer =
@@ -448,6 +448,7 @@ void MainWindow::answerWithMouse(DrawingView* view, const std::vector<int>& adde
     if (line.isEmpty())
         return;
     m_commandLine->print(QString::fromStdString(m_input.currentPrompt()) + line + "\n");
+    m_selectionUsed = true;
     m_input.submit(line);
 }
 
@@ -478,14 +479,14 @@ void MainWindow::processLines()
             continue;
         }
         m_selectionOffered = false;
-        m_selectionAsked = false;
+        m_selectionUsed = false;
         m_selectionKept = false;
         m_preselection = currentView() && !currentView()->selection().empty();
         processor.execute(answer);
         m_preselection = false;
         // A command used up the selection it asked for, as the host's commands do; only SELECT
         // leaves its selection for the next command.
-        if ((m_selectionOffered || m_selectionAsked) && !m_selectionKept && currentView())
+        if ((m_selectionOffered || m_selectionUsed) && !m_selectionKept && currentView())
             currentView()->setSelection({});
         afterCommand();
     }

@@ -111,10 +111,11 @@ class MainWindow : public QMainWindow
     bool m_unattended = false;
     bool m_processing = false;
     // While a command runs: the entities selected before it are still to be offered to its first
-    // "Select objects: " prompt; they were; it asked for a selection; SELECT kept its selection.
+    // "Select objects: " prompt; they were; it asked for a selection or took a pick; SELECT kept
+    // its selection.
     bool m_preselection = false;
     bool m_selectionOffered = false;
-    bool m_selectionAsked = false;
+    bool m_selectionUsed = false;
     bool m_selectionKept = false;
     bool m_closing = false;
 };

@@ -325,8 +325,10 @@ class WindowTest : public QObject
         QTimer::singleShot(100, view, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, on); });
         m_window->runLine("vrmlprops");
         m_window->dialogs().onShown = nullptr;
-        // The click named the entity; the material dialog opened on it.
+        // The click named the entity; the material dialog opened on it. The pick was the
+        // command's: it is no selection for the next one.
         QVERIFY(dialogShown);
+        QVERIFY(view->selection().empty());
     }
 
     void moduleDialogsAreWindowsModalToTheMainWindow()
