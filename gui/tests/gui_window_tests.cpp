@@ -151,6 +151,53 @@ class WindowTest : public QObject
         QVERIFY(m_window->grab().save(outputPath("window.png")));
     }
 
+    // Every corpus drawing with faces opens with its faces in the window: most of their corners
+    // inside the view, or, for drawings saved with a view that shows them only in part, some.
+    void corpusDrawingsOpenOnTheirFaces()
+    {
+        const QDir corpus(QStringLiteral(LUMORA_SOURCE_DIR "/../shared/corpus/dxf"));
+        if (!corpus.exists())
+            QSKIP("missing input: no corpus beside the project");
+        const QStringList partly = {"acadsharp_sample_r2018", "libredwg_example_named_view_r2000",
+                                    "libredwg_example_r14", "libredwg_example_r2007",
+                                    "netdxf_sample_mesh_ucs_r2018"};
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        int withFaces = 0;
+        for (const QFileInfo& file : corpus.entryInfoList({"*.dxf"}, QDir::Files, QDir::Name))
+        {
+            if (!m_window->openDrawing(file.filePath()))
+                continue;
+            DrawingView* view = m_window->currentView();
+            QVERIFY(view != nullptr);
+            QTest::qWait(20);
+            const auto& triangles = view->scene().triangles;
+            if (!triangles.empty())
+            {
+                ++withFaces;
+                int inside = 0;
+                const QRectF area(QPointF(0, 0), QSizeF(view->size()));
+                for (const DrawingScene::FaceVertex& corner : triangles)
+                {
+                    const auto& p = corner.position;
+                    inside +=
+                        area.contains(view->camera().toPixel({p[0], p[1], p[2]}, view->size()));
+                }
+                const bool known = partly.contains(file.completeBaseName());
+                const int wanted = known ? 1 : int(triangles.size() + 1) / 2;
+                QVERIFY2(inside >= wanted, qPrintable(QStringLiteral("%1: %2 of %3 corners in view")
+                                                          .arg(file.fileName())
+                                                          .arg(inside)
+                                                          .arg(triangles.size())));
+            }
+            for (AcApDocument* document : acDocManager->documents())
+                acDocManager->closeDocument(document);
+            QTest::qWait(20);
+        }
+        QVERIFY(withFaces >= 10);
+    }
+
     void windowCrossingAndShiftClickSelect()
     {
         DrawingView* view = openHouse();
@@ -282,6 +329,30 @@ class WindowTest : public QObject
         // The window's entities, each sent once: one answer per handle.
         QCOMPARE(int(text.count("1 found")), int(view->scene().entities.size()));
         QVERIFY2(!text.contains("duplicate"), qPrintable(text));
+    }
+
+    // A drawing saved with a layout current shows paper space; SETVAR TILEMODE on the command
+    // line switches the drawing view to the other space (regression: the view kept showing the
+    // space the drawing was opened in). The frozen and the off layer's faces are not drawn.
+    void theDrawingViewFollowsTheCurrentSpace()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(
+            m_window->openDrawing(QStringLiteral(LUMORA_SOURCE_DIR "/tests/export/layout.dxf")));
+        const auto shownHandles = [this]
+        {
+            QStringList handles;
+            for (const DrawingScene::Entity& entity : m_window->currentView()->scene().entities)
+                handles << QString::fromStdWString(entity.id.handle().text());
+            return handles;
+        };
+        QCOMPARE(shownHandles(), QStringList{"30"});
+        m_window->runLine("SETVAR\nTILEMODE\n1");
+        QCOMPARE(shownHandles(), QStringList{"4000000000000000"});
+        m_window->runLine("SETVAR\nTILEMODE\n0");
+        QCOMPARE(shownHandles(), QStringList{"30"});
     }
 
     void theModuleMenuAppearsOncePerGroup()
