@@ -95,7 +95,10 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    if (exportRequested({.target = chosen, .selection = ids}).exported)
+    const ExportReport report = exportRequested({.target = chosen, .selection = ids});
+    if (commandHooks().exportFinished)
+        commandHooks().exportFinished(report);
+    if (report.exported)
         return true;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);

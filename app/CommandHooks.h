@@ -3,6 +3,7 @@
 #include <string>
 
 class MaterialData;
+struct ExportReport;
 
 // What the commands ask the user through windows, replaceable: by the dialogs when they exist and
 // by tests with stand-ins. Each returns whether the user confirmed (OK). A program that exports
@@ -20,6 +21,9 @@ struct CommandHooks
     // The options and the about dialogs.
     std::function<bool()> showOptions;
     std::function<bool()> showAbout;
+    // Told what each export of the "lumora" command did, after it wrote its file or failed (a
+    // window previews the file written); null: nobody is told.
+    std::function<void(const ExportReport& report)> exportFinished;
 };
 
 // The hooks the commands use. Until replaced, the export file is asked on the command line (the
