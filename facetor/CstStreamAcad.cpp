@@ -194,6 +194,10 @@ void CstStreamAcad::emitMesh(Adesk::UInt32, Adesk::UInt32, const AcGePoint3d*, c
 {
 }
 
+void CstStreamAcad::emitPolyline(Adesk::UInt32, const AcGePoint3d*) {}
+
+void CstStreamAcad::emitText(const CFacetText&) {}
+
 void CstStreamAcad::emitMarker(Adesk::Int32, Adesk::Int32) {}
 
 void CstStreamAcad::reportProblem(const std::wstring& message)

@@ -3,7 +3,9 @@
 #include "facetor/FacetCurves.h"
 #include "facetor/FacetMeshes.h"
 #include "facetor/FacetPlanar.h"
+#include "facetor/FacetText.h"
 #include "host/db/AcDb2dPolyline.h"
+#include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbFace.h"
@@ -13,6 +15,7 @@
 #include "host/db/AcDbPolyline.h"
 #include "host/db/AcDbSolid.h"
 #include "host/db/AcDbSubDMesh.h"
+#include "host/db/AcDbText.h"
 #include "host/db/AcDbTrace.h"
 
 namespace
@@ -57,5 +60,9 @@ FacetFunction facetFunctionFor(const AcDbEntity& entity)
         return facetAs<AcDbPolyline, facetPolyline>;
     if (isA<AcDb2dPolyline>(entity))
         return facetAs<AcDb2dPolyline, facet2dPolyline>;
+    if (isA<AcDb3dPolyline>(entity))
+        return facetAs<AcDb3dPolyline, facet3dPolyline>;
+    if (isA<AcDbText>(entity))
+        return facetAs<AcDbText, facetText>;
     return nullptr;
 }
