@@ -1,6 +1,7 @@
 #include "facetor/FacetEntity.h"
 
 #include "facetor/FacetCurves.h"
+#include "facetor/FacetFreeCurves.h"
 #include "facetor/FacetMeshes.h"
 #include "facetor/FacetPlanar.h"
 #include "facetor/FacetText.h"
@@ -8,12 +9,16 @@
 #include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbCircle.h"
+#include "host/db/AcDbEllipse.h"
 #include "host/db/AcDbFace.h"
+#include "host/db/AcDbHatch.h"
 #include "host/db/AcDbLine.h"
+#include "host/db/AcDbMText.h"
 #include "host/db/AcDbPolyFaceMesh.h"
 #include "host/db/AcDbPolygonMesh.h"
 #include "host/db/AcDbPolyline.h"
 #include "host/db/AcDbSolid.h"
+#include "host/db/AcDbSpline.h"
 #include "host/db/AcDbSubDMesh.h"
 #include "host/db/AcDbText.h"
 #include "host/db/AcDbTrace.h"
@@ -64,5 +69,13 @@ FacetFunction facetFunctionFor(const AcDbEntity& entity)
         return facetAs<AcDb3dPolyline, facet3dPolyline>;
     if (isA<AcDbText>(entity))
         return facetAs<AcDbText, facetText>;
+    if (isA<AcDbHatch>(entity))
+        return facetAs<AcDbHatch, facetHatch>;
+    if (isA<AcDbMText>(entity))
+        return facetAs<AcDbMText, facetMText>;
+    if (isA<AcDbEllipse>(entity))
+        return facetAs<AcDbEllipse, facetEllipse>;
+    if (isA<AcDbSpline>(entity))
+        return facetAs<AcDbSpline, facetSpline>;
     return nullptr;
 }

@@ -1,10 +1,12 @@
 #include "facetor/FacetText.h"
 
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 #include "facetor/CFacetSink.h"
 #include "facetor/CFacetText.h"
+#include "host/db/AcDbMText.h"
 #include "host/db/AcDbText.h"
 #include "host/ge/AcGeMatrix3d.h"
 
@@ -107,5 +109,108 @@ void facetText(const AcDbText& entity, CFacetSink& sink)
     text.up = toWorld * AcGeVector3d(-std::sin(d.rotation), std::cos(d.rotation), 0.0);
     text.height = d.height;
     text.text = plainTextOfLine(d.textString);
+    sink.addText(text);
+}
+
+std::wstring plainTextOfParagraph(std::wstring_view text)
+{
+    std::wstring plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        if (c == L'{' || c == L'}')
+            continue;
+        if (c != L'\\' || i + 1 >= text.size())
+        {
+            plain += c;
+            continue;
+        }
+        const wchar_t code = text[++i];
+        switch (code)
+        {
+        case L'P':
+        case L'X':
+            plain += L'\n';
+            break;
+        case L'~':
+            plain += L' ';
+            break;
+        case L'\\':
+        case L'{':
+        case L'}':
+            plain += code;
+            break;
+        case L'U':
+            if (i + 5 < text.size() && text[i + 1] == L'+')
+            {
+                const std::wstring digits(text.substr(i + 2, 4));
+                wchar_t* end = nullptr;
+                const unsigned long value = std::wcstoul(digits.c_str(), &end, 16);
+                if (end == digits.c_str() + 4)
+                {
+                    plain += static_cast<wchar_t>(value);
+                    i += 5;
+                    break;
+                }
+            }
+            plain += L"\\U";
+            break;
+        case L'S':
+        {
+            // A stacked fraction up to its ";": the two parts with a slash between them.
+            const std::size_t end = text.find(L';', i + 1);
+            const std::wstring_view stacked = text.substr(
+                i + 1, end == std::wstring_view::npos ? std::wstring_view::npos : end - i - 1);
+            for (const wchar_t s : stacked)
+                plain += s == L'^' || s == L'#' ? L'/' : s;
+            i = end == std::wstring_view::npos ? text.size() : end;
+            break;
+        }
+        case L'L':
+        case L'l':
+        case L'O':
+        case L'o':
+        case L'K':
+        case L'k':
+        case L'N':
+            break;
+        default:
+        {
+            // A code with an argument that ends at ";" (\f, \F, \H, \W, \Q, \T, \A, \C, \c,
+            // \p and the like).
+            const std::size_t end = text.find(L';', i + 1);
+            i = end == std::wstring_view::npos ? text.size() : end;
+            break;
+        }
+        }
+    }
+    return plainTextOfLine(plain);
+}
+
+void facetMText(const AcDbMText& entity, CFacetSink& sink)
+{
+    if (!sink.wants(FlatKind::kText))
+    {
+        sink.withheld(FlatKind::kText);
+        return;
+    }
+    const AcDbMTextData& d = entity.data();
+    if (!(d.height > 0.0) || d.contents.empty())
+        return;
+    CFacetText text;
+    text.position = d.location;
+    const AcGeVector3d normal = d.normal.isZeroLength() ? AcGeVector3d::kZAxis : d.normal.normal();
+    text.direction = d.direction;
+    text.up = normal.crossProduct(d.direction);
+    text.height = d.height;
+    // A paragraph text's lines stand five thirds of the height apart at a factor of 1.
+    text.lineSpacing = 5.0 / 3.0 * (d.lineSpacingFactor > 0.0 ? d.lineSpacingFactor : 1.0);
+    const int column = (d.attachment - 1) % 3, row = (d.attachment - 1) / 3;
+    using H = CFacetText::Horizontal;
+    using V = CFacetText::Vertical;
+    text.horizontal = column == 1 ? H::kCenter : column == 2 ? H::kRight : H::kLeft;
+    text.vertical = row == 1 ? V::kMiddle : row == 2 ? V::kBottom : V::kTop;
+    text.text = plainTextOfParagraph(d.contents);
     sink.addText(text);
 }

@@ -2,6 +2,7 @@
 
 #include "host/dxf/DxfCurveEntities.h"
 #include "host/dxf/DxfEntityProperties.h"
+#include "host/dxf/DxfFlatEntities.h"
 #include "host/dxf/DxfInsertEntity.h"
 #include "host/dxf/DxfMeshEntity.h"
 #include "host/dxf/DxfPlanarEntities.h"
@@ -18,11 +19,13 @@ struct SimpleKind
 };
 
 constexpr SimpleKind kSimpleKinds[] = {
-    {"3DFACE", readDxfFace},   {"LINE", readDxfLine},
-    {"SOLID", readDxfSolid},   {"LWPOLYLINE", readDxfLightweightPolyline},
-    {"CIRCLE", readDxfCircle}, {"ARC", readDxfArc},
-    {"TRACE", readDxfTrace},   {"POINT", readDxfPoint},
-    {"TEXT", readDxfText},     {"MESH", readDxfMesh},
+    {"3DFACE", readDxfFace},     {"LINE", readDxfLine},
+    {"SOLID", readDxfSolid},     {"LWPOLYLINE", readDxfLightweightPolyline},
+    {"CIRCLE", readDxfCircle},   {"ARC", readDxfArc},
+    {"TRACE", readDxfTrace},     {"POINT", readDxfPoint},
+    {"TEXT", readDxfText},       {"MESH", readDxfMesh},
+    {"ELLIPSE", readDxfEllipse}, {"SPLINE", readDxfSpline},
+    {"HATCH", readDxfHatch},     {"MTEXT", readDxfMText},
 };
 } // namespace
 
