@@ -22,7 +22,10 @@ struct ConversionReport
     unsigned long shapes = 0;
     unsigned long faces = 0;
     unsigned long points = 0;
-    // Wires and texts written (a drawing's 2D content, on request).
+    // Meshes without faces that hold wires or texts (a drawing's 2D content, on request): entity
+    // nodes of the file as well.
+    unsigned long entitiesWithoutFacesWritten = 0;
+    // Wires and texts written.
     unsigned long wires = 0;
     unsigned long texts = 0;
     // Entities, nested ones each counted, whose 2D content was left out because its setting

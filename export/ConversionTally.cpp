@@ -38,6 +38,8 @@ void tallyMesh(const CMesh& mesh, ConversionReport& report, std::vector<int>& se
     {
         report.wires += static_cast<unsigned long>(flat->wires.size());
         report.texts += static_cast<unsigned long>(flat->texts.size());
+        if (mesh.polygons.length() == 0)
+            ++report.entitiesWithoutFacesWritten;
     }
     if (mesh.polygons.length() == 0)
         return;
