@@ -76,7 +76,12 @@ std::vector<AcGePoint2d> splineEdgePoints(const AcDbHatchData::Edge& edge)
         return lifted;
     };
     if (edge.controlPoints.empty())
-        return edge.fitPoints;
+    {
+        std::vector<AcGePoint3d> fit;
+        for (const AcGePoint2d& p : edge.fitPoints)
+            fit.emplace_back(p.x, p.y, 0.0);
+        return flatten(fitPointCurve(fit, false));
+    }
     return flatten(splinePoints(edge.degree, edge.knots, lift(edge.controlPoints), edge.weights));
 }
 
@@ -137,7 +142,7 @@ void facetSpline(const AcDbSpline& spline, CFacetSink& sink)
     const AcDbSplineData& d = spline.data();
     if (d.controlPoints.empty())
     {
-        sink.addWire(d.fitPoints, d.closed);
+        sink.addWire(fitPointCurve(d.fitPoints, d.closed), d.closed);
         return;
     }
     sink.addWire(splinePoints(d.degree, d.knots, d.controlPoints, d.weights), d.closed);

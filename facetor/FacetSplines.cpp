@@ -131,6 +131,43 @@ std::vector<AcGePoint3d> splinePoints(int degree, const std::vector<double>& kno
     return points;
 }
 
+std::vector<AcGePoint3d> fitPointCurve(const std::vector<AcGePoint3d>& fitPoints, bool closed)
+{
+    const std::size_t n = fitPoints.size();
+    if (n < 3)
+        return fitPoints;
+    const double tolerance = kRelativeChordTolerance * boxDiagonal(fitPoints);
+    // The neighbours of the ends: the next point round a closed curve, else the end repeated.
+    const auto at = [&](std::ptrdiff_t i)
+    {
+        if (closed)
+            return fitPoints[static_cast<std::size_t>((i + static_cast<std::ptrdiff_t>(n)) %
+                                                      static_cast<std::ptrdiff_t>(n))];
+        return fitPoints[static_cast<std::size_t>(
+            std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))];
+    };
+    std::vector<AcGePoint3d> points{fitPoints.front()};
+    const std::size_t spans = closed ? n : n - 1;
+    for (std::size_t i = 0; i < spans; ++i)
+    {
+        const auto k = static_cast<std::ptrdiff_t>(i);
+        const AcGePoint3d p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+        const auto curve = [&](double t)
+        {
+            const double t2 = t * t, t3 = t2 * t;
+            const auto term = [&](unsigned axis)
+            {
+                return 0.5 * (2 * p1[axis] + (p2[axis] - p0[axis]) * t +
+                              (2 * p0[axis] - 5 * p1[axis] + 4 * p2[axis] - p3[axis]) * t2 +
+                              (3 * p1[axis] - p0[axis] - 3 * p2[axis] + p3[axis]) * t3);
+            };
+            return AcGePoint3d(term(0), term(1), term(2));
+        };
+        refine(curve, 0.0, p1, 1.0, p2, tolerance, 0, points);
+    }
+    return points;
+}
+
 std::vector<AcGePoint3d> ellipsePoints(const AcGePoint3d& center, const AcGeVector3d& major,
                                        const AcGeVector3d& minor, double start, double end)
 {

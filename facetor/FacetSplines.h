@@ -16,6 +16,11 @@ std::vector<AcGePoint3d> splinePoints(int degree, const std::vector<double>& kno
                                       const std::vector<AcGePoint3d>& controlPoints,
                                       const std::vector<double>& weights);
 
+// A smooth curve through `fitPoints` (a spline saved with its fit points only): a Catmull-Rom
+// spline through each of them, its tangent at each inner point parallel to the chord of its
+// neighbours; back to the first point when `closed`. Fewer than three points stay as they are.
+std::vector<AcGePoint3d> fitPointCurve(const std::vector<AcGePoint3d>& fitPoints, bool closed);
+
 // The elliptical arc center + major cos t + minor sin t for t from `start` counter-clockwise to
 // `end` (radians; the whole ellipse when they are a full turn or more apart, or equal).
 std::vector<AcGePoint3d> ellipsePoints(const AcGePoint3d& center, const AcGeVector3d& major,

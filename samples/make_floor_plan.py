@@ -80,7 +80,7 @@ def labels(msp):
         (9.75, 4.0), align=ezdxf.enums.TextEntityAlignment.MIDDLE_CENTER)
     msp.add_text("Bay", dxfattribs={"layer": "TEXT", "height": 0.25, "rotation": 90}).set_placement(
         (-0.6, 4.25), align=ezdxf.enums.TextEntityAlignment.MIDDLE_CENTER)
-    msp.add_mtext("{\\fArial|b1;Plan} \\P1:100, 12 m \\U+00D7 8 m",
+    msp.add_mtext("{\\fArial|b1;Plan} \\P1:100, 12 m x 8 m",
                   dxfattribs={"layer": "TEXT", "char_height": 0.3, "insert": (0, -0.8),
                               "attachment_point": 1})
 
