@@ -177,6 +177,8 @@ class CstStreamAcad : public AcRxObject
     };
 
     bool streamEntity(AcDbEntity* entity, int mode);
+    // The visible attributes of a block reference, each through the virtual stream().
+    bool streamAttributes(const AcDbBlockReference& reference, int mode);
     // The faces of an entity that is no block reference, through a sink of its own: apart from
     // streamEntity, so that the sink takes no room on the stack of a walk through nested blocks.
     [[gnu::noinline]] bool streamFacets(AcDbEntity* entity, FacetFunction facet, int color,

@@ -6,6 +6,7 @@
 #include "facetor/FacetorTestSupport.h"
 #include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
+#include "host/db/AcDbAttribute.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbEllipse.h"
 #include "host/db/AcDbHatch.h"
@@ -343,4 +344,28 @@ TEST(CstStreamAcadFlat, ParagraphCodesBecomePlainText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(plainTextOfParagraph(c.in), c.out) << std::wstring(c.in).size();
+}
+
+TEST(CstStreamAcadFlat, VisibleAttributesAreTextWhereTheFilePutsThem)
+{
+    TestDrawing drawing;
+    const AcDbObjectId block = drawing.addBlock(L"Door");
+    auto* reference = new AcDbBlockReference;
+    reference->setBlockTableRecord(block);
+    reference->setPosition({100, 0, 0}); // attributes are not moved by it
+    for (const bool invisible : {false, true})
+    {
+        auto attribute = std::make_shared<AcDbAttribute>();
+        attribute->dataForWrite()->position = {1, 2, 0};
+        attribute->dataForWrite()->height = 0.5;
+        attribute->dataForWrite()->textString = invisible ? L"hidden" : L"D-01";
+        attribute->setInvisible(invisible);
+        reference->appendAttribute(attribute);
+    }
+    const AcDbObjectId id = drawing.put(reference);
+    FlatStream stream(kAll, &drawing.db);
+    drawing.stream(stream, id);
+    ASSERT_EQ(stream.texts.size(), 1u);
+    EXPECT_EQ(stream.texts[0].text, L"D-01");
+    EXPECT_TRUE(near(stream.texts[0].position, {1, 2, 0}));
 }

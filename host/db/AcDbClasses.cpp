@@ -7,6 +7,7 @@
 #include "host/db/AcDb3dSolid.h"
 #include "host/db/AcDbAbstractViewTableRecord.h"
 #include "host/db/AcDbArc.h"
+#include "host/db/AcDbAttribute.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbBlockTableRecord.h"
@@ -73,6 +74,7 @@ const ClassEntry kClasses[] = {
     {L"AcDbTrace", L"AcDbEntity", L"TRACE", make<AcDbTrace>},
     {L"AcDbPoint", L"AcDbEntity", L"POINT", make<AcDbPoint>},
     {L"AcDbText", L"AcDbEntity", L"TEXT", make<AcDbText>},
+    {L"AcDbAttribute", L"AcDbText", L"ATTRIB", make<AcDbAttribute>},
     {L"AcDbMText", L"AcDbEntity", L"MTEXT", make<AcDbMText>},
     {L"AcDbEllipse", L"AcDbCurve", L"ELLIPSE", make<AcDbEllipse>},
     {L"AcDbSpline", L"AcDbCurve", L"SPLINE", make<AcDbSpline>},
@@ -143,6 +145,7 @@ ACDB_DEFINE_MEMBERS(AcDbSolid)
 ACDB_DEFINE_MEMBERS(AcDbTrace)
 ACDB_DEFINE_MEMBERS(AcDbPoint)
 ACDB_DEFINE_MEMBERS(AcDbText)
+ACDB_DEFINE_MEMBERS(AcDbAttribute)
 ACDB_DEFINE_MEMBERS(AcDbMText)
 ACDB_DEFINE_MEMBERS(AcDbEllipse)
 ACDB_DEFINE_MEMBERS(AcDbSpline)

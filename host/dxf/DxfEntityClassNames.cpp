@@ -13,7 +13,6 @@ struct ClassName
 
 constexpr ClassName kClassNames[] = {
     {"ATTDEF", L"AcDbAttributeDefinition"},
-    {"ATTRIB", L"AcDbAttribute"},
     {"MPOLYGON", L"AcDbMPolygon"},
     {"VIEWPORT", L"AcDbViewport"},
     {"RAY", L"AcDbRay"},

@@ -1,5 +1,6 @@
 #include "host/dxf/DxfEntityReader.h"
 
+#include "host/db/AcDbBlockReference.h"
 #include "host/dxf/DxfCurveEntities.h"
 #include "host/dxf/DxfEntityProperties.h"
 #include "host/dxf/DxfFlatEntities.h"
@@ -50,6 +51,8 @@ void DxfEntityReader::read(const DxfRecord& record, DxfContainer container)
     {
         if (!m_inAttributes)
             reportStray(record);
+        else
+            readAttribute(record);
         return;
     }
     if (type == "SEQEND")
@@ -64,6 +67,20 @@ void DxfEntityReader::read(const DxfRecord& record, DxfContainer container)
     }
     finish();
     readEntity(record, container);
+}
+
+void DxfEntityReader::readAttribute(const DxfRecord& record)
+{
+    if (m_plan.entities.empty())
+        return;
+    auto* reference =
+        dynamic_cast<AcDbBlockReference*>(m_plan.entities.back().pending.object.get());
+    if (reference == nullptr)
+        return;
+    std::shared_ptr<AcDbAttribute> attribute = readDxfAttribute(record, m_context);
+    bool paperSpace = false;
+    readDxfEntityProperties(record, m_context, *attribute, paperSpace);
+    reference->appendAttribute(std::move(attribute));
 }
 
 void DxfEntityReader::reportStray(const DxfRecord& record)
