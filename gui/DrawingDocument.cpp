@@ -83,6 +83,7 @@ DrawingView* DrawingDocument::view(QWidget* parent)
 void DrawingDocument::rebuildScene()
 {
     m_sceneChanges = database()->changeCount();
+    m_sceneSpace = database()->currentSpaceId();
     m_scene = std::make_shared<const DrawingScene>(buildDrawingScene(*database()));
     if (m_view != nullptr)
         m_view->setScene(m_scene);
@@ -90,8 +91,12 @@ void DrawingDocument::rebuildScene()
 
 void DrawingDocument::rebuildIfChanged()
 {
-    if (database()->changeCount() != m_sceneChanges)
-        rebuildScene();
+    if (database()->changeCount() == m_sceneChanges)
+        return;
+    const bool otherSpace = database()->currentSpaceId() != m_sceneSpace;
+    rebuildScene();
+    if (otherSpace)
+        showActiveView();
 }
 
 void DrawingDocument::showActiveView()

@@ -167,6 +167,30 @@ class WindowTest : public QObject
         QCOMPARE(int(view->selection().size()), 0);
     }
 
+    // A drawing saved with a layout current shows paper space; SETVAR TILEMODE on the command
+    // line switches the drawing view to the other space (regression: the view kept showing the
+    // space the drawing was opened in). The frozen and the off layer's faces are not drawn.
+    void theDrawingViewFollowsTheCurrentSpace()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(
+            m_window->openDrawing(QStringLiteral(LUMORA_SOURCE_DIR "/tests/export/layout.dxf")));
+        const auto shownHandles = [this]
+        {
+            QStringList handles;
+            for (const DrawingScene::Entity& entity : m_window->currentView()->scene().entities)
+                handles << QString::fromStdWString(entity.id.handle().text());
+            return handles;
+        };
+        QCOMPARE(shownHandles(), QStringList{"30"});
+        m_window->runLine("SETVAR\nTILEMODE\n1");
+        QCOMPARE(shownHandles(), QStringList{"4000000000000000"});
+        m_window->runLine("SETVAR\nTILEMODE\n0");
+        QCOMPARE(shownHandles(), QStringList{"30"});
+    }
+
     void theModuleMenuAppearsOncePerGroup()
     {
         DrawingView* view = openHouse();
