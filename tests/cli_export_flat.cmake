@@ -13,6 +13,16 @@ expect_in("${err}" "exported 0 entities: 0 shapes, 0 points, 0 faces;")
 expect_not_in("${err}" "wires")
 expect_valid_vrml(${WORK}/plain.wrl)
 
+# The shell's export command says the same on the command line.
+file(WRITE ${WORK}/plan.scr "lumora\n${WORK}/shell.wrl\nALL\n\nQUIT\n")
+execute_process(COMMAND ${LUMORA} shell ${plan} --script ${WORK}/plan.scr RESULT_VARIABLE status
+  OUTPUT_VARIABLE shell ERROR_VARIABLE shell_err TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora shell: exit ${status}\n${shell}${shell_err}")
+endif()
+expect_in("${shell}${shell_err}" "Select objects: \nNo faces were exported; the selection holds ")
+expect_valid_vrml(${WORK}/shell.wrl)
+
 file(WRITE ${WORK}/all.reg "Windows Registry Editor Version 5.00\n\n"
   "[HKEY_CURRENT_USER\\Software\\Morvel\\Lumora\\3.0\\Settings]\n"
   "\"ExportLines\"=dword:00000001\n\"ExportFills\"=dword:00000001\n"
