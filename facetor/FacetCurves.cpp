@@ -142,14 +142,13 @@ void facetLine(const AcDbLine& line, CFacetSink& sink)
 void facetArc(const AcDbArc& arc, CFacetSink& sink)
 {
     const AcDbArcData& d = arc.data();
+    const double sweep = arcSweep(d.startAngle, d.endAngle);
     if (d.thickness == 0.0)
     {
-        const double sweep = arcSweep(d.startAngle, d.endAngle);
         if (sweep > 0.0 && d.radius > 0.0 && offered(FlatKind::kWires, sink))
             sink.addWire(arcWire(d.center, d.radius, d.normal, d.startAngle, sweep), false);
         return;
     }
-    const double sweep = arcSweep(d.startAngle, d.endAngle);
     if (!(sweep > 0.0))
         return;
     extrude(arcWire(d.center, d.radius, d.normal, d.startAngle, sweep), d.thickness, d.normal,
