@@ -263,6 +263,14 @@ TEST(CstStreamAcadFlat, SolidHatchesAreTriangulatedWithTheirHoles)
         for (const AcGePoint3d& p : face)
             EXPECT_DOUBLE_EQ(p.z, 2.0) << "at the hatch's elevation";
 
+    // An island in the hole is filled again (the odd rule of a hatch's normal style), and a
+    // loop turning the other way changes nothing.
+    d.loops.push_back(polylineLoop({{2.5, 2.5}, {2.5, 3.5}, {3.5, 3.5}, {3.5, 2.5}}, 16));
+    stream.faces.clear();
+    stream.stream(&hatch, 1);
+    EXPECT_NEAR(stream.faceArea(), 100.0 - 4.0 + 1.0, 1e-9);
+    d.loops.pop_back();
+
     // An edge path: a half disc from a line and a clockwise arc edge (stored mirrored).
     AcDbHatch disc;
     AcDbHatchData& e = *disc.dataForWrite();
