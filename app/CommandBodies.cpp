@@ -106,7 +106,8 @@ bool exportBody()
     const bool exported = LumoraUtils::convertEntities(ids, chosen.c_str(), options);
     if (exported)
     {
-        if (const std::wstring hint = flatContentHint(*options.report); !hint.empty())
+        if (const std::wstring hint = flatContentHint(*options.report);
+            !hint.empty() && !options.callerReports)
             acutPrintf(L"\n%ls.", hint.c_str());
         return true;
     }
