@@ -111,10 +111,10 @@ void DrawingDocument::showActiveView()
     }
     const auto& origin = m_scene->origin;
     const AcGeVector3d up = camera.upVector();
-    m_view->camera().look(
-        sceneVector(camera.position(), origin), sceneVector(camera.target(), origin),
-        QVector3D(float(up.x), float(up.y), float(up.z)), float(camera.fieldHeight()));
-    m_view->update();
+    m_view->showSavedView(sceneVector(camera.position(), origin),
+                          sceneVector(camera.target(), origin),
+                          QVector3D(float(up.x), float(up.y), float(up.z)),
+                          float(camera.fieldWidth()), float(camera.fieldHeight()));
 }
 
 bool DrawingDocument::isModified() const

@@ -115,6 +115,53 @@ class WindowTest : public QObject
         QVERIFY(m_window->grab().save(outputPath("window.png")));
     }
 
+    // Every corpus drawing with faces opens with its faces in the window: most of their corners
+    // inside the view, or, for drawings saved with a view that shows them only in part, some.
+    void corpusDrawingsOpenOnTheirFaces()
+    {
+        const QDir corpus(QStringLiteral(LUMORA_SOURCE_DIR "/../shared/corpus/dxf"));
+        if (!corpus.exists())
+            QSKIP("missing input: no corpus beside the project");
+        const QStringList partly = {"acadsharp_sample_r2018", "libredwg_example_named_view_r2000",
+                                    "libredwg_example_r14", "libredwg_example_r2007",
+                                    "netdxf_sample_mesh_ucs_r2018"};
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        int withFaces = 0;
+        for (const QFileInfo& file : corpus.entryInfoList({"*.dxf"}, QDir::Files, QDir::Name))
+        {
+            if (!m_window->openDrawing(file.filePath()))
+                continue;
+            DrawingView* view = m_window->currentView();
+            QVERIFY(view != nullptr);
+            QTest::qWait(20);
+            const auto& triangles = view->scene().triangles;
+            if (!triangles.empty())
+            {
+                ++withFaces;
+                int inside = 0;
+                const QRectF area(QPointF(0, 0), QSizeF(view->size()));
+                for (const DrawingScene::FaceVertex& corner : triangles)
+                {
+                    const auto& p = corner.position;
+                    inside +=
+                        area.contains(view->camera().toPixel({p[0], p[1], p[2]}, view->size()));
+                }
+                const bool known = partly.contains(file.completeBaseName());
+                const int wanted = known ? 1 : int(triangles.size() + 1) / 2;
+                QVERIFY2(inside >= wanted, qPrintable(QStringLiteral("%1: %2 of %3 corners in view")
+                                                          .arg(file.fileName())
+                                                          .arg(inside)
+                                                          .arg(triangles.size())));
+            }
+            for (AcApDocument* document : acDocManager->documents())
+                acDocManager->closeDocument(document);
+            QTest::qWait(20);
+        }
+        QVERIFY(withFaces >= 10);
+    }
+
     void windowCrossingAndShiftClickSelect()
     {
         DrawingView* view = openHouse();

@@ -249,6 +249,25 @@ TEST(DxfDatabaseReader, AFileOfEntitiesAloneGetsWhatEveryDrawingHas)
     EXPECT_EQ(changed.length(), 0) << "defaults made while reading are no changes";
 }
 
+TEST(DxfDatabaseReader, AViewportWithoutViewHeightSavedNoView)
+{
+    // Some writers give the viewport a name and nothing more; missing viewports are made so too.
+    const DxfTestLoad load("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n70\n1\n"
+                           "0\nVPORT\n2\n*ACTIVE\n70\n0\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(load.db);
+    const auto* active = recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(
+        *load.db, load.db->viewportTableId(), L"*Active");
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->height(), 0) << "a height of 0 lets the host show the extents";
+
+    const DxfTestLoad none("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(none.db);
+    const auto* made = recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(
+        *none.db, none.db->viewportTableId(), L"*Active");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->height(), 0);
+}
+
 TEST(DxfDatabaseReader, RefusesWhatIsNoDxfFile)
 {
     DxfIssues issues;
