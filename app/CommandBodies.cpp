@@ -9,6 +9,7 @@
 #include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
+#include "export/FlatContentHint.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
@@ -99,7 +100,12 @@ bool exportBody()
     if (commandHooks().exportFinished)
         commandHooks().exportFinished(report);
     if (report.exported)
+    {
+        // Why a 2D drawing exported no faces, on the command line after the export.
+        if (const std::wstring hint = flatContentHint(report.conversion); !hint.empty())
+            acutPrintf(L"\n%ls.", hint.c_str());
         return true;
+    }
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

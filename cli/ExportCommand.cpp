@@ -23,6 +23,7 @@
 #include "cli/ModuleLocation.h"
 #include "cli/SettingsSet.h"
 #include "cli/UsageError.h"
+#include "export/FlatContentHint.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
@@ -181,8 +182,12 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
+    {
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
+        if (const std::wstring hint = flatContentHint(report); !hint.empty())
+            std::fprintf(stderr, "lumora: %s\n", wideToUtf8(hint).c_str());
+    }
     noteSpaceExported(database, arguments);
     return 0;
 }

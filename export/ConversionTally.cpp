@@ -1,8 +1,25 @@
 #include "export/ConversionTally.h"
 
 #include "capture/CstStreamVrml.h"
+#include "model/CMesh.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
+
+namespace
+{
+// The drawing's 2D content the meshes hold (written as wires and texts); the faces are counted by
+// the writer as it writes them.
+void tallyFlatContent(const CMesh& mesh, ConversionReport& report)
+{
+    if (const CFlatContent* flat = mesh.flat())
+    {
+        report.wires += static_cast<unsigned long>(flat->wires.size());
+        report.texts += static_cast<unsigned long>(flat->texts.size());
+        if (mesh.polygons.length() == 0)
+            ++report.entitiesWithoutFacesWritten;
+    }
+}
+} // namespace
 
 void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
 {
@@ -18,7 +35,13 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
         report.shapes = written.shapes;
         report.faces = written.faces;
         report.points = written.points;
+        for (int i = 0; i < writer->meshCount(); ++i)
+            if (const CMesh* mesh = writer->meshAt(i))
+                tallyFlatContent(*mesh, report);
     }
+    report.withheld.wires += stream.withheldContent().wires;
+    report.withheld.fills += stream.withheldContent().fills;
+    report.withheld.text += stream.withheldContent().text;
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)
             report.withoutFaces[className] += tally.entitiesWithoutFaces;
