@@ -6,9 +6,10 @@
 #include "app/CLumoraUiApp.h"
 #include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
-#include "export/LumoraUtils.h"
+#include "export/FlatContentHint.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
@@ -96,12 +97,19 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    const ConversionOptions* options = commandHooks().exportOptions;
-    const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
-                                  : LumoraUtils::convertEntities(ids, chosen.c_str());
+    const ExportReport report = exportRequested({.target = chosen, .selection = ids});
+    if (commandHooks().exportFinished)
+        commandHooks().exportFinished(report);
+    if (report.exported)
+    {
+        // Why a 2D drawing exported no faces, on the command line after the export.
+        if (const std::wstring hint = flatContentHint(report.conversion); !hint.empty())
+            acutPrintf(L"\n%ls.", hint.c_str());
+        return true;
+    }
     // A break the user asked for needs no message box: the export said it stopped.
-    if (exported || isExportBreakRequested())
-        return exported;
+    if (isExportBreakRequested())
+        return false;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

@@ -13,11 +13,14 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "model/CFlatContent.h"
 #include "model/MaterialData.h"
 #include "vrml/CVrmlFaceSetWriter.h"
+#include "vrml/CVrmlLineSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
+#include "vrml/CVrmlTextWriter.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
 #include "vrml/CstImpStreamVrmlFile.h"
 #include "vrml/Viewpoint.h"
@@ -121,6 +124,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals);
+    // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
+    // colour stack (CstImpStreamVrmlCapture).
+    void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+    {
+        m_capture.addWire(pointCount, points);
+    }
+    void addText(CTextBlock text) { m_capture.addText(std::move(text)); }
     // The Background node of the settings skyColor and groundColor, at depth().
     virtual void writeBackground();
     // The viewpoint of the current viewport, named "Default".
@@ -198,6 +208,17 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
     unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
+    // What the last write() put into its file: the entity nodes with faces, their shapes
+    // (IndexedFaceSets), the faces and the points those list. A write that failed counts what it
+    // wrote before.
+    struct WrittenCounts
+    {
+        unsigned long entityNodes = 0;
+        unsigned long shapes = 0;
+        unsigned long faces = 0;
+        unsigned long points = 0;
+    };
+    const WrittenCounts& writtenCounts() const { return m_written; }
 
     // The stacks that make each face's material: the material of the entity being streamed and
     // the colour (host colour index) of the geometry being handed over.
@@ -256,8 +277,15 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // A DEF name of another node equal to a material's name takes that name from the material,
     // so that a later shape defines the appearance again instead of using the other node.
     void noteNodeName(const std::wstring& name);
-    // For a derived write(): starts unwritableValueCount() afresh for the file it begins.
-    void resetUnwritableValueCount() { numbers().resetUnwritableCount(); }
+    // For a derived write(): starts unwritableValueCount() and writtenCounts() afresh for the file
+    // it begins.
+    void resetUnwritableValueCount()
+    {
+        numbers().resetUnwritableCount();
+        m_written = WrittenCounts();
+    }
+    // For a derived write(): one entity node with faces (its DEF Transform) is written.
+    void countEntityNode() { ++m_written.entityNodes; }
     // For a derived write(): the closing comment saying how many values were written as 0
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
@@ -282,6 +310,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex,
                     const std::vector<const CPolygon*>& faces);
+    // The shapes of an entity's wires (one IndexedLineSet per material) and its texts (one
+    // Transform with a Text shape each), after its faces (CstImpStreamVrmlFlat.cpp).
+    void writeFlatShapes(const CMesh& mesh);
+    void writeWireShape(const CMesh& mesh, int materialIndex);
+    void writeTextNode(const CTextBlock& text);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -303,8 +336,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
+    WrittenCounts m_written;
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
+    CVrmlLineSetWriter m_lineSet;
+    CVrmlTextWriter m_textWriter;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;

@@ -67,9 +67,6 @@ class DorvanStreamVrml : public CstImpStreamVrml
     // wildcard `pattern` as a whole, case ignored; meshes without faces too. A null pattern
     // matches nothing.
     void collectMeshes(const wchar_t* pattern, AcArray<CMesh*>& meshes) const;
-    // Whether a mesh on `layer` belongs to a part of the stair (the layers PFOSTEN*, HANDLAUF*,
-    // STAEBE*, WANGE*, VISUA*, case ignored): only those are written.
-    static bool isPartLayer(const std::wstring& layer);
 
     // The Transform at depth() whose children are the six shared appearances (handlaufApp,
     // pfostenApp, stabApp, wangeApp, stufenApp, setzstufenApp), each in a Shape without geometry.
