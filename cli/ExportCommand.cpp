@@ -35,6 +35,7 @@
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/ui/MessageBoxW.h"
+#include "host/win/File.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
@@ -86,14 +87,6 @@ std::wstring chooseTarget(const ExportArguments& arguments)
     const std::wstring target = defaultExportPath();
     LumoraPreferences::getInstance()->setLastDir(exportFolderOf(target).c_str());
     return target;
-}
-
-// Whether the two names reach the same file (through links and other spellings too); false when
-// either does not exist.
-bool isSameFile(const std::wstring& left, const std::wstring& right)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(widePath(left), widePath(right), error) && !error;
 }
 
 void printProblems(const ConversionReport& report)
@@ -241,7 +234,7 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
     const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
     if (!checked.isWritable())
         return exportFailure(target, checked.text());
-    if (isSameFile(target, arguments.drawing))
+    if (isSameFile(target.c_str(), arguments.drawing.c_str()))
         return exportFailure(target, "it is the drawing being exported");
 
     const ExportRequest request{.target = target,
