@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/db/AcDbAbstractViewTableRecord.h"
 #include "host/db/AcDbCurrentSpace.h"
@@ -79,25 +80,12 @@ bool holdsView(const AcDbAbstractViewTableRecord& record)
            isFinite(record.centerPoint().y);
 }
 
-void loadRecordedView(const AcDbAbstractViewTableRecord& record, AcGsView& view)
+// Hands `visit` the box of each visible entity of the current space that has finite extents,
+// leaving out those on frozen layers, as the host's zoom to the extents and its selection do.
+template <typename Visit> void visitShownExtents(AcDbDatabase* database, Visit visit)
 {
-    const DisplayAxes axes = displayAxes(record.viewDirection().normal(), record.viewTwist());
-    const AcGePoint2d centre = record.centerPoint();
-    const AcGePoint3d target = record.target() + axes.right * centre.x + axes.up * centre.y;
-    const double height = record.height();
-    const double width = record.width() > 0.0 ? record.width() : height;
-    const double distance = fillingDistance(width, height, halfFieldTangent(record));
-    view.setView(target + axes.toViewer * distance, target, axes.up, width, height,
-                 record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
-}
-
-// The box of the visible entities of the current space that have finite extents, leaving out
-// those on frozen layers, as the host's zoom to the extents and its selection do.
-AcDbExtents currentSpaceExtents(AcDbDatabase* database)
-{
-    AcDbExtents all;
     if (database == nullptr)
-        return all;
+        return;
     for (const AcDbObjectId& id : selectableSpaceEntities(*database))
     {
         AcDbEntity* entity = nullptr;
@@ -107,10 +95,112 @@ AcDbExtents currentSpaceExtents(AcDbDatabase* database)
         if (entity->visibility() == AcDb::kVisible &&
             entity->getGeomExtents(extents) == Acad::eOk && isFinite(extents.minPoint()) &&
             isFinite(extents.maxPoint()))
-            all.addExt(extents);
+            visit(extents);
         entity->close();
     }
+}
+
+AcDbExtents currentSpaceExtents(AcDbDatabase* database)
+{
+    AcDbExtents all;
+    visitShownExtents(database, [&all](const AcDbExtents& extents) { all.addExt(extents); });
     return all;
+}
+
+// Corner `corner` (0 to 7) of the box `extents`.
+AcGePoint3d boxCorner(const AcDbExtents& extents, int corner)
+{
+    const AcGePoint3d low = extents.minPoint();
+    const AcGePoint3d high = extents.maxPoint();
+    return {(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+            (corner & 4) ? high.z : low.z};
+}
+
+// The viewer's window with the eye at `distance` from the target plane, measured in that plane.
+struct Window
+{
+    double distance;
+    double halfWidth;
+    double halfHeight;
+};
+
+// How far from the target plane the eye must stand for a point of the box `extents` inside the
+// window to stay in it: a point at `depth` toward the viewer, at a part r of the window's half
+// size off its middle, is in the window of an eye at distance D when D >= depth + r x distance.
+// That bound is convex, so over the box it is largest at a corner. No point the view shows lies
+// outside the window (r <= 1), so the box's nearest depth + distance bounds it as well.
+double distanceShowing(const AcDbExtents& extents, const DisplayAxes& axes,
+                       const AcGePoint3d& target, const Window& window)
+{
+    double atCorners = 0.0;
+    double nearest = -std::numeric_limits<double>::infinity();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const AcGeVector3d offset = boxCorner(extents, corner) - target;
+        const double depth = offset.dotProduct(axes.toViewer);
+        const double part = std::max(std::fabs(offset.dotProduct(axes.right)) / window.halfWidth,
+                                     std::fabs(offset.dotProduct(axes.up)) / window.halfHeight);
+        atCorners = std::max(atCorners, depth + part * window.distance);
+        nearest = std::max(nearest, depth);
+    }
+    return std::min(atCorners, nearest + window.distance);
+}
+
+// Whether some of the box `extents` lies inside the view of width x height about `target`.
+bool overlapsView(const AcDbExtents& extents, const DisplayAxes& axes, const AcGePoint3d& target,
+                  double width, double height)
+{
+    double lowX = std::numeric_limits<double>::infinity(), highX = -lowX;
+    double lowY = lowX, highY = -lowX;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const AcGeVector3d offset = boxCorner(extents, corner) - target;
+        const double x = offset.dotProduct(axes.right);
+        const double y = offset.dotProduct(axes.up);
+        lowX = std::min(lowX, x);
+        highX = std::max(highX, x);
+        lowY = std::min(lowY, y);
+        highY = std::max(highY, y);
+    }
+    return highX >= -width / 2 && lowX <= width / 2 && highY >= -height / 2 && lowY <= height / 2;
+}
+
+// The distance from the target at which the viewer, in perspective, shows all that a parallel
+// view of width x height shows. At the filling distance the target plane fills the viewer as the
+// view shows it, but what stands out of it toward the viewer appears larger and may spill out of
+// the window: the eye stands back as far as the entities of `database` inside the view need.
+double parallelViewDistance(const DisplayAxes& axes, const AcGePoint3d& target, double width,
+                            double height, AcDbDatabase* database)
+{
+    const double tangent = std::tan(kAcGsViewerFieldOfView / 2.0);
+    const double filling = fillingDistance(width, height, tangent);
+    const Window window{filling, filling * tangent * kAcGsViewerAspect, filling * tangent};
+    double distance = filling;
+    visitShownExtents(database,
+                      [&](const AcDbExtents& extents)
+                      {
+                          if (!overlapsView(extents, axes, target, width, height))
+                              return;
+                          const double needed = distanceShowing(extents, axes, target, window);
+                          if (isFinite(needed))
+                              distance = std::max(distance, needed);
+                      });
+    return distance;
+}
+
+void loadRecordedView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* database,
+                      AcGsView& view)
+{
+    const DisplayAxes axes = displayAxes(record.viewDirection().normal(), record.viewTwist());
+    const AcGePoint2d centre = record.centerPoint();
+    const AcGePoint3d target = record.target() + axes.right * centre.x + axes.up * centre.y;
+    const double height = record.height();
+    const double width = record.width() > 0.0 ? record.width() : height;
+    const double distance = record.perspectiveEnabled()
+                                ? fillingDistance(width, height, halfFieldTangent(record))
+                                : parallelViewDistance(axes, target, width, height, database);
+    view.setView(target + axes.toViewer * distance, target, axes.up, width, height,
+                 record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
 }
 
 void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* database,
@@ -137,9 +227,7 @@ void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* da
     double halfWidth = 0.0, halfHeight = 0.0, halfDepth = 0.0;
     for (int corner = 0; corner < 8; ++corner)
     {
-        const AcGePoint3d p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                            (corner & 4) ? high.z : low.z);
-        const AcGeVector3d offset = p - centre;
+        const AcGeVector3d offset = boxCorner(box, corner) - centre;
         halfWidth = std::max(halfWidth, std::fabs(offset.dotProduct(axes.right)));
         halfHeight = std::max(halfHeight, std::fabs(offset.dotProduct(axes.up)));
         halfDepth = std::max(halfDepth, std::fabs(offset.dotProduct(axes.toViewer)));
@@ -160,7 +248,7 @@ void acgsLoadSavedView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* 
                        AcGsView& view)
 {
     if (holdsView(record))
-        loadRecordedView(record, view);
+        loadRecordedView(record, database, view);
     else
         loadExtentsView(record, database, view);
 }
