@@ -281,6 +281,21 @@ TEST(GsView, AParallelViewStandsBackForWhatStandsOutTowardTheEye)
     }
 }
 
+TEST(GsView, TheStandBackFollowsChangesOfTheDrawing)
+{
+    // The boxes of the entities are kept between views; a change of the drawing renews them.
+    CameraDrawing drawing({.target = {0, 0, 0}, .height = 2, .width = 2});
+    appendToBlock(drawing.database().modelSpaceId(),
+                  new AcDbFace({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}));
+    AcGsView view;
+    ASSERT_TRUE(acgsGetViewParameters(2, &view));
+    EXPECT_TRUE(near(view.position(), {0, 0, parallelDistance(2)}));
+    appendToBlock(drawing.database().modelSpaceId(),
+                  new AcDbFace({-1, -1, 3}, {1, -1, 3}, {1, 1, 3}, {-1, 1, 3}));
+    ASSERT_TRUE(acgsGetViewParameters(2, &view));
+    EXPECT_TRUE(near(view.position(), {0, 0, parallelDistance(2) + 3}));
+}
+
 TEST(GsView, ADrawingWithoutSavedViewportShowsItsExtents)
 {
     AcDbDatabase database;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "host/db/AcDbAbstractViewTableRecord.h"
 #include "host/db/AcDbCurrentSpace.h"
+#include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
 #include "host/db/acdbOpen.h"
@@ -80,13 +83,21 @@ bool holdsView(const AcDbAbstractViewTableRecord& record)
            isFinite(record.centerPoint().y);
 }
 
-// Hands `visit` the box of each visible entity of the current space that has finite extents,
-// leaving out those on frozen layers, as the host's zoom to the extents and its selection do.
-template <typename Visit> void visitShownExtents(AcDbDatabase* database, Visit visit)
+// The boxes of the visible entities of the current space that have finite extents, leaving out
+// those on frozen layers, as the host's zoom to the extents and its selection do, and the box of
+// them all.
+struct ShownBoxes
 {
-    if (database == nullptr)
-        return;
-    for (const AcDbObjectId& id : selectableSpaceEntities(*database))
+    std::int64_t serial = -1;
+    std::uint64_t changeCount = 0;
+    AcDbExtents all;
+    std::vector<AcDbExtents> each;
+};
+
+ShownBoxes measureShownBoxes(AcDbDatabase& database)
+{
+    ShownBoxes shown;
+    for (const AcDbObjectId& id : selectableSpaceEntities(database))
     {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -95,16 +106,28 @@ template <typename Visit> void visitShownExtents(AcDbDatabase* database, Visit v
         if (entity->visibility() == AcDb::kVisible &&
             entity->getGeomExtents(extents) == Acad::eOk && isFinite(extents.minPoint()) &&
             isFinite(extents.maxPoint()))
-            visit(extents);
+        {
+            shown.all.addExt(extents);
+            shown.each.push_back(extents);
+        }
         entity->close();
     }
+    // Opening the entities may have loaded them, which counts as a change.
+    shown.serial = database.serial();
+    shown.changeCount = database.changeCount();
+    return shown;
 }
 
-AcDbExtents currentSpaceExtents(AcDbDatabase* database)
+// Kept while the drawing stays unchanged: the viewport and every named view ask for them.
+const ShownBoxes& shownBoxes(AcDbDatabase* database)
 {
-    AcDbExtents all;
-    visitShownExtents(database, [&all](const AcDbExtents& extents) { all.addExt(extents); });
-    return all;
+    static const ShownBoxes none;
+    thread_local ShownBoxes kept;
+    if (database == nullptr)
+        return none;
+    if (kept.serial != database->serial() || kept.changeCount != database->changeCount())
+        kept = measureShownBoxes(*database);
+    return kept;
 }
 
 // Corner `corner` (0 to 7) of the box `extents`.
@@ -116,53 +139,48 @@ AcGePoint3d boxCorner(const AcDbExtents& extents, int corner)
             (corner & 4) ? high.z : low.z};
 }
 
-// The viewer's window with the eye at `distance` from the target plane, measured in that plane.
-struct Window
+// A parallel view of width x height seen by the viewer with its eye at `distance` from the
+// target plane: half the view's and half the viewer's window's width and height in that plane.
+struct Frame
 {
     double distance;
     double halfWidth;
     double halfHeight;
+    double windowHalfWidth;
+    double windowHalfHeight;
 };
 
-// How far from the target plane the eye must stand for a point of the box `extents` inside the
-// window to stay in it: a point at `depth` toward the viewer, at a part r of the window's half
-// size off its middle, is in the window of an eye at distance D when D >= depth + r x distance.
-// That bound is convex, so over the box it is largest at a corner. No point the view shows lies
-// outside the window (r <= 1), so the box's nearest depth + distance bounds it as well.
+// How far from the target plane the eye must stand for the points of the box `extents` that the
+// view shows to stay in the window; 0 when the view shows none of the box. A point at `depth`
+// toward the viewer, at a part r of the window's half size off its middle, is in the window of an
+// eye at distance D when D >= depth + r x distance. That bound is convex, so over the box it is
+// largest at a corner. No point the view shows lies outside the window (r <= 1), so the box's
+// nearest depth + distance bounds it as well.
 double distanceShowing(const AcDbExtents& extents, const DisplayAxes& axes,
-                       const AcGePoint3d& target, const Window& window)
+                       const AcGePoint3d& target, const Frame& frame)
 {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double lowX = kNone, highX = -kNone, lowY = kNone, highY = -kNone;
     double atCorners = 0.0;
-    double nearest = -std::numeric_limits<double>::infinity();
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const AcGeVector3d offset = boxCorner(extents, corner) - target;
-        const double depth = offset.dotProduct(axes.toViewer);
-        const double part = std::max(std::fabs(offset.dotProduct(axes.right)) / window.halfWidth,
-                                     std::fabs(offset.dotProduct(axes.up)) / window.halfHeight);
-        atCorners = std::max(atCorners, depth + part * window.distance);
-        nearest = std::max(nearest, depth);
-    }
-    return std::min(atCorners, nearest + window.distance);
-}
-
-// Whether some of the box `extents` lies inside the view of width x height about `target`.
-bool overlapsView(const AcDbExtents& extents, const DisplayAxes& axes, const AcGePoint3d& target,
-                  double width, double height)
-{
-    double lowX = std::numeric_limits<double>::infinity(), highX = -lowX;
-    double lowY = lowX, highY = -lowX;
+    double nearest = -kNone;
     for (int corner = 0; corner < 8; ++corner)
     {
         const AcGeVector3d offset = boxCorner(extents, corner) - target;
         const double x = offset.dotProduct(axes.right);
         const double y = offset.dotProduct(axes.up);
+        const double depth = offset.dotProduct(axes.toViewer);
         lowX = std::min(lowX, x);
         highX = std::max(highX, x);
         lowY = std::min(lowY, y);
         highY = std::max(highY, y);
+        const double part =
+            std::max(std::fabs(x) / frame.windowHalfWidth, std::fabs(y) / frame.windowHalfHeight);
+        atCorners = std::max(atCorners, depth + part * frame.distance);
+        nearest = std::max(nearest, depth);
     }
-    return highX >= -width / 2 && lowX <= width / 2 && highY >= -height / 2 && lowY <= height / 2;
+    const bool shown = highX >= -frame.halfWidth && lowX <= frame.halfWidth &&
+                       highY >= -frame.halfHeight && lowY <= frame.halfHeight;
+    return shown ? std::min(atCorners, nearest + frame.distance) : 0.0;
 }
 
 // The distance from the target at which the viewer, in perspective, shows all that a parallel
@@ -174,17 +192,19 @@ double parallelViewDistance(const DisplayAxes& axes, const AcGePoint3d& target, 
 {
     const double tangent = std::tan(kAcGsViewerFieldOfView / 2.0);
     const double filling = fillingDistance(width, height, tangent);
-    const Window window{filling, filling * tangent * kAcGsViewerAspect, filling * tangent};
+    const Frame frame{filling, width / 2, height / 2, filling * tangent * kAcGsViewerAspect,
+                      filling * tangent};
+    const ShownBoxes& shown = shownBoxes(database);
+    // No entity needs more than the box of them all: most drawings lie in their target plane.
+    if (!shown.all.isValid() || !(distanceShowing(shown.all, axes, target, frame) > filling))
+        return filling;
     double distance = filling;
-    visitShownExtents(database,
-                      [&](const AcDbExtents& extents)
-                      {
-                          if (!overlapsView(extents, axes, target, width, height))
-                              return;
-                          const double needed = distanceShowing(extents, axes, target, window);
-                          if (isFinite(needed))
-                              distance = std::max(distance, needed);
-                      });
+    for (const AcDbExtents& extents : shown.each)
+    {
+        const double needed = distanceShowing(extents, axes, target, frame);
+        if (isFinite(needed))
+            distance = std::max(distance, needed);
+    }
     return distance;
 }
 
@@ -211,7 +231,7 @@ void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* da
     const double twist = hasDirection && isFinite(record.viewTwist()) ? record.viewTwist() : 0.0;
     const DisplayAxes axes =
         displayAxes(hasDirection ? saved.normal() : AcGeVector3d::kZAxis, twist);
-    const AcDbExtents box = currentSpaceExtents(database);
+    const AcDbExtents box = shownBoxes(database).all;
     if (!box.isValid())
     {
         const AcGePoint3d target = isFinite(record.target()) ? record.target() : AcGePoint3d();
