@@ -150,37 +150,64 @@ struct Frame
     double windowHalfHeight;
 };
 
-// How far from the target plane the eye must stand for the points of the box `extents` that the
-// view shows to stay in the window; 0 when the view shows none of the box. A point at `depth`
-// toward the viewer, at a part r of the window's half size off its middle, is in the window of an
-// eye at distance D when D >= depth + r x distance. That bound is convex, so over the box it is
-// largest at a corner. No point the view shows lies outside the window (r <= 1), so the box's
-// nearest depth + distance bounds it as well.
+// The box `extents` in display coordinates about `target`: its middle and half its size across
+// the sight (right, up) and along it (toward the viewer).
+struct DisplaySpan
+{
+    double middle[3];
+    double half[3];
+
+    bool overlaps(const Frame& frame) const
+    {
+        return std::fabs(middle[0]) <= frame.halfWidth + half[0] &&
+               std::fabs(middle[1]) <= frame.halfHeight + half[1];
+    }
+    double nearest() const { return middle[2] + half[2]; }
+};
+
+DisplaySpan displaySpan(const AcDbExtents& extents, const DisplayAxes& axes,
+                        const AcGePoint3d& target)
+{
+    const AcGePoint3d low = extents.minPoint();
+    const AcGePoint3d high = extents.maxPoint();
+    // Halves first: the sum of two large coordinates could overflow.
+    const AcGeVector3d middle =
+        AcGePoint3d(low.x / 2 + high.x / 2, low.y / 2 + high.y / 2, low.z / 2 + high.z / 2) -
+        target;
+    const AcGeVector3d half = (high - low) / 2;
+    const AcGeVector3d* along[3] = {&axes.right, &axes.up, &axes.toViewer};
+    DisplaySpan span{};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const AcGeVector3d& a = *along[axis];
+        span.middle[axis] = middle.dotProduct(a);
+        span.half[axis] =
+            std::fabs(half.x * a.x) + std::fabs(half.y * a.y) + std::fabs(half.z * a.z);
+    }
+    return span;
+}
+
+// How far from the target plane the eye must stand for the points of the box `extents` inside
+// the window to stay in it. A point at `depth` toward the viewer, at a part r of the window's half
+// size off its middle, is in the window of an eye at distance D when D >= depth + r x distance.
+// That bound is convex, so over the box it is largest at a corner. No point the view shows lies
+// outside the window (r <= 1), so the box's nearest depth + distance bounds it as well.
 double distanceShowing(const AcDbExtents& extents, const DisplayAxes& axes,
                        const AcGePoint3d& target, const Frame& frame)
 {
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    double lowX = kNone, highX = -kNone, lowY = kNone, highY = -kNone;
     double atCorners = 0.0;
-    double nearest = -kNone;
+    double nearest = -std::numeric_limits<double>::infinity();
     for (int corner = 0; corner < 8; ++corner)
     {
         const AcGeVector3d offset = boxCorner(extents, corner) - target;
-        const double x = offset.dotProduct(axes.right);
-        const double y = offset.dotProduct(axes.up);
         const double depth = offset.dotProduct(axes.toViewer);
-        lowX = std::min(lowX, x);
-        highX = std::max(highX, x);
-        lowY = std::min(lowY, y);
-        highY = std::max(highY, y);
         const double part =
-            std::max(std::fabs(x) / frame.windowHalfWidth, std::fabs(y) / frame.windowHalfHeight);
+            std::max(std::fabs(offset.dotProduct(axes.right)) / frame.windowHalfWidth,
+                     std::fabs(offset.dotProduct(axes.up)) / frame.windowHalfHeight);
         atCorners = std::max(atCorners, depth + part * frame.distance);
         nearest = std::max(nearest, depth);
     }
-    const bool shown = highX >= -frame.halfWidth && lowX <= frame.halfWidth &&
-                       highY >= -frame.halfHeight && lowY <= frame.halfHeight;
-    return shown ? std::min(atCorners, nearest + frame.distance) : 0.0;
+    return std::min(atCorners, nearest + frame.distance);
 }
 
 // The distance from the target at which the viewer, in perspective, shows all that a parallel
@@ -201,6 +228,10 @@ double parallelViewDistance(const DisplayAxes& axes, const AcGePoint3d& target, 
     double distance = filling;
     for (const AcDbExtents& extents : shown.each)
     {
+        // The corners only of boxes in the view that might stand out further than needed so far.
+        const DisplaySpan span = displaySpan(extents, axes, target);
+        if (!span.overlaps(frame) || !(span.nearest() + frame.distance > distance))
+            continue;
         const double needed = distanceShowing(extents, axes, target, frame);
         if (isFinite(needed))
             distance = std::max(distance, needed);
