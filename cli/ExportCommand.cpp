@@ -22,6 +22,7 @@
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/SettingsSet.h"
+#include "export/FlatContentHint.h"
 #include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
@@ -175,8 +176,12 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
+    {
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
+        if (const std::wstring hint = flatContentHint(report); !hint.empty())
+            std::fprintf(stderr, "lumora: %s\n", wideToUtf8(hint).c_str());
+    }
     noteSpaceExported(database, arguments);
     return 0;
 }
@@ -231,8 +236,10 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
         return exportFailure(target, checked.text());
 
     ConversionReport report;
-    const ConversionOptions options{
-        .writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report};
+    const ConversionOptions options{.writerClassName =
+                                        arguments.stairScene ? kStairWriterClass : nullptr,
+                                    .report = &report,
+                                    .callerReports = true};
     const auto started = std::chrono::steady_clock::now();
     const bool exported = runModuleExport(target, ids, options);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;

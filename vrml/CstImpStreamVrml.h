@@ -13,11 +13,14 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "model/CFlatContent.h"
 #include "model/MaterialData.h"
 #include "vrml/CVrmlFaceSetWriter.h"
+#include "vrml/CVrmlLineSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
+#include "vrml/CVrmlTextWriter.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
 #include "vrml/CstImpStreamVrmlFile.h"
 #include "vrml/Viewpoint.h"
@@ -120,6 +123,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals);
+    // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
+    // colour stack (CstImpStreamVrmlCapture).
+    void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+    {
+        m_capture.addWire(pointCount, points);
+    }
+    void addText(CTextBlock text) { m_capture.addText(std::move(text)); }
     // The Background node of the settings skyColor and groundColor, at depth().
     virtual void writeBackground();
     // The viewpoint of the current viewport, named "Default".
@@ -281,6 +291,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex,
                     const std::vector<const CPolygon*>& faces);
+    // The shapes of an entity's wires (one IndexedLineSet per material) and its texts (one
+    // Transform with a Text shape each), after its faces (CstImpStreamVrmlFlat.cpp).
+    void writeFlatShapes(const CMesh& mesh);
+    void writeWireShape(const CMesh& mesh, int materialIndex);
+    void writeTextNode(const CTextBlock& text);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -304,6 +319,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
+    CVrmlLineSetWriter m_lineSet;
+    CVrmlTextWriter m_textWriter;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
