@@ -62,7 +62,4 @@ struct ConversionOptions
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;
-    // The caller tells the user what the export did (a batch export's summary): the export
-    // command then prints no line of its own about it.
-    bool callerReports = false;
 };
