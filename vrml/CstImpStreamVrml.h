@@ -248,20 +248,22 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
   protected:
     // What the node functions take from the settings service, read once per file (openFile).
+    // A snapshot with no defaults of its own (those are the settings table's): zero until the
+    // first file is opened, and read by nothing before.
     struct Settings
     {
-        bool flipYZ = false;
-        bool reuseMaterial = true;
-        bool includeHyperlinkInfo = false;
-        bool saveDefaultViewpoint = false;
-        bool saveStandardViewpoints = false;
-        bool saveViewsAsViewpoints = false;
-        bool isBackgroundEnabled = false;
-        double creaseAngle = 0.0;
+        bool flipYZ{};
+        bool reuseMaterial{};
+        bool includeHyperlinkInfo{};
+        bool saveDefaultViewpoint{};
+        bool saveStandardViewpoints{};
+        bool saveViewsAsViewpoints{};
+        bool isBackgroundEnabled{};
+        double creaseAngle{};
         std::wstring layerPrefix;
-        unsigned skyColor = 0;
-        unsigned groundColor = 0;
-        int compression = 0;
+        unsigned skyColor{};
+        unsigned groundColor{};
+        int compression{};
     };
     const Settings& settings() const { return m_settings; }
 
