@@ -10,8 +10,8 @@
 #include "formats/CstImpStreamGltf.h"
 #include "formats/CstImpStreamX3d.h"
 #include "formats/CstImpStreamX3dv.h"
-#include "host/ap/acrxLoadModule.h"
 #include "host/ed/acedDefun.h"
+#include "host/ed/acrxLoadModule.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/win/DynamicLibrary.h"
 #include "model/MaterialManager.h"
@@ -106,7 +106,24 @@ void CLumoraUiApp::unregisterCommands()
     unregisterLumoraCommands();
 }
 
-int CLumoraUiApp::showHelp(int)
+namespace
+{
+// The section of the help page for a topic: the dialogs' help opens at their part of the page.
+const wchar_t* helpSection(int topic)
+{
+    switch (topic)
+    {
+    case 1001:
+        return L"material";
+    case 1002:
+        return L"options";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+int CLumoraUiApp::showHelp(int topic)
 {
     if (m_htmlHelp == nullptr)
     {
@@ -120,6 +137,8 @@ int CLumoraUiApp::showHelp(int)
         if (m_htmlHelp == nullptr)
             return 0;
     }
-    const std::wstring page = inModuleFolder(*this, L"help/index.html");
+    std::wstring page = inModuleFolder(*this, L"help/index.html");
+    if (const wchar_t* section = helpSection(topic))
+        page += std::wstring(L"::#") + section;
     return m_htmlHelp(nullptr, page.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr ? 1 : 0;
 }

@@ -6,8 +6,10 @@
 #include "app/CLumoraUiApp.h"
 #include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
+#include "export/FlatContentHint.h"
 #include "export/LumoraUtils.h"
 #include "formats/ExportFormat.h"
 #include "host/db/AcDbEntity.h"
@@ -19,6 +21,7 @@
 #include "host/win/WideText.h"
 #include "model/MaterialData.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/MaterialXData.h"
 
 namespace
@@ -97,23 +100,25 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    const ConversionOptions* options = commandHooks().exportOptions;
-    const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
-                                  : LumoraUtils::convertEntities(ids, chosen.c_str());
-    if (exported)
+    const ExportReport report = exportRequested({.target = chosen, .selection = ids});
+    if (commandHooks().exportFinished)
+        commandHooks().exportFinished(report);
+    if (report.exported)
     {
-        // The batch export prints a summary of its own; on the command line the user is told
-        // which format the name chose.
-        if (options == nullptr)
-        {
-            const ExportFormat format = exportFormatOfPath(chosen);
-            const std::wstring written =
-                writtenFileName(chosen, format, LumoraPreferences::getInstance()->compression());
-            acutPrintf(L"\nExported %s as %s.", written.c_str(),
-                       utf8ToWide(exportFormatInfo(format).title).c_str());
-        }
+        // Why a 2D drawing exported no faces, on the command line after the export.
+        if (const std::wstring hint = flatContentHint(report.conversion); !hint.empty())
+            acutPrintf(L"\n%ls.", hint.c_str());
+        // The user is told which format the file name chose.
+        const ExportFormat format = exportFormatOfPath(report.file);
+        const std::wstring written =
+            writtenFileName(report.file, format, LumoraPreferences::getInstance()->compression());
+        acutPrintf(L"\nExported %ls as %ls.", written.c_str(),
+                   utf8ToWide(exportFormatInfo(format).title).c_str());
         return true;
     }
+    // A break the user asked for needs no message box: the export said it stopped.
+    if (isExportBreakRequested())
+        return false;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

@@ -50,7 +50,8 @@ class CstStreamVrml : public CstStreamAcad
     CstImpStreamVrml* writer() const { return m_writer.get(); }
     // Forwarded to the writer.
     void setModelName(const wchar_t* name);
-    // The writer's virtual write (a derived writer's version runs); false without a writer.
+    // The writer's virtual write (a derived writer's version runs), after handing the writer the
+    // transform the geometry was given (xform()) for its viewpoints; false without a writer.
     bool write(const wchar_t* fileName);
 
   protected:
@@ -63,6 +64,9 @@ class CstStreamVrml : public CstStreamAcad
     void emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
                   const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                   const AcGiVertexData* vertexData, bool flag) override;
+    // Wires and texts go to the writer in the same way, with the base's color().
+    void emitPolyline(Adesk::UInt32 pointCount, const AcGePoint3d* points) override;
+    void emitText(const CFacetText& text) override;
     // Ignored.
     void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth) override;
 

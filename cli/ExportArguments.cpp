@@ -4,20 +4,26 @@
 
 #include "formats/ExportFormat.h"
 #include "host/db/AcDbHandle.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 const char* const kExportUsage =
-    "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--handle H]... [--layer PATTERN]...\n"
-    "                     [--model-name NAME] [--option NAME=VALUE]... [--scene stair]\n"
-    "                     [--format vrml|x3dv|x3d|glb|gltf] [--quiet]\n"
+    "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--space model|paper] [--handle H]...\n"
+    "                     [--layer PATTERN]... [--model-name NAME] [--option NAME=VALUE]...\n"
+    "                     [--scene stair] [--format vrml|x3dv|x3d|glb|gltf] [--quiet]\n"
     "\n"
     "Exports the entities of the drawing's current space to a VRML 2.0 file, with the settings\n"
-    "stored for the current user. The output's extension picks another format: .x3dv X3D\n"
-    "classic, .x3d X3D XML, .glb binary glTF 2.0, .gltf glTF 2.0 with its .bin beside it.\n"
+    "stored for the current user. Entities on frozen layers are left out unless named by handle.\n"
+    "The output's extension picks another format: .x3dv X3D classic, .x3d X3D XML, .glb binary\n"
+    "glTF 2.0, .gltf glTF 2.0 with its .bin beside it.\n"
     "\n"
     "  -o, --output OUT.wrl  the file to write (default: the drawing's name with .wrl, in the\n"
     "                        folder of the last export or else the drawing's folder)\n"
-    "  --handle H            export the object with handle H (hexadecimal); repeatable\n"
+    "  --space model|paper   make model space or paper space current for the export, as the\n"
+    "                        host's TILEMODE 1 or 0 does (default: the space current when the\n"
+    "                        drawing was saved)\n"
+    "  --handle H            export the object with handle H (1 to 16 hexadecimal digits) of\n"
+    "                        the current space; repeatable\n"
     "  --layer PATTERN       export only entities on layers matching the wildcard pattern\n"
     "                        (* ? # @ [..] ~ ` and , as the CAD host matches; case ignored)\n"
     "  --model-name NAME     name the model NAME for this export\n"
@@ -76,12 +82,14 @@ class ArgumentParser
             return scene(argument, arguments);
         else if (argument == "--format")
             return format(argument, arguments);
+        else if (argument == "--space")
+            return space(argument, arguments);
         else if (!argument.empty() && argument[0] == '-' && argument != "-")
             return fail("unknown option", argument);
         else if (!arguments.drawing.empty())
             return fail("unexpected argument", argument);
         else
-            arguments.drawing = utf8ToWide(argument);
+            arguments.drawing = pathBytesToWide(argument);
         return true;
     }
 
@@ -93,7 +101,7 @@ class ArgumentParser
         const std::string_view text = m_argv[++m_index];
         if (text.empty())
             return fail("empty value after", option);
-        out = utf8ToWide(text);
+        out = pathBytesToWide(text);
         return true;
     }
 
@@ -159,6 +167,20 @@ class ArgumentParser
         arguments.format = exportFormatNamed(name);
         if (!arguments.format)
             return fail("unknown format (" + exportFormatNames() + " are known):", name);
+        return true;
+    }
+
+    bool space(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        if (text == L"model")
+            arguments.space = ExportArguments::Space::kModel;
+        else if (text == L"paper")
+            arguments.space = ExportArguments::Space::kPaper;
+        else
+            return fail("unknown space (model or paper):", m_argv[m_index]);
         return true;
     }
 

@@ -11,29 +11,31 @@
 #include <string>
 #include <system_error>
 
-#include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
 #include "cli/ExportSelection.h"
+#include "cli/ExportSpace.h"
 #include "cli/ExportSummary.h"
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/SettingsSet.h"
-#include "export/LumoraUtils.h"
+#include "cli/UsageError.h"
+#include "export/FlatContentHint.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AdsCodes.h"
-#include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdConsole.h"
-#include "host/ed/acedSSGet.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/ui/MessageBoxW.h"
+#include "host/win/File.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
@@ -48,8 +50,7 @@ constexpr std::size_t kProblemLinesShown = 20;
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
-    return 2;
+    return usageErrorSeeHelp("lumora export", what);
 }
 
 // A file name is shown whole in a message (the longest a path can be), only its control
@@ -77,7 +78,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
 }
 
 // The file to write: -o, or the export command's default target, whose folder the command
-// remembers for the next export.
+// remembers for the next export as the "lumora" command does for the file its user chose. A file
+// named with -o is not the user's choice of folder for the next export.
 std::wstring chooseTarget(const ExportArguments& arguments)
 {
     if (!arguments.output.empty())
@@ -130,10 +132,47 @@ std::uintmax_t fileSize(const std::wstring& path)
     return error ? 0 : size;
 }
 
+// `message`, then how to export the other space when that one holds entities.
+std::string withSpaceHint(std::string message, AcDbDatabase& database)
+{
+    const std::string hint = otherSpaceHint(database);
+    return hint.empty() ? message : message + "; " + hint;
+}
+
+// Why nothing was selected, naming the current space.
+std::string nothingSelected(AcDbDatabase& database, const ExportArguments& arguments)
+{
+    const std::string space = currentSpaceName(database);
+    std::string why;
+    if (!arguments.layers.empty())
+        why = "no entity of " + space + " is on those layers (frozen layers left out)";
+    else if (currentSpaceEntities(database).empty())
+        why = space + " holds no entity";
+    else
+        why = "every entity of " + space + " is on a frozen layer";
+    return withSpaceHint("nothing to export: " + why, database);
+}
+
+// A drawing saved with a layout current exports its paper space, which often holds only the
+// viewports onto the model: say how to get the model.
+void noteSpaceExported(AcDbDatabase& database, const ExportArguments& arguments)
+{
+    if (arguments.quiet || arguments.space != ExportArguments::Space::kCurrent ||
+        database.currentSpaceId() == database.modelSpaceId())
+        return;
+    const std::string hint = otherSpaceHint(database);
+    if (!hint.empty())
+        std::fprintf(stderr,
+                     "lumora: note: the drawing was saved with a layout current, so paper space "
+                     "was exported; %s\n",
+                     hint.c_str());
+}
+
 // The exit status after the conversion, with its messages.
 int conversionOutcome(bool exported, const ConversionReport& report, const std::wstring& target,
-                      double seconds, bool quiet)
+                      double seconds, AcDbDatabase& database, const ExportArguments& arguments)
 {
+    const bool quiet = arguments.quiet;
     AcEdConsole::instance().endLine();
     printProblems(report);
     if (!exported)
@@ -141,10 +180,19 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
         if (report.writerClassMissing)
             return failure("the scene writer " + wideToUtf8(report.writerClassName) +
                            " could not be created");
+        if (report.outOfMemory)
+            return failure("not enough memory to export " +
+                           quotedText(target, kQuotedPathCharacters) +
+                           "; nothing was written and the former file is kept");
+        if (report.targetIsDrawing)
+            return failure("cannot write " + quotedText(target, kQuotedPathCharacters) +
+                           ": it is the drawing being exported; nothing was written");
         if (report.entitiesStreamed == 0)
             return failure("nothing to export: no selected object is an entity");
         if (report.meshes == 0)
-            return failure("nothing to export: no selected entity lies in the current space");
+            return failure(withSpaceHint("nothing to export: no selected entity lies in " +
+                                             currentSpaceName(database) + ", the current space",
+                                         database));
         return exportFailure(target, writeFailureReason(report.writeErrorCode));
     }
     // The scene is written; without its texture viewers only miss the texture.
@@ -152,27 +200,26 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
         std::fprintf(stderr, "lumora: warning: cannot write the texture %s: %s\n",
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
-    if (!quiet)
+    if (arguments.stairScene && report.entitiesWithFaces == 0)
+        std::fprintf(stderr,
+                     "lumora: nothing matched: no entity with faces lies on a stair part layer "
+                     "(PFOSTEN*, HANDLAUF*, STAEBE*, WANGE*, VISUA*); the scene holds the stair's "
+                     "frame only\n");
+    else if (!quiet)
+    {
         std::fprintf(stderr, "lumora: %s\n",
                      exportSummaryLine(report, fileSize(target), seconds).c_str());
+        if (const std::wstring hint = flatContentHint(report); !hint.empty())
+            std::fprintf(stderr, "lumora: %s\n", wideToUtf8(hint).c_str());
+    }
+    noteSpaceExported(database, arguments);
     return 0;
 }
 
-// Runs the module's export command as a user would, the program answering for the user: the
-// file dialog gets `target`, the selection is `ids`, message boxes are left to this program's own
-// messages. True when the command exported.
-bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& ids,
-                     const ConversionOptions& options)
+// Asks the module for the export, this program's own messages standing for the module's message
+// boxes (one of them means the export failed).
+ExportReport runModuleExport(const ExportRequest& request)
 {
-    CommandHooks& hooks = commandHooks();
-    hooks.chooseExportFile =
-        [&](const std::wstring&, const std::wstring&, const std::wstring&, std::wstring& chosen)
-    {
-        chosen = target;
-        return true;
-    };
-    hooks.exportOptions = &options;
-    acedSSPresetNext(std::vector<AcDbObjectId>(ids.begin(), ids.end()));
     bool failed = false;
     setMessageBoxHandler(
         [&](const wchar_t*, const wchar_t*, UINT)
@@ -180,13 +227,15 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
             failed = true;
             return IDOK;
         });
-    const int result = AcEdCommandProcessor::instance().runCommand(L"lumora");
+    ExportReport report = runExportRequest(request);
     setMessageBoxHandler(nullptr);
-    resetCommandHooks();
-    return result == RTNORM && !failed;
+    if (failed)
+        report.exported = false;
+    return report;
 }
 
-int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId>& ids)
+int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
+                    const AcArray<AcDbObjectId>& ids)
 {
     if (arguments.stairScene && !acrxClassDictionary()->has(kStairWriterClass))
         return failure(
@@ -202,26 +251,25 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         settings->setModelNameType(LumoraPreferences::kModelNameCustom);
         settings->setCustomModelName(arguments.modelName->c_str());
     }
-    const std::wstring lastDir = settings->lastDir();
     const std::wstring target = chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
-    const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
+    const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
     if (!checked.isWritable())
         return exportFailure(target, checked.text());
+    if (isSameFile(target.c_str(), arguments.drawing.c_str()))
+        return exportFailure(target, "it is the drawing being exported");
 
-    ConversionReport report;
-    const ConversionOptions options{.writerClassName = writerClassFor(arguments),
-                                    .report = &report};
+    const ExportRequest request{
+        .target = target, .selection = ids, .writerClassName = writerClassFor(arguments)};
     const auto started = std::chrono::steady_clock::now();
-    const bool exported = runModuleExport(target, ids, options);
+    const ExportReport report = runModuleExport(request);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-    // A file named with -o is not the user's choice of folder for the next export.
-    if (!arguments.output.empty())
-        settings->setLastDir(lastDir.c_str());
-    const std::wstring written = writtenFileName(
-        target, exportFormatOfWriter(report.writerClassName).format, settings->compression());
-    return conversionOutcome(exported, report, written, elapsed.count(), arguments.quiet);
+    const std::wstring written =
+        writtenFileName(target, exportFormatOfWriter(report.conversion.writerClassName).format,
+                        settings->compression());
+    return conversionOutcome(report.exported, report.conversion, written, elapsed.count(), database,
+                             arguments);
 }
 
 int exportDrawing(const ExportArguments& arguments)
@@ -244,23 +292,25 @@ int exportDrawing(const ExportArguments& arguments)
             return usageError(error);
     }
 
-    std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
+    Acad::ErrorStatus readStatus = Acad::eOk;
+    std::unique_ptr<AcDbDatabase> drawing =
+        openExportDrawing(arguments.drawing, stderr, error, &readStatus);
     if (!drawing)
     {
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
-        return 2;
+        // Memory running out is a failed export, not a drawing that cannot be read.
+        return readStatus == Acad::eOutOfMemory ? 1 : 2;
     }
     AcDbDatabase& database = *drawing;
     acDocManager->addDocument(std::move(drawing), arguments.drawing);
+    if (!makeSpaceCurrent(arguments.space, error))
+        return failure(error);
     AcArray<AcDbObjectId> ids;
     if (!selectExportIds(database, arguments, ids, error))
         return usageError(error);
     if (ids.isEmpty())
-        return failure(
-            arguments.layers.empty()
-                ? "nothing to export: the current space holds no entity"
-                : "nothing to export: no entity of the current space is on those layers");
-    return exportSelection(arguments, ids);
+        return failure(nothingSelected(database, arguments));
+    return exportSelection(database, arguments, ids);
 }
 // Ctrl-C, a hang-up or a kill in the middle of writing leaves the former file in place (the new
 // one takes its name only when complete); the hidden work file goes too, and the program then

@@ -13,9 +13,10 @@
 #include "cli/ModuleLocation.h"
 #include "cli/ShellInterrupts.h"
 #include "cli/TerminalInput.h"
+#include "cli/UsageError.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/AcEdCommandLine.h"
@@ -23,6 +24,7 @@
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdScriptInput.h"
 #include "host/ed/acedGetVar.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -35,11 +37,14 @@ constexpr const char* kShellUsage =
     "SETVAR HELP) and LISP calls such as (C:vrml_init). A script has one answer per line; a blank\n"
     "or the line end ends an answer.\n"
     "\n"
+    "Selection and export take the current space: SETVAR TILEMODE 1 makes model space current, 0\n"
+    "paper space (a drawing saved with a layout current opens in paper space).\n"
+    "\n"
     "Options:\n"
     "  --script FILE  read the commands from FILE instead of the terminal\n"
     "  --no-module    start without loading the module\n"
-    "  --text-dialogs show dialogs as terminal forms also when a display is there (without one\n"
-    "                 they always are); the file dialog is then a prompt\n";
+    "  --text-dialogs show dialogs as terminal forms also when a display is there (without one,\n"
+    "                 and in a script, they always are); the file dialog is then a prompt\n";
 
 struct ShellArguments
 {
@@ -51,8 +56,7 @@ struct ShellArguments
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "lumora shell: %s\n(see 'lumora shell --help')\n", what.c_str());
-    return 2;
+    return usageErrorSeeHelp("lumora shell", what);
 }
 
 // Ctrl-C as the shell handles it, for as long as the session lasts.
@@ -97,11 +101,12 @@ std::unique_ptr<AcEdInput> makeInput(const ShellArguments& arguments, std::strin
     return std::make_unique<AcEdScriptInput>(stdin);
 }
 
-// With a display the dialogs are windows; without one (or when asked) they are terminal forms and
-// the file dialog is a prompt, as with "filedia" 0.
-void chooseDialogs(bool textDialogs)
+// Windows only for a person at the terminal with a display: a script cannot answer a window, so
+// it answers terminal forms whatever DISPLAY says. Otherwise (or when asked) the dialogs are
+// terminal forms and the file dialog is a prompt, as with "filedia" 0.
+void chooseDialogs(bool textDialogs, const AcEdInput& input)
 {
-    if (!textDialogs && hasDisplay() && useWindowDialogs())
+    if (!textDialogs && input.isInteractive() && hasDisplay() && useWindowDialogs())
         return;
     resbuf value{};
     value.restype = RTSHORT;
@@ -119,7 +124,7 @@ int runShell(const ShellArguments& arguments)
     const InterruptHandling interrupts;
     const SessionEnd end;
     registerHostCommands();
-    chooseDialogs(arguments.textDialogs);
+    chooseDialogs(arguments.textDialogs, *input);
     AcEdCommandLine::instance().setInput(input.get());
     if (arguments.loadModule)
     {
@@ -135,7 +140,7 @@ int runShell(const ShellArguments& arguments)
         }
     }
     for (const std::string& drawing : arguments.drawings)
-        if (!openDrawingDocument(utf8ToWide(drawing)))
+        if (!openDrawingDocument(pathBytesToWide(drawing)))
             return 2;
     if (arguments.drawings.empty())
         acDocManager->addDocument(std::make_unique<AcDbDatabase>(), L"");

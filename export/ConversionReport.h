@@ -22,6 +22,20 @@ struct ConversionReport
     unsigned long shapes = 0;
     unsigned long faces = 0;
     unsigned long points = 0;
+    // Meshes without faces that hold wires or texts (a drawing's 2D content, on request): entity
+    // nodes of the file as well.
+    unsigned long entitiesWithoutFacesWritten = 0;
+    // Wires and texts written.
+    unsigned long wires = 0;
+    unsigned long texts = 0;
+    // Entities, nested ones each counted, whose 2D content was left out because its setting
+    // (exportLines, exportFills, exportText) was off.
+    struct Withheld
+    {
+        unsigned long wires = 0;
+        unsigned long fills = 0;
+        unsigned long text = 0;
+    } withheld;
     // Per run-time class name: selected entities that gave no face at all.
     std::map<std::wstring, unsigned long> withoutFaces;
     // Problems met while tessellating, each naming its entity: the first ones in full, the
@@ -34,6 +48,12 @@ struct ConversionReport
     // The system error code of the first failed write or of the file that could not be created
     // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
     DWORD writeErrorCode = 0;
+    // The file to write is the drawing being exported (under any name): nothing was written.
+    bool targetIsDrawing = false;
+    // Memory ran out: nothing was written, the former file is kept.
+    bool outOfMemory = false;
+    // The user broke off the export (Ctrl-C): nothing was written, the former file is kept.
+    bool cancelled = false;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
     // What a stair writer did about the texture beside its file (kNotWritten for other writers).

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/CommandHooks.h"
+#include "app/ExportRequest.h"
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
 #include "gui/DrawingScene.h"
@@ -30,6 +31,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/AcEdInput.h"
 #include "host/ed/AcEdMenuGroups.h"
 #include "host/ed/AcEdScriptInput.h"
 #include "host/ed/acedGetVar.h"
@@ -97,17 +99,10 @@ MainWindow::MainWindow() : m_tabs(new QTabWidget(this)), m_commandLine(new Comma
     connect(&m_input, &WindowInput::answered, this, [this] { m_commandLine->setPrompt({}); });
     AcEdCommandLine::instance().setInput(&m_input);
     registerWindowCommands();
-    // The export file the module's command chose, so that the preview can show it afterwards.
-    CommandHooks& hooks = commandHooks();
-    auto choose = hooks.chooseExportFile;
-    hooks.chooseExportFile = [this, choose](const std::wstring& defaultPath,
-                                            const std::wstring& folder, const std::wstring& filter,
-                                            std::wstring& chosen)
-    {
-        const bool ok = choose && choose(defaultPath, folder, filter, chosen);
-        m_exportChosen = ok ? QString::fromStdWString(chosen) : QString();
-        return ok;
-    };
+    // The file the module's command wrote, so that the preview can show it afterwards; a failed
+    // export wrote none (the former file is no preview of it).
+    commandHooks().exportFinished = [this](const ExportReport& report)
+    { m_exportWritten = QString::fromStdWString(report.file); };
     if (GuiHost::current() == nullptr || !GuiHost::current()->moduleLoaded())
         m_commandLine->print(
             tr("The module is not loaded: %1\n")
@@ -245,6 +240,16 @@ bool MainWindow::openPreview(const QString& path)
 {
     auto* preview = new VrmlPreview(m_tabs);
     const bool shown = preview->load(path);
+    if (preview->scene() == nullptr)
+    {
+        // Nothing was read: the reason, and no empty tab.
+        const QString reason = preview->errorList()->count() > 0
+                                   ? preview->errorList()->item(0)->text()
+                                   : path + tr(": cannot be read");
+        delete preview;
+        showMessage(tr("Preview"), tr("Cannot preview %1").arg(reason));
+        return false;
+    }
     const int index = m_tabs->addTab(preview, tr("Preview: %1").arg(QFileInfo(path).fileName()));
     m_tabs->setTabToolTip(index, path);
     m_tabs->setCurrentIndex(index);
@@ -252,7 +257,7 @@ bool MainWindow::openPreview(const QString& path)
         showMessage(tr("Preview"), tr("%1 cannot be shown: %2")
                                        .arg(path, preview->errorList()->count() > 0
                                                       ? preview->errorList()->item(0)->text()
-                                                      : tr("unreadable")));
+                                                      : tr("it holds no scene")));
     return shown;
 }
 
@@ -279,7 +284,10 @@ void MainWindow::activateTab(int)
 {
     // The drawing of the tab in front is the one commands work on.
     if (DrawingDocument* drawing = currentDocument())
+    {
         acDocManager->setCurDocument(drawing->document());
+        m_frontDocument = drawing->document();
+    }
 }
 
 void MainWindow::connectView(DrawingView* view)
@@ -341,11 +349,16 @@ void MainWindow::syncDocuments()
         }
     for (auto& [document, drawing] : m_documents)
         drawing->rebuildIfChanged();
-    // The host's current drawing is the tab in front (a preview may be in front instead).
-    if (AcApDocument* current = acDocManager->curDocument())
-        if (currentDocument() == nullptr || currentDocument()->document() != current)
-            if (auto found = m_documents.find(current); found != m_documents.end())
-                m_tabs->setCurrentWidget(found->second->existingView());
+    // A drawing the host made current (opened, or switched to by a command) comes to the front;
+    // otherwise the tab in front stays, a preview too.
+    AcApDocument* current = acDocManager->curDocument();
+    if (current == m_frontDocument)
+        return;
+    m_frontDocument = current;
+    if (current != nullptr &&
+        (currentDocument() == nullptr || currentDocument()->document() != current))
+        if (auto found = m_documents.find(current); found != m_documents.end())
+            m_tabs->setCurrentWidget(found->second->existingView());
 }
 
 void MainWindow::syncMenus()
@@ -386,10 +399,10 @@ void MainWindow::afterCommand()
 {
     syncDocuments();
     syncMenus();
-    if (!m_exportChosen.isEmpty() && m_meter->meterCount() > 0 && QFile::exists(m_exportChosen))
+    if (!m_exportWritten.isEmpty())
     {
-        m_lastExport = m_exportChosen;
-        m_exportChosen.clear();
+        m_lastExport = m_exportWritten;
+        m_exportWritten.clear();
         // A format the preview does not show is said on the command line, not in a box.
         if (const QString reason = VrmlPreview::notShownReason(m_lastExport); !reason.isEmpty())
             acutPrintf(L"\n%s", reason.toStdWString().c_str());
@@ -406,8 +419,13 @@ void MainWindow::promptShown(const QString& prompt)
         return;
     if (prompt.toStdString() == kSelectPrompt)
     {
-        // Entities selected before the command are its selection, as if picked now.
-        if (!m_selectionOffered && !view->selection().empty() && !m_input.hasQueuedLines())
+        m_selectionUsed = true;
+        // Entities selected before the command are the answer of its first selection prompt, as
+        // if picked now. Only that prompt's: the picks made at it since are already its answers.
+        const bool offer =
+            m_preselection && !view->selection().empty() && !m_input.hasQueuedLines();
+        m_preselection = false;
+        if (offer)
         {
             m_selectionOffered = true;
             m_input.submit(handlesOf(*view, view->selection()));
@@ -430,6 +448,7 @@ void MainWindow::answerWithMouse(DrawingView* view, const std::vector<int>& adde
     if (line.isEmpty())
         return;
     m_commandLine->print(QString::fromStdString(m_input.currentPrompt()) + line + "\n");
+    m_selectionUsed = true;
     m_input.submit(line);
 }
 
@@ -460,10 +479,14 @@ void MainWindow::processLines()
             continue;
         }
         m_selectionOffered = false;
-        const bool hadSelection = currentView() && !currentView()->selection().empty();
+        m_selectionUsed = false;
+        m_selectionKept = false;
+        m_preselection = currentView() && !currentView()->selection().empty();
         processor.execute(answer);
-        // A command took the selection made before it, as the host's commands do.
-        if (hadSelection && m_selectionOffered && currentView())
+        m_preselection = false;
+        // A command used up the selection it asked for, as the host's commands do; only SELECT
+        // leaves its selection for the next command.
+        if ((m_selectionOffered || m_selectionUsed) && !m_selectionKept && currentView())
             currentView()->setSelection({});
         afterCommand();
     }
@@ -549,6 +572,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 int MainWindow::previewCommand()
 {
+    // A script's "PREVIEW" alone on its line is the command typed with Enter at its prompt: the
+    // last export, without taking the script's next line as the file.
+    const AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    if (commandLine.input() != nullptr && !commandLine.input()->isInteractive() &&
+        !commandLine.hasPending())
+    {
+        if (m_lastExport.isEmpty())
+        {
+            acutPrintf(L"\nNo file exported yet.");
+            return RTNORM;
+        }
+        openPreview(m_lastExport);
+        return RTNORM;
+    }
     const std::string prompt = m_lastExport.isEmpty()
                                    ? "VRML file to preview: "
                                    : "VRML file to preview <" + m_lastExport.toStdString() + ">: ";
@@ -629,6 +666,7 @@ int MainWindow::selectCommand()
     acedSSFree(set);
     // Kept highlighted for the next command, which takes it as its selection.
     view->setSelection(selected);
+    m_selectionKept = true;
     return RTNORM;
 }
 

@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "host/db/resbuf.h"
+#include "host/ge/AcGeMatrix3d.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/ge/AcGeVector3d.h"
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "model/CFlatContent.h"
 #include "model/MaterialData.h"
 #include "vrml/CVrmlFaceSetWriter.h"
+#include "vrml/CVrmlLineSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
+#include "vrml/CVrmlTextWriter.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
 #include "vrml/CstImpStreamVrmlFile.h"
 #include "vrml/Viewpoint.h"
@@ -86,7 +90,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Empty; bound to the host's working database of this moment (may be null).
     CstImpStreamVrml();
-    // Destroys the meshes, then closes a file still open (compressing it when the settings ask).
+    // Destroys the meshes, then closes a file still open (compressing it when the settings ask);
+    // while an exception unwinds, such a file is discarded instead and the former file stays.
     ~CstImpStreamVrml() override;
     CstImpStreamVrml(const CstImpStreamVrml&) = delete;
     CstImpStreamVrml& operator=(const CstImpStreamVrml&) = delete;
@@ -119,6 +124,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals);
+    // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
+    // colour stack (CstImpStreamVrmlCapture).
+    void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+    {
+        m_capture.addWire(pointCount, points);
+    }
+    void addText(CTextBlock text) { m_capture.addText(std::move(text)); }
     // The Background node of the settings skyColor and groundColor, at depth().
     virtual void writeBackground();
     // The viewpoint of the current viewport, named "Default".
@@ -140,6 +152,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                                 const wchar_t* description);
     // One viewpoint per view of the drawing's view table.
     virtual void writeViews();
+
+    // The transform the geometry was given before it reached the writer (the driver's scaling and
+    // coordinate system). Every viewpoint's eye, target and up axis are moved with it, so that the
+    // viewpoints look at the model as the drawing's views look at the drawing. The identity until
+    // set.
+    void setGeometryTransform(const AcGeMatrix3d& transform) { m_geometryTransform = transform; }
+    const AcGeMatrix3d& geometryTransform() const { return m_geometryTransform; }
 
     // Fills `viewpoint` from the current viewport; false (viewpoint unchanged) when there is none.
     bool getCurrentViewpoint(Viewpoint& viewpoint);
@@ -189,6 +208,17 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
     unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
+    // What the last write() put into its file: the entity nodes with faces, their shapes
+    // (IndexedFaceSets), the faces and the points those list. A write that failed counts what it
+    // wrote before.
+    struct WrittenCounts
+    {
+        unsigned long entityNodes = 0;
+        unsigned long shapes = 0;
+        unsigned long faces = 0;
+        unsigned long points = 0;
+    };
+    const WrittenCounts& writtenCounts() const { return m_written; }
 
     // The stacks that make each face's material: the material of the entity being streamed and
     // the colour (host colour index) of the geometry being handed over.
@@ -218,20 +248,22 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
   protected:
     // What the node functions take from the settings service, read once per file (openFile).
+    // A snapshot with no defaults of its own (those are the settings table's): zero until the
+    // first file is opened, and read by nothing before.
     struct Settings
     {
-        bool flipYZ = false;
-        bool reuseMaterial = true;
-        bool includeHyperlinkInfo = false;
-        bool saveDefaultViewpoint = false;
-        bool saveStandardViewpoints = false;
-        bool saveViewsAsViewpoints = false;
-        bool isBackgroundEnabled = false;
-        double creaseAngle = 0.0;
+        bool flipYZ{};
+        bool reuseMaterial{};
+        bool includeHyperlinkInfo{};
+        bool saveDefaultViewpoint{};
+        bool saveStandardViewpoints{};
+        bool saveViewsAsViewpoints{};
+        bool isBackgroundEnabled{};
+        double creaseAngle{};
         std::wstring layerPrefix;
-        unsigned skyColor = 0;
-        unsigned groundColor = 0;
-        int compression = 0;
+        unsigned skyColor{};
+        unsigned groundColor{};
+        int compression{};
     };
     const Settings& settings() const { return m_settings; }
 
@@ -247,8 +279,15 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // A DEF name of another node equal to a material's name takes that name from the material,
     // so that a later shape defines the appearance again instead of using the other node.
     void noteNodeName(const std::wstring& name);
-    // For a derived write(): starts unwritableValueCount() afresh for the file it begins.
-    void resetUnwritableValueCount() { numbers().resetUnwritableCount(); }
+    // For a derived write(): starts unwritableValueCount() and writtenCounts() afresh for the file
+    // it begins.
+    void resetUnwritableValueCount()
+    {
+        numbers().resetUnwritableCount();
+        m_written = WrittenCounts();
+    }
+    // For a derived write(): one entity node with faces (its DEF Transform) is written.
+    void countEntityNode() { ++m_written.entityNodes; }
     // For a derived write(): the closing comment saying how many values were written as 0
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
@@ -273,6 +312,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex,
                     const std::vector<const CPolygon*>& faces);
+    // The shapes of an entity's wires (one IndexedLineSet per material) and its texts (one
+    // Transform with a Text shape each), after its faces (CstImpStreamVrmlFlat.cpp).
+    void writeFlatShapes(const CMesh& mesh);
+    void writeWireShape(const CMesh& mesh, int materialIndex);
+    void writeTextNode(const CTextBlock& text);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -287,14 +331,18 @@ class CstImpStreamVrml : public CVrmlTextOutput
     DWORD m_compressionError = 0;
 
     std::wstring m_modelName;
+    AcGeMatrix3d m_geometryTransform;
     // The numbers N of the names MaterialN written in the current file, in order, and per number
     // whether it is among them; the names themselves are made only when asked for.
     std::vector<int> m_definedMaterials;
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
+    WrittenCounts m_written;
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
+    CVrmlLineSetWriter m_lineSet;
+    CVrmlTextWriter m_textWriter;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "host/win/File.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 #include "vrml/CGzipFileStream.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/FileContent.h"
 #include "vrml/GzipCompressor.h"
 
@@ -24,6 +26,14 @@ void CstImpStreamVrmlFile::writeBytes(const char* data, std::size_t size)
     // Without an open file the text goes nowhere, and that is no error.
     if (!m_replacement.isOpen())
         return;
+    if (isExportBreakRequested())
+    {
+        // The user broke off the export: the file is discarded at close, as after a failed write.
+        if (!m_writeFailed)
+            m_recordError(ERROR_CANCELLED);
+        m_writeFailed = true;
+        return;
+    }
     if (m_gzipStream != nullptr)
     {
         if (!m_gzipStream->write(data, size))
@@ -53,7 +63,7 @@ bool CstImpStreamVrmlFile::open(const wchar_t* fileName)
     }
     // The target is examined before anything is written; the finished file replaces what an
     // existing link points at, and the link stays.
-    const ReplaceTarget target = checkReplaceTarget(wideToUtf8(fileName));
+    const ReplaceTarget target = checkReplaceTarget(widePathBytes(fileName));
     if (!target.isWritable())
     {
         // The module has always recorded a missing folder as a file that cannot be found, and its

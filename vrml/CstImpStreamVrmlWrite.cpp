@@ -121,7 +121,7 @@ void CstImpStreamVrml::writeRootAndLayers()
     for (int i = 0; i < meshes.length(); ++i)
     {
         CMesh* mesh = meshes[i];
-        if (mesh->polygons.isEmpty())
+        if (!mesh->hasContent())
             continue;
         const int rank = layerRanks[static_cast<std::size_t>(i)];
         if (!layerOpen || rank != currentRank)
@@ -216,7 +216,7 @@ void CstImpStreamVrml::openLayerNode(const std::wstring& layer)
 
 void CstImpStreamVrml::writeMesh(CMesh* mesh)
 {
-    if (mesh == nullptr || mesh->polygons.isEmpty())
+    if (mesh == nullptr || !mesh->hasContent())
         return;
     const AnchorInfo* anchor = m_settings.includeHyperlinkInfo ? anchorOf(mesh) : nullptr;
     if (anchor != nullptr)
@@ -248,6 +248,8 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
     if (m_identifier.empty())
         m_identifier = kEmptyEntityNameText;
     noteNodeName(m_identifier);
+    if (!mesh.polygons.isEmpty())
+        countEntityNode();
     out().line("DEF ", m_identifier, " Transform {");
     out().line("children [");
     if (mesh.materials.length() == 1)
@@ -266,6 +268,8 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
         for (std::size_t i = 0; i < faces.size(); ++i)
             writeShape(mesh, mesh.materials[static_cast<int>(i)], faces[i]);
     }
+    if (mesh.flat() != nullptr)
+        writeFlatShapes(mesh);
     closeGroup();
 }
 
@@ -305,6 +309,9 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh,
                                             const std::vector<const CPolygon*>& faces)
 {
     m_faceSet.write(out(), numbers(), mesh, faces, m_settings.flipYZ);
+    ++m_written.shapes;
+    m_written.faces += static_cast<unsigned long>(faces.size());
+    m_written.points += static_cast<unsigned long>(m_faceSet.pointCount());
 }
 
 void CstImpStreamVrml::writeSubstitutionNote()

@@ -37,6 +37,9 @@ class DxfDatabaseLoader
     using NameMap = std::unordered_map<std::wstring, AcDbObjectId>;
 
     void setHandseed();
+    // Makes the database's entries for the handles of the file's objects ahead of loading them,
+    // so that no object made before takes one.
+    void reserveFileHandles();
     void loadTables();
     void addMissingTables();
     void loadRecords();
@@ -56,6 +59,8 @@ class DxfDatabaseLoader
     DxfLoadPlan& m_plan;
     AcDbDatabase& m_db;
     DxfDrawingSource* m_source;
+    // The file has no handles: unnamed objects are numbered from 1 in file order (setHandseed).
+    bool m_numbersInFileOrder = false;
 
     std::vector<AcDbObjectId> m_blockIds; // per block definition of the plan
     NameMap m_blocksByName;

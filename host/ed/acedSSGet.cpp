@@ -177,7 +177,9 @@ std::optional<std::vector<AcDbObjectId>> answerEntities(AcDbDatabase& database,
 {
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     const std::string keyword = upper(answer);
-    const std::vector<AcDbObjectId> all = currentSpaceEntities(database);
+    // What the user can see or name by layer: a frozen layer's entities are left out (a handle
+    // still names one).
+    const std::vector<AcDbObjectId> all = selectableSpaceEntities(database);
     if (keyword == "ALL")
         return all;
     if (keyword == "L")
@@ -358,7 +360,6 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
     const std::string shown = prompt ? wideToUtf8(prompt) : std::string("Select object: ");
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     const ViewPlane plane;
-    for (;;)
     {
         std::string answer;
         if (commandLine.ask(shown, answer) != Result::kAnswer)
@@ -368,17 +369,19 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
         std::optional<AcDbObjectId> picked = entityOfHandle(*database, answer);
         if (const auto at = planePoint(answer, plane); !picked && at)
         {
-            const std::vector<AcDbObjectId> all = currentSpaceEntities(*database);
+            const std::vector<AcDbObjectId> all = selectableSpaceEntities(*database);
             for (auto id = all.rbegin(); id != all.rend() && !picked; ++id)
                 if (const std::optional<Box2d> box = viewBox(*id, plane))
                     if (at->first >= box->minX && at->first <= box->maxX &&
                         at->second >= box->minY && at->second <= box->maxY)
                         picked = *id;
         }
+        // A missed pick ends the pick, said once: the command decides what follows (asking
+        // again would take the next line of a script as the pick).
         if (!picked)
         {
             acutPrintf(L"\nNothing found");
-            continue;
+            return RTERROR;
         }
         if (point != nullptr)
             point[0] = point[1] = point[2] = 0.0;
