@@ -131,6 +131,18 @@ bool CstImpStreamX3d::write(const wchar_t* fileName)
     const SceneContent scene = sceneContent(*this, std::move(m_views));
     m_materialDefined.assign(
         materialManager() ? static_cast<std::size_t>(materialManager()->size()) : 0, false);
+    // A node that carries a material's name takes it from the material: XML allows one element
+    // per DEF name, so such a material is written in full at each shape instead of shared.
+    m_nodeNames.clear();
+    m_nodeNames.insert(scene.modelName);
+    for (const SceneContent::View& view : scene.views)
+        m_nodeNames.insert(view.name);
+    for (const SceneContent::Layer& layer : scene.layers)
+    {
+        m_nodeNames.insert(layer.name);
+        for (const SceneContent::Entity& entity : layer.entities)
+            m_nodeNames.insert(entity.name);
+    }
 
     writeDocumentStart();
     writeViewElements(scene.views);
@@ -300,8 +312,9 @@ void CstImpStreamX3d::writeAppearanceElement(int materialIndex)
 {
     if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= m_materialDefined.size())
         return;
-    const std::string materialName = wideToUtf8(sceneMaterialName(materialIndex));
-    const bool reuse = settings().reuseMaterial;
+    const std::wstring wideName = sceneMaterialName(materialIndex);
+    const std::string materialName = wideToUtf8(wideName);
+    const bool reuse = settings().reuseMaterial && !m_nodeNames.contains(wideName);
     if (reuse && m_materialDefined[static_cast<std::size_t>(materialIndex)])
     {
         out().line("<Appearance USE=\"", materialName, "\"/>");

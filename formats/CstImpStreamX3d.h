@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/SceneContent.h"
@@ -45,6 +46,7 @@ class CstImpStreamX3d : public CstImpStreamVrml
     std::vector<SceneContent::View> m_views;
     bool m_collectingViews = false;
     std::vector<bool> m_materialDefined;
+    std::unordered_set<std::wstring> m_nodeNames; // the DEF names of the scene's other nodes
     std::vector<const CPolygon*> m_faces;
     std::vector<int> m_pointOf;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/CstImpStreamGltf.h"
+#include "formats/CstImpStreamX3d.h"
 #include "formats/ExportFormat.h"
 #include "formats/GltfDocument.h"
 #include "formats/TriangleGeometry.h"
@@ -107,6 +108,15 @@ TEST_F(TriangleGeometryTest, FacesWithoutThreeCornersGiveNoTriangles)
     geometry.build(mesh, faces(), 0.0, AcGePoint3d{0, 0, 0});
     EXPECT_TRUE(geometry.indices.empty());
     EXPECT_TRUE(geometry.positions.empty());
+}
+
+TEST(X3dText, DrawingTextIsEscapedForXmlAndX3dStrings)
+{
+    EXPECT_EQ(xmlEscaped("a<b>&\"c'\x01"
+                         "d\te"),
+              "a&lt;b&gt;&amp;&quot;c&apos;d\te");
+    EXPECT_EQ(x3dStringValue("say \"hi\" \\ <x>"),
+              "&quot;say \\&quot;hi\\&quot; \\\\ &lt;x&gt;&quot;");
 }
 
 TEST(GlbFile, ChunksArePaddedToFourBytesAndTheLengthsAddUp)
