@@ -1,5 +1,6 @@
 // The module's dialogs as real windows (Qt, offscreen): each opened, driven through its widgets,
 // checked for the same outcome as on the terminal, and photographed (the pictures of docs/).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -271,5 +272,33 @@ TEST_F(QtDialogs, FileDialogKeepsItsOptionsButtonUnderCancel)
     dialog.m_ofn.lpstrInitialDir = folder.wstring();
     dialog.m_ofn.lpstrFile = (folder / "plan.wrl").wstring();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(QtDialogs, FileDialogNameWithoutExtensionTakesTheChosenType)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-types";
+    std::filesystem::create_directories(folder);
+    m_backend.onShown = [](QWidget& window)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&window);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->defaultSuffix(), "wrl");
+        const QStringList types = files->nameFilters();
+        const auto glb = std::find_if(types.begin(), types.end(),
+                                      [](const QString& type) { return type.contains("*.glb"); });
+        ASSERT_NE(glb, types.end());
+        files->selectNameFilter(*glb);
+        emit files->filterSelected(*glb);
+        EXPECT_EQ(files->defaultSuffix(), "glb");
+        files->selectFile("plan");
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    CDlgFileOptions dialog(FALSE, L"wrl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           L"VRML files (*.wrl)|*.wrl|glTF binary files (*.glb)|*.glb|All files "
+                           L"(*.*)|*.*||",
+                           nullptr, 0);
+    dialog.m_ofn.lpstrInitialDir = folder.wstring();
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(std::filesystem::path(dialog.GetPathName()).filename(), "plan.glb");
 }
 } // namespace
