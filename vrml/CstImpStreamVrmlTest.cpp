@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <set>
 #include <signal.h>
@@ -26,7 +27,8 @@ constexpr COLORREF kRedColor = 0x0000FF;
 constexpr COLORREF kGreenColor = 0x00FF00;
 constexpr COLORREF kBlueColor = 0xFF0000;
 
-// A writer with the given meshes, written to `file`; returns the file's lines.
+// A writer with the given meshes, written to memory; returns the text's lines. The text is also
+// stored as `name` in the test's folder for the checker, which reads files.
 class SceneWrite : public WriterTest
 {
   protected:
@@ -35,8 +37,19 @@ class SceneWrite : public WriterTest
     {
         for (CMesh* mesh : meshes)
             writer.adoptMesh(mesh);
+        writer.setOutput(CstImpStreamVrml::Output::kMemory);
         written = writer.write(path(name).wstring().c_str());
-        return lines(readFile(path(name)));
+        writer.setOutput(CstImpStreamVrml::Output::kFile);
+        std::ofstream(path(name), std::ios::binary) << writer.memoryOutput();
+        return lines(writer.memoryOutput());
+    }
+
+    // What `local` writes to memory.
+    static std::string writeToMemory(CstImpStreamVrml& local)
+    {
+        local.setOutput(CstImpStreamVrml::Output::kMemory);
+        EXPECT_TRUE(local.write(L"memory.wrl"));
+        return local.memoryOutput();
     }
 
     // Writes 2000 one-triangle meshes over `target` in a child process whose files may not grow
@@ -323,16 +336,13 @@ TEST_F(SceneWrite, FlipAndCreaseAngleFollowTheSettings)
          .point = "1.0000 2.0000 3.0000",
          .creaseLine = ""},
     };
-    int round = 0;
     for (const GeometrySettingCase& c : cases)
     {
         CstImpStreamVrml local;
         preferences().setFlipYZ(c.flipYZ);
         preferences().setCreaseAngle(c.creaseAngle);
         local.adoptMesh(makeMesh(L"E", L"0", {{{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}}}));
-        const fs::path file = path("geometry" + std::to_string(++round) + ".wrl");
-        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
-        const std::string text = readFile(file);
+        const std::string text = writeToMemory(local);
         const auto all = lines(text);
         EXPECT_GE(findLine(all, "          " + c.point), 0) << c.why;
         EXPECT_EQ(text.find("creaseAngle") != std::string::npos, !c.creaseLine.empty()) << c.why;
@@ -453,14 +463,11 @@ TEST_F(SceneWrite, DiffuseColoursAreFractionsOfTheirBytesAndBlackShowsWhite)
          .color = 0xFF0000FF,
          .line = "         diffuseColor 1.0000 0.0000 0.0000"},
     };
-    int round = 0;
     for (const DiffuseCase& c : cases)
     {
         CstImpStreamVrml local;
         local.adoptMesh(makeMesh(L"E", L"0", {triangle(0, c.color)}));
-        const fs::path file = path("diffuse" + std::to_string(++round) + ".wrl");
-        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
-        EXPECT_GE(findLine(lines(readFile(file)), c.line), 0) << c.why;
+        EXPECT_GE(findLine(lines(writeToMemory(local)), c.line), 0) << c.why;
     }
 }
 
@@ -473,8 +480,7 @@ TEST_F(SceneWrite, MaterialNumbersKeepCountingAcrossExports)
     ASSERT_TRUE(written);
     CstImpStreamVrml second;
     second.adoptMesh(makeMesh(L"C", L"0", {triangle(2, kGreenColor), triangle(3, kBlueColor)}));
-    ASSERT_TRUE(second.write(path("second.wrl").wstring().c_str()));
-    const std::string text = readFile(path("second.wrl"));
+    const std::string text = writeToMemory(second);
     EXPECT_EQ(text.find("Material1"), std::string::npos)
         << "the first export's red is not in the second file";
     EXPECT_NE(text.find("appearance DEF Material2 Appearance {"), std::string::npos)
@@ -612,6 +618,65 @@ TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainText)
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
     EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
+}
+
+// The same scene through each output, plain and compressed: the bytes differ only by where they
+// go. Standard output is written in a child process whose descriptor 1 is a file.
+TEST_F(SceneWrite, EveryOutputGetsTheSameBytes)
+{
+    for (LumoraPreferences::CompressionType compression :
+         {LumoraPreferences::kNoCompression, LumoraPreferences::kGzipCompression})
+    {
+        SCOPED_TRACE(compression);
+        preferences().setCompression(compression);
+        CstImpStreamVrml local;
+        local.adoptMesh(makeMesh(L"A", L"L1", {triangle(0, kRedColor), triangle(1, kGreenColor)}));
+        local.adoptMesh(makeMesh(L"B", L"L2", {triangle(2)}));
+        ASSERT_TRUE(local.write(path("file.wrl").wstring().c_str())) << local.errorCode();
+        const std::string fileBytes = readFile(path("file.wrl"));
+        EXPECT_EQ(writeToMemory(local), fileBytes);
+
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const int descriptor =
+                ::open(path("stdout.wrl").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(descriptor, STDOUT_FILENO);
+            local.setOutput(CstImpStreamVrml::Output::kStandardOutput);
+            ::_exit(local.write(L"-") && local.errorCode() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readFile(path("stdout.wrl")), fileBytes);
+        EXPECT_FALSE(fs::exists(path("-"))) << "the name of standard output is no file";
+    }
+}
+
+// A pipe that nobody reads any more is a failed write, not a success.
+TEST_F(SceneWrite, StandardOutputThatCannotBeWrittenIsAFailedWrite)
+{
+    for (int i = 0; i < 2000; ++i)
+        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(3);
+        ::close(ends[0]);
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(ends[1], STDOUT_FILENO);
+        writer.setOutput(CstImpStreamVrml::Output::kStandardOutput);
+        ::_exit(!writer.write(L"-") && writer.hasError() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
