@@ -114,7 +114,7 @@ std::uintmax_t fileSize(const std::wstring& path)
 
 // The exit status after the conversion, with its messages.
 int conversionOutcome(bool exported, const ConversionReport& report, const std::wstring& target,
-                      double seconds, bool quiet)
+                      bool toStandardOutput, double seconds, bool quiet)
 {
     AcEdConsole::instance().endLine();
     printProblems(report);
@@ -135,7 +135,9 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
         std::fprintf(stderr, "lumora: %s\n",
-                     exportSummaryLine(report, fileSize(target), seconds).c_str());
+                     exportSummaryLine(
+                         report, toStandardOutput ? report.outputBytes : fileSize(target), seconds)
+                         .c_str());
     return 0;
 }
 
@@ -180,23 +182,30 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
         settings->setCustomModelName(arguments.modelName->c_str());
     }
     const std::wstring lastDir = settings->lastDir();
-    const std::wstring target = chooseTarget(arguments);
+    const bool toStandardOutput = arguments.toStandardOutput();
+    const std::wstring target = toStandardOutput ? L"-" : chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
-    const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
-    if (!checked.isWritable())
-        return exportFailure(target, checked.text());
+    if (!toStandardOutput)
+    {
+        const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
+        if (!checked.isWritable())
+            return exportFailure(target, checked.text());
+    }
 
     ConversionReport report;
-    const ConversionOptions options{
-        .writerClassName = arguments.stairScene ? kStairWriterClass : nullptr, .report = &report};
+    const ConversionOptions options{.writerClassName =
+                                        arguments.stairScene ? kStairWriterClass : nullptr,
+                                    .report = &report,
+                                    .toStandardOutput = toStandardOutput};
     const auto started = std::chrono::steady_clock::now();
     const bool exported = runModuleExport(target, ids, options);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     // A file named with -o is not the user's choice of folder for the next export.
     if (!arguments.output.empty())
         settings->setLastDir(lastDir.c_str());
-    return conversionOutcome(exported, report, target, elapsed.count(), arguments.quiet);
+    return conversionOutcome(exported, report, toStandardOutput ? L"standard output" : target,
+                             toStandardOutput, elapsed.count(), arguments.quiet);
 }
 
 int exportDrawing(const ExportArguments& arguments)

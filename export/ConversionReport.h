@@ -34,6 +34,8 @@ struct ConversionReport
     // The system error code of the first failed write or of the file that could not be created
     // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
     DWORD writeErrorCode = 0;
+    // The bytes the output received (compressed bytes for a compressed file).
+    unsigned long long outputBytes = 0;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
     // What a stair writer did about the texture beside its file (kNotWritten for other writers).
@@ -48,4 +50,7 @@ struct ConversionOptions
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;
+    // The scene goes to the process's standard output; the file name is then only its name in
+    // messages.
+    bool toStandardOutput = false;
 };

@@ -53,6 +53,7 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
             report.stairTexture = stair->texture();
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
+        report.outputBytes = writer->outputBytes();
         report.meshes = static_cast<unsigned long>(writer->meshCount());
         std::vector<int> seen;
         for (int i = 0; i < writer->meshCount(); ++i)

@@ -114,6 +114,8 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     if (ids.isEmpty() || fileName == nullptr)
         return false;
 
+    if (options.toStandardOutput && stream->writer() != nullptr)
+        stream->writer()->setOutput(CstImpStreamVrml::Output::kStandardOutput);
     stream->setModelName(exportModelName().c_str());
     COpenedEntities entities(ids);
     pushTransforms(*stream, entities, report);

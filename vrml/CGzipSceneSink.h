@@ -24,6 +24,7 @@ class CGzipSceneSink final : public CSceneSink
     // complete there (the sink below is then abandoned).
     bool finish() override;
     void abandon() override;
+    unsigned long long outputBytes() const override { return m_next->outputBytes(); }
 
   protected:
     bool put(const char* data, std::size_t size) override;

@@ -35,6 +35,8 @@ class CSceneSink : public CVrmlLineWriter::Sink
     DWORD errorCode() const { return m_errorCode; }
     // The plain bytes accepted so far.
     unsigned long long bytesWritten() const { return m_bytesWritten; }
+    // The bytes that reached the output itself (for a gzip sink, the compressed bytes).
+    virtual unsigned long long outputBytes() const { return m_bytesWritten; }
 
   protected:
     // Takes `size` bytes; false, with fail() called, when they could not be written.

@@ -211,6 +211,7 @@ void CstImpStreamVrml::closeFile()
             compressPlainFile();
         if (!m_sink->finish())
             recordError(m_sink->errorCode());
+        m_outputBytes = m_sink->outputBytes();
         setSink(nullptr);
         m_sink.reset();
         m_plainFile = nullptr;

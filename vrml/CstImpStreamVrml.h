@@ -191,6 +191,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // The bytes of the files written to memory since the output was last opened there
     // (compressed when the settings asked for it).
     const std::string& memoryOutput() const { return m_memoryOutput; }
+    // The bytes the last output that was closed received (compressed bytes when compressed).
+    unsigned long long outputBytes() const { return m_outputBytes; }
 
     // Creates the file (beside it, under a temporary name; see CFileSceneSink) for reading and
     // writing, or opens the output chosen with setOutput, makes it the output and takes the
@@ -311,6 +313,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // while writing.
     CFileSceneSink* m_plainFile = nullptr;
     std::string m_memoryOutput;
+    unsigned long long m_outputBytes = 0;
     DWORD m_compressionError = 0;
 
     std::wstring m_modelName;
