@@ -114,6 +114,25 @@ TEST_F(SceneWrite, LayersSortWithoutRegardToCaseAndEntitiesOfOneLayerShareItsNod
     expectValid(path("scene.wrl"));
 }
 
+// The run-time's order of texts without regard to case: characters folded to lower case, so
+// "_" (between the upper- and lower-case letters) sorts before every letter (regression: folded to
+// upper case, WALLS came before WALL_EXT).
+TEST_F(SceneWrite, LayersSortInTheCaseIgnoringCollationOrder)
+{
+    const auto file = writeScene(
+        {makeMesh(L"E1", L"WALLS", {triangle(0)}), makeMesh(L"E2", L"WALL_EXT", {triangle(1)}),
+         makeMesh(L"E3", L"alpha", {triangle(2)}), makeMesh(L"E4", L"Wall[2]", {triangle(3)})});
+    ASSERT_TRUE(written);
+    const int alpha = findLine(file, "  DEF ACAD_alpha Transform {");
+    const int bracket = findLine(file, "  DEF ACAD_Wall91293 Transform {");
+    const int wallExt = findLine(file, "  DEF ACAD_WALL_EXT Transform {");
+    const int walls = findLine(file, "  DEF ACAD_WALLS Transform {");
+    ASSERT_GE(alpha, 0);
+    EXPECT_GT(bracket, alpha);
+    EXPECT_GT(wallExt, bracket) << "'[' before '_'";
+    EXPECT_GT(walls, wallExt) << "'_' before 's'";
+}
+
 struct NodeNameCase
 {
     const char* why;

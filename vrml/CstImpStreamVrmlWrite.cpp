@@ -12,6 +12,7 @@
 
 #include "host/db/AcDbCaseFold.h"
 #include "host/ge/AcGeTol.h"
+#include "host/win/WideCollation.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
@@ -26,8 +27,8 @@ LumoraPreferences& preferences()
     return *LumoraPreferences::getInstance();
 }
 
-// Layer names compare without regard to case. The order is that of case-folded code points,
-// the same on every machine, so that one drawing always gives the same file.
+// Layer names that differ only in case are one layer (one layer node, named as its first mesh's
+// layer is).
 std::wstring layerKey(const std::wstring& layer)
 {
     std::wstring key(layer);
@@ -172,12 +173,17 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
         }
         keyOfMesh[static_cast<std::size_t>(i)] = previousKey;
     }
+    // Layers are ordered as the run-time compares texts without regard to case (_wcsicoll), the
+    // same on every machine, so that one drawing always gives the same file.
     std::vector<int> byKey(keys.size());
     for (std::size_t k = 0; k < byKey.size(); ++k)
         byKey[k] = static_cast<int>(k);
     std::sort(byKey.begin(), byKey.end(),
               [&keys](int a, int b)
-              { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+              {
+                  return _wcsicoll(keys[static_cast<std::size_t>(a)].c_str(),
+                                   keys[static_cast<std::size_t>(b)].c_str()) < 0;
+              });
     std::vector<int> rankOfKey(keys.size());
     for (std::size_t r = 0; r < byKey.size(); ++r)
         rankOfKey[static_cast<std::size_t>(byKey[r])] = static_cast<int>(r);
