@@ -288,6 +288,21 @@ class CstImpStreamVrml : public CVrmlTextOutput
         unsigned long unwritableValues = 0;
     };
 
+    // The entity nodes in layer order: in an ordered parallel pipeline for this class
+    // (vrml/CstImpStreamVrmlPipeline.cpp), one after the other for derived writers, which may
+    // replace the node functions.
+    struct ShapePlan;
+    struct Batch;
+    class FormatterPool;
+    void writeLayersInOrder(const std::vector<int>& layerRanks);
+    void writeLayersInPipeline(const std::vector<int>& layerRanks);
+    bool planBatch(const std::vector<int>& layerRanks, std::size_t& next, Batch& batch);
+    void formatBatch(const Batch& batch);
+    void planShapes(const CMesh& mesh, Batch& batch);
+    void planShape(int materialIndex, Batch& batch);
+    void writeAppearanceText(const MaterialData& material, int number, bool use);
+    void writeNextPlannedAppearance();
+
     void takeSettings();
     std::unique_ptr<CSceneSink> openSink(const wchar_t* fileName);
     bool compressPlainFile();
@@ -328,5 +343,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
+    // A formatter of the pipeline writes the appearances planned for it, in order, instead of
+    // deciding them itself; null otherwise.
+    const ShapePlan* m_plannedShape = nullptr;
+    // The pipeline's plan: whether a layer node is open, and the rank of its layer.
+    bool m_layerOpen = false;
+    int m_layerRank = 0;
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
+#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
@@ -131,6 +133,85 @@ TEST_F(SceneWrite, LayersSortInTheCaseIgnoringCollationOrder)
     EXPECT_GT(bracket, alpha);
     EXPECT_GT(wallExt, bracket) << "'[' before '_'";
     EXPECT_GT(walls, wallExt) << "'_' before 's'";
+}
+
+// A derived writer: its entity nodes are written one after the other, by the node functions it
+// may replace, not in the pipeline.
+class InOrderWriter : public CstImpStreamVrml
+{
+};
+
+// Fills `writer` with meshes that take every path of the entity nodes: many batches, layers that
+// change, shapes of several materials, hyperlinks, meshes without faces, entity names that hide a
+// material's name.
+void fillForPipeline(CstImpStreamVrml& writer)
+{
+    const COLORREF colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x000000};
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::wstring layer = L"L" + std::to_wstring((i / 7) % 13);
+        const std::wstring name =
+            i % 97 == 5 ? L"Material" + std::to_wstring(i % 4 + 1) : L"E" + std::to_wstring(i);
+        CMesh* mesh =
+            i % 211 == 3
+                ? makeMesh(name.c_str(), layer.c_str(), {})
+                : makeMesh(name.c_str(), layer.c_str(),
+                           {triangle(i, colors[i % 5]), triangle(i + 0.5, colors[(i / 3) % 5])});
+        writer.adoptMesh(mesh);
+        if (i % 50 == 7)
+            writer.setAnchor(mesh, {L"http://example.org/" + std::to_wstring(i), L"say \"hi\""});
+    }
+}
+
+// Where two long texts part, for a failure message that stays short.
+std::string firstDifference(const std::string& actual, const std::string& expected)
+{
+    const auto parted =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(parted.first - actual.begin());
+    const std::size_t from = at < 80 ? 0 : at - 80;
+    return "texts part at byte " + std::to_string(at) + "\n  actual:   ..." +
+           actual.substr(from, 160) + "\n  expected: ..." + expected.substr(from, 160);
+}
+
+// The pipeline writes exactly what the node functions write one after the other, on one
+// processor and on all of them.
+TEST_F(SceneWrite, ThePipelineWritesWhatTheNodesWriteInOrder)
+{
+    for (const bool reuse : {false, true})
+    {
+        SCOPED_TRACE(reuse);
+        preferences().setReuseMaterial(reuse);
+        preferences().setDecimalPlaces(reuse ? 2 : 4);
+        destroyMaterialManager();
+        createMaterialManager();
+        InOrderWriter inOrder;
+        fillForPipeline(inOrder);
+        const std::string expected = writeToMemory(inOrder);
+        ASSERT_NE(expected.find("appearance"), std::string::npos);
+
+        destroyMaterialManager();
+        createMaterialManager();
+        CstImpStreamVrml piped;
+        fillForPipeline(piped);
+        const std::string onAll = writeToMemory(piped);
+        EXPECT_TRUE(onAll == expected) << "all processors: " << firstDifference(onAll, expected);
+
+        cpu_set_t all;
+        ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all))
+            {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        const std::string onOne = writeToMemory(piped);
+        EXPECT_TRUE(onOne == expected) << "one processor: " << firstDifference(onOne, expected);
+        ::sched_setaffinity(0, sizeof all, &all);
+    }
 }
 
 struct NodeNameCase

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "host/db/AcDbCaseFold.h"
@@ -114,6 +115,17 @@ void CstImpStreamVrml::writeRootAndLayers()
     out().line("children [");
 
     const std::vector<int> layerRanks = sortMeshesByLayer();
+    // The pipeline's formatters are writers of this class: a derived writer's node functions
+    // are its own.
+    if (typeid(*this) == typeid(CstImpStreamVrml))
+        writeLayersInPipeline(layerRanks);
+    else
+        writeLayersInOrder(layerRanks);
+    closeGroup();
+}
+
+void CstImpStreamVrml::writeLayersInOrder(const std::vector<int>& layerRanks)
+{
     // A layer node opens for the first mesh with faces whatever its layer is called, so that a
     // mesh on a layer without a name sits in a layer node like every other.
     bool layerOpen = false;
@@ -137,7 +149,6 @@ void CstImpStreamVrml::writeRootAndLayers()
     }
     if (layerOpen)
         closeGroup();
-    closeGroup();
 }
 
 std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
@@ -278,12 +289,16 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
 void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex,
                                   const std::vector<const CPolygon*>& faces)
 {
-    MaterialData material;
-    if (const MaterialManager* table = materialManager())
-        table->getAt(materialIndex, material);
-
     out().line("Shape {");
-    writeAppearance(material);
+    if (m_plannedShape != nullptr)
+        writeNextPlannedAppearance();
+    else
+    {
+        MaterialData material;
+        if (const MaterialManager* table = materialManager())
+            table->getAt(materialIndex, material);
+        writeAppearance(material);
+    }
     out().line("geometry IndexedFaceSet {");
     writeFaceSetGeometry(mesh, faces);
     // A negative angle is no crease angle a VRML file may hold; like 0 it gives a faceted look.
