@@ -20,7 +20,7 @@
 #include "cli/ExportSummary.h"
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
-#include "cli/OptionsBatch.h"
+#include "cli/SettingsSet.h"
 #include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
@@ -215,11 +215,18 @@ int exportDrawing(const ExportArguments& arguments)
     if (!module.load(error))
         return failure(error);
     AcEdConsole::instance().setMeterDrawing(!arguments.quiet);
-    // Options for this export alone: set as the options dialog sets them, and put back afterwards.
+    // Options for this export alone: checked as `settings set` checks them, in any order, and put
+    // back afterwards.
     const OptionsSnapshot oneExport;
     for (const auto& [name, value] : arguments.options)
-        if (!applySetting(name, value, error))
+    {
+        std::string note;
+        const SettingSetResult result = applySetting(name, value, error, note);
+        if (result == SettingSetResult::kRefused)
+            return usageError("--option " + name + ": " + error);
+        if (result == SettingSetResult::kUnknown)
             return usageError(error);
+    }
 
     std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
     if (!drawing)

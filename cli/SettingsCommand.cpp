@@ -1,71 +1,68 @@
 #include "cli/SettingsCommand.h"
 
-#include <charconv>
 #include <string>
+#include <string_view>
 
+#include "cli/SettingsSet.h"
 #include "host/win/QuotedText.h"
-#include "prefs/LumoraPreferences.h"
+#include "host/win/WideText.h"
+#include "prefs/SettingsTable.h"
 
 namespace
 {
-void printLine(std::FILE* out, const char* name, const std::string& value)
-{
-    std::fprintf(out, "%s = %s\n", name, value.c_str());
-}
-
 // A stored text may hold anything, a line break or a terminal's escape codes: one line per setting.
-std::string text(const wchar_t* value)
+std::string shown(const SettingInfo& info, const SettingValue& value)
 {
-    return escapedText(std::wstring_view(value ? value : L""));
-}
-std::string flag(bool value)
-{
-    return value ? "true" : "false";
-}
-std::string number(long long value)
-{
-    return std::to_string(value);
+    if (info.kind == SettingKind::kText)
+        return escapedText(std::wstring_view(value.text));
+    return settingText(info, value);
 }
 
-// "%.17g" without the locale's decimal separator.
-std::string exact(double value)
+void printSettings(std::FILE* out, const LumoraPreferences& settings)
 {
-    char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
+    for (const SettingInfo& info : settingsTable())
+        std::fprintf(out, "%s = %s\n", info.name,
+                     shown(info, settingValue(info, settings)).c_str());
 }
 
-void printSettings(std::FILE* out, const LumoraPreferences& p)
+void printHelp(std::FILE* out)
 {
-    printLine(out, "entityPrefix", text(p.entityPrefix()));
-    printLine(out, "lastDir", text(p.lastDir()));
-    printLine(out, "layerPrefix", text(p.layerPrefix()));
-    printLine(out, "flipYZ", flag(p.flipYZ()));
-    printLine(out, "includeHyperlinkInfo", flag(p.includeHyperlinkInfo()));
-    printLine(out, "isBackgroundEnabled", flag(p.isBackgroundEnabled()));
-    printLine(out, "reuseMaterial", flag(p.reuseMaterial()));
-    printLine(out, "indentType", number(p.indentType()));
-    printLine(out, "compression", number(p.compression()));
-    printLine(out, "indentSize", number(p.indentSize()));
-    printLine(out, "creaseAngle", exact(p.creaseAngle()));
-    printLine(out, "transformationType", number(p.transformationType()));
-    printLine(out, "scaleFactor", exact(p.scaleFactor()));
-    printLine(out, "decimalPlaces", number(p.decimalPlaces()));
-    printLine(out, "saveDefaultViewpoint", flag(p.saveDefaultViewpoint()));
-    printLine(out, "saveStandardViewpoints", flag(p.saveStandardViewpoints()));
-    printLine(out, "saveViewsAsViewpoints", flag(p.saveViewsAsViewpoints()));
-    printLine(out, "groundColor", number(static_cast<long long>(p.groundColor())));
-    printLine(out, "skyColor", number(static_cast<long long>(p.skyColor())));
-    printLine(out, "defaultOptionsTab", number(p.defaultOptionsTab()));
-    printLine(out, "entityNameFlags", number(p.entityNameFlags()));
-    printLine(out, "modelNameType", number(p.modelNameType()));
-    printLine(out, "customModelName", text(p.customModelName()));
+    std::fputs(
+        "usage: lumora settings [--help]\n"
+        "       lumora settings set NAME VALUE\n"
+        "\n"
+        "Prints the export settings stored for the current user, one 'name = value' a line,\n"
+        "each in the form 'settings set' takes; 'settings set' sets one, checked by the\n"
+        "rules of the options dialog. The settings:\n\n",
+        out);
+    for (const SettingInfo& info : settingsTable())
+    {
+        std::fprintf(out, "  %-23s %s\n", info.name, info.help);
+        // A setting that is not set by name says why instead of what it takes.
+        const std::string takes = info.notSettable
+                                      ? std::string("not set by name: it ") + info.notSettable
+                                      : "takes " + settingTakes(info);
+        std::fprintf(out, "  %-23s %s; default %s\n", "", takes.c_str(),
+                     *info.defaultValue ? info.defaultValue : "empty");
+    }
 }
 } // namespace
 
-int runSettingsCommand(std::FILE* out)
+int runSettingsCommand(int argc, const char* const* argv, std::FILE* out)
 {
+    if (argc > 0 && std::string_view(argv[0]) == "set")
+        return runSettingsSetCommand(argc - 1, argv + 1);
+    if (argc == 1 && (std::string_view(argv[0]) == "--help" || std::string_view(argv[0]) == "-h"))
+    {
+        printHelp(out);
+        return std::fflush(out) == 0 ? 0 : 1;
+    }
+    if (argc > 0)
+    {
+        std::fprintf(stderr, "lumora: unexpected argument '%s' (see 'lumora settings --help')\n",
+                     argv[0]);
+        return 2;
+    }
     if (LumoraPreferences::registerService() != Acad::eOk)
     {
         std::fprintf(stderr, "lumora: the settings service could not be registered\n");

@@ -27,7 +27,8 @@ constexpr const char* kHelp =
     "  options     fill in the options dialog: [--tab N] [--set ID=VALUE]... (see 'lumora\n"
     "              options --help')\n"
     "  settings    print the export settings stored for the current user; 'settings set NAME\n"
-    "              VALUE' sets one, checked as the options dialog checks it\n"
+    "              VALUE' sets one, checked as the options dialog checks it (see 'lumora\n"
+    "              settings --help')\n"
     "  shell       the host's command line with the module loaded (see 'lumora shell --help')\n"
     "\n"
     "Options:\n"
@@ -78,13 +79,7 @@ int main(int argc, char** argv)
     if (first == "options")
         return runOptionsCommand(argc - 2, argv + 2);
     if (first == "settings")
-    {
-        if (argc > 2 && std::string_view(argv[2]) == "set")
-            return runSettingsSetCommand(argc - 3, argv + 3);
-        if (argc > 2)
-            return usageError("unexpected argument", argv[2]);
-        return runSettingsCommand(stdout);
-    }
+        return runSettingsCommand(argc - 2, argv + 2, stdout);
     if (!first.empty() && first[0] == '-')
         return usageError("unknown option", first);
     return usageError("unknown command", first);

@@ -9,11 +9,21 @@
 #include "host/rx/AcRxDynamicLinker.h"
 #include "host/rx/acrxAbort.h"
 #include "prefs/PreferenceStore.h"
+#include "prefs/SettingsTable.h"
 
 AcRxClass* LumoraPreferences::gpDesc = nullptr;
 LumoraPreferences* LumoraPreferences::m_pInstance = nullptr;
 bool LumoraPreferences::m_bWasAlreadyDestroyed = false;
 const wchar_t* const LumoraPreferences::m_lpName = L"LumoraPreferences";
+
+namespace
+{
+// The registry value of a stored setting, as the settings table names it.
+const wchar_t* stored(SettingKey key)
+{
+    return settingInfo(key).registryName;
+}
+} // namespace
 
 LumoraPreferences::LumoraPreferences()
     : m_entityPrefix(L"ACAD"), m_lastDir(), m_layerPrefix(L"ACAD"), m_flipYZ(false),
@@ -198,30 +208,30 @@ void LumoraPreferences::load()
     PreferenceReader reader;
     if (!reader.isOpen())
         return;
-    reader.readText(L"EntityPrefix", kLongTextBuffer, m_entityPrefix);
-    reader.readText(L"LayerPrefix", kLongTextBuffer, m_layerPrefix);
-    reader.readNumber(L"EntityNameFlags", m_entityNameFlags);
-    reader.readFlag(L"IncludeHyperlinkInfo", m_includeHyperlinkInfo);
-    reader.readNumber(L"IndentSize", m_indentSize);
-    reader.readEnum(L"IndentType", m_indentType);
-    reader.readEnumUpTo(L"Compression", 2, m_compression);
-    reader.readDecimal(L"CreaseAngle", m_creaseAngle);
-    reader.readFlag(L"FlipYZ", m_flipYZ);
-    reader.readDecimal(L"ScaleFactor", m_scaleFactor);
-    reader.readEnum(L"TransformationType", m_transformationType);
-    reader.readText(L"LastDir", kPathBuffer, m_lastDir);
-    reader.readNumberUpTo(L"DecimalPlaces", 16, m_decimalPlaces);
-    reader.readColor(L"ColorGround", m_groundColor);
-    reader.readColor(L"ColorSky", m_skyColor);
-    reader.readFlag(L"BackgroundEnabled", m_isBackgroundEnabled);
-    reader.readFlag(L"ReuseMaterial", m_reuseMaterial);
-    reader.readFlag(L"SaveDefaultViewpoint", m_saveDefaultViewpoint);
-    reader.readFlag(L"SaveStandardViewpoints", m_saveStandardViewpoints);
-    reader.readFlag(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints);
-    reader.readFlag(L"ExportLines", m_exportLines);
-    reader.readFlag(L"ExportFills", m_exportFills);
-    reader.readFlag(L"ExportText", m_exportText);
-    reader.readNumber(L"DefaultOptionsTab", m_defaultOptionsTab);
+    reader.readText(stored(SettingKey::kEntityPrefix), kLongTextBuffer, m_entityPrefix);
+    reader.readText(stored(SettingKey::kLayerPrefix), kLongTextBuffer, m_layerPrefix);
+    reader.readNumber(stored(SettingKey::kEntityNameFlags), m_entityNameFlags);
+    reader.readFlag(stored(SettingKey::kIncludeHyperlinkInfo), m_includeHyperlinkInfo);
+    reader.readNumber(stored(SettingKey::kIndentSize), m_indentSize);
+    reader.readEnum(stored(SettingKey::kIndentType), m_indentType);
+    reader.readEnumUpTo(stored(SettingKey::kCompression), 2, m_compression);
+    reader.readDecimal(stored(SettingKey::kCreaseAngle), m_creaseAngle);
+    reader.readFlag(stored(SettingKey::kFlipYZ), m_flipYZ);
+    reader.readDecimal(stored(SettingKey::kScaleFactor), m_scaleFactor);
+    reader.readEnum(stored(SettingKey::kTransformationType), m_transformationType);
+    reader.readText(stored(SettingKey::kLastDir), kPathBuffer, m_lastDir);
+    reader.readNumberUpTo(stored(SettingKey::kDecimalPlaces), 16, m_decimalPlaces);
+    reader.readColor(stored(SettingKey::kGroundColor), m_groundColor);
+    reader.readColor(stored(SettingKey::kSkyColor), m_skyColor);
+    reader.readFlag(stored(SettingKey::kIsBackgroundEnabled), m_isBackgroundEnabled);
+    reader.readFlag(stored(SettingKey::kReuseMaterial), m_reuseMaterial);
+    reader.readFlag(stored(SettingKey::kSaveDefaultViewpoint), m_saveDefaultViewpoint);
+    reader.readFlag(stored(SettingKey::kSaveStandardViewpoints), m_saveStandardViewpoints);
+    reader.readFlag(stored(SettingKey::kSaveViewsAsViewpoints), m_saveViewsAsViewpoints);
+    reader.readFlag(stored(SettingKey::kExportLines), m_exportLines);
+    reader.readFlag(stored(SettingKey::kExportFills), m_exportFills);
+    reader.readFlag(stored(SettingKey::kExportText), m_exportText);
+    reader.readNumber(stored(SettingKey::kDefaultOptionsTab), m_defaultOptionsTab);
 }
 
 void LumoraPreferences::save()
@@ -229,28 +239,31 @@ void LumoraPreferences::save()
     PreferenceWriter writer;
     if (!writer.isOpen())
         return;
-    writer.writeText(L"EntityPrefix", m_entityPrefix);
-    writer.writeText(L"LayerPrefix", m_layerPrefix);
-    writer.writeNumber(L"EntityNameFlags", static_cast<DWORD>(m_entityNameFlags));
-    writer.writeNumber(L"IncludeHyperlinkInfo", m_includeHyperlinkInfo ? 1 : 0);
-    writer.writeNumber(L"IndentSize", static_cast<DWORD>(m_indentSize));
-    writer.writeNumber(L"IndentType", static_cast<DWORD>(m_indentType));
-    writer.writeNumber(L"Compression", static_cast<DWORD>(m_compression));
-    writer.writeDecimal(L"CreaseAngle", m_creaseAngle);
-    writer.writeNumber(L"FlipYZ", m_flipYZ ? 1 : 0);
-    writer.writeDecimal(L"ScaleFactor", m_scaleFactor);
-    writer.writeNumber(L"TransformationType", static_cast<DWORD>(m_transformationType));
-    writer.writeText(L"LastDir", m_lastDir);
-    writer.writeNumber(L"DecimalPlaces", static_cast<DWORD>(m_decimalPlaces));
-    writer.writeNumber(L"ColorGround", static_cast<DWORD>(m_groundColor));
-    writer.writeNumber(L"ColorSky", static_cast<DWORD>(m_skyColor));
-    writer.writeNumber(L"BackgroundEnabled", m_isBackgroundEnabled ? 1 : 0);
-    writer.writeNumber(L"ReuseMaterial", m_reuseMaterial ? 1 : 0);
-    writer.writeNumber(L"SaveDefaultViewpoint", m_saveDefaultViewpoint ? 1 : 0);
-    writer.writeNumber(L"SaveStandardViewpoints", m_saveStandardViewpoints ? 1 : 0);
-    writer.writeNumber(L"SaveViewsAsViewpoints", m_saveViewsAsViewpoints ? 1 : 0);
-    writer.writeNumber(L"ExportLines", m_exportLines ? 1 : 0);
-    writer.writeNumber(L"ExportFills", m_exportFills ? 1 : 0);
-    writer.writeNumber(L"ExportText", m_exportText ? 1 : 0);
-    writer.writeNumber(L"DefaultOptionsTab", static_cast<DWORD>(m_defaultOptionsTab));
+    writer.writeText(stored(SettingKey::kEntityPrefix), m_entityPrefix);
+    writer.writeText(stored(SettingKey::kLayerPrefix), m_layerPrefix);
+    writer.writeNumber(stored(SettingKey::kEntityNameFlags), static_cast<DWORD>(m_entityNameFlags));
+    writer.writeNumber(stored(SettingKey::kIncludeHyperlinkInfo), m_includeHyperlinkInfo ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kIndentSize), static_cast<DWORD>(m_indentSize));
+    writer.writeNumber(stored(SettingKey::kIndentType), static_cast<DWORD>(m_indentType));
+    writer.writeNumber(stored(SettingKey::kCompression), static_cast<DWORD>(m_compression));
+    writer.writeDecimal(stored(SettingKey::kCreaseAngle), m_creaseAngle);
+    writer.writeNumber(stored(SettingKey::kFlipYZ), m_flipYZ ? 1 : 0);
+    writer.writeDecimal(stored(SettingKey::kScaleFactor), m_scaleFactor);
+    writer.writeNumber(stored(SettingKey::kTransformationType),
+                       static_cast<DWORD>(m_transformationType));
+    writer.writeText(stored(SettingKey::kLastDir), m_lastDir);
+    writer.writeNumber(stored(SettingKey::kDecimalPlaces), static_cast<DWORD>(m_decimalPlaces));
+    writer.writeNumber(stored(SettingKey::kGroundColor), static_cast<DWORD>(m_groundColor));
+    writer.writeNumber(stored(SettingKey::kSkyColor), static_cast<DWORD>(m_skyColor));
+    writer.writeNumber(stored(SettingKey::kIsBackgroundEnabled), m_isBackgroundEnabled ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kReuseMaterial), m_reuseMaterial ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kSaveDefaultViewpoint), m_saveDefaultViewpoint ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kSaveStandardViewpoints),
+                       m_saveStandardViewpoints ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kSaveViewsAsViewpoints), m_saveViewsAsViewpoints ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kExportLines), m_exportLines ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kExportFills), m_exportFills ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kExportText), m_exportText ? 1 : 0);
+    writer.writeNumber(stored(SettingKey::kDefaultOptionsTab),
+                       static_cast<DWORD>(m_defaultOptionsTab));
 }

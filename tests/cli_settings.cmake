@@ -6,8 +6,10 @@ execute_process(COMMAND ${LUMORA} settings RESULT_VARIABLE status OUTPUT_VARIABL
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lumora settings exited ${status}: ${err}")
 endif()
-foreach(expected "entityPrefix = ACAD" "creaseAngle = 1.0471975511965976" "entityNameFlags = 7"
-                 "groundColor = 3722801" "customModelName = MODEL" "flipYZ = false")
+# Every value in the form `settings set` takes: degrees, R,G,B.
+foreach(expected "entityPrefix = ACAD" "creaseAngle = 60" "entityNameFlags = 7"
+                 "groundColor = 49,206,56" "skyColor = 98,131,217" "customModelName = MODEL"
+                 "flipYZ = false" "exportLines = false" "exportFills = false" "exportText = false")
   string(FIND "${out}" "${expected}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing '${expected}' in:\n${out}")
@@ -50,3 +52,15 @@ string(FIND "${out}" "\nlastDir = /x\\x0Ay\\x1B[31m\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the remembered folder is not shown on one line:\n${out}")
 endif()
+
+# `lumora settings --help` lists every setting with what it takes.
+execute_process(COMMAND ${LUMORA} settings --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora settings --help exited ${status}: ${err}")
+endif()
+foreach(expected "creaseAngle" "takes a number from 0 to 180 degrees" "exportFills" "R,G,B")
+  string(FIND "${out}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing '${expected}' in the help:\n${out}")
+  endif()
+endforeach()

@@ -5,6 +5,7 @@
 #include "host/ui/WebHandler.h"
 #include "host/win/WideText.h"
 #include "ui/CDlgAbout.h"
+#include "ui/DialogControlIds.h"
 #include "ui/UiDialogTestSupport.h"
 
 namespace
@@ -177,10 +178,11 @@ TEST_F(AboutDialog, FitToTextKeepsTheAlignedEdge)
     } cases[] = {{SS_LEFT, "left"}, {SS_RIGHT, "right"}, {SS_CENTER, "centre"}};
     for (const auto& row : cases)
     {
-        CDialog dialog(19003);
+        CDialog dialog(AboutDialogIds::kTemplate);
         std::unique_ptr<HWND__> window;
-        createDialogWindow(dialog, *AfxFindDialogTemplate(19003), nullptr, nullptr, window);
-        HWND control = dialog.GetDlgItem(19008)->GetSafeHwnd();
+        createDialogWindow(dialog, *AfxFindDialogTemplate(AboutDialogIds::kTemplate), nullptr,
+                           nullptr, window);
+        HWND control = dialog.GetDlgItem(AboutDialogIds::kLink)->GetSafeHwnd();
         control->style |= row.style;
         const CRect before = control->rect;
         CHyperLink link;

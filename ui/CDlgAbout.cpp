@@ -2,12 +2,11 @@
 
 #include "app/ModuleVersionInfo.h"
 #include "base/ModuleFile.h"
+#include "ui/DialogControlIds.h"
 
 namespace
 {
-constexpr int kLink = 19008;
-constexpr int kTitle = 19009;
-constexpr int kVersion = 19010;
+using namespace AboutDialogIds;
 } // namespace
 
 const wchar_t* const CDlgAbout::kWebAddress = L"https://lumora.example.org/";

@@ -1,16 +1,12 @@
 #include "ui/CDlgAdvanced.h"
 
 #include "prefs/LumoraPreferences.h"
+#include "ui/DialogControlIds.h"
 #include "ui/DialogFunctions.h"
 
 namespace
 {
-constexpr int kBackground = 19028;
-constexpr int kSkySwatch = 19035;
-constexpr int kGroundSwatch = 19036;
-constexpr int kReuseMaterial = 19029;
-constexpr int kDefaultViewpoint = 19030;
-constexpr int kHyperlinks = 19008;
+using namespace AdvancedPageIds;
 
 bool isChecked(const CButton& button)
 {

@@ -2,10 +2,11 @@
 
 #include "base/ModuleResources.h"
 #include "ui/CDlgOptions.h"
+#include "ui/DialogControlIds.h"
 
 namespace
 {
-constexpr int kOptionsButton = 19031;
+using namespace FileOptionsIds;
 
 } // namespace
 

@@ -1,24 +1,13 @@
 #include "ui/CDlgFormat.h"
 
-#include <cwctype>
-
 #include "base/CResString.h"
 #include "prefs/LumoraPreferences.h"
+#include "prefs/SettingsTable.h"
+#include "ui/DialogControlIds.h"
 
 namespace
 {
-constexpr int kEntityPrefix = 19005;
-constexpr int kLayerPrefix = 19007;
-constexpr int kClassName = 19029;
-constexpr int kHandle = 19030;
-constexpr int kLayer = 19031;
-constexpr int kBlock = 19032;
-constexpr int kIndentType = 19020;
-constexpr int kIndentSize = 19021;
-constexpr int kCompression = 19022;
-constexpr int kFromDrawing = 19037;
-constexpr int kCustom = 19038;
-constexpr int kCustomModelName = 19009;
+using namespace FormatPageIds;
 
 LumoraPreferences& preferences()
 {
@@ -32,23 +21,19 @@ void fill(CComboBox& combo, int firstString, int selected)
     combo.SetCurSel(selected);
 }
 
-bool beginsWithDigit(const CString& text)
-{
-    return !text.empty() && std::iswdigit(text[0]);
-}
 } // namespace
 
 void CDlgFormat::DoDataExchange(CDataExchange* dx)
 {
     CAcUiTabChildDialog::DoDataExchange(dx);
-    DDX_Check(dx, kClassName, m_className);
-    DDX_Check(dx, kHandle, m_handle);
-    DDX_Check(dx, kLayer, m_layer);
-    DDX_Check(dx, kBlock, m_block);
-    DDX_Radio(dx, kFromDrawing, m_modelNameType);
+    DDX_Check(dx, kNameClass, m_className);
+    DDX_Check(dx, kNameHandle, m_handle);
+    DDX_Check(dx, kNameLayer, m_layer);
+    DDX_Check(dx, kNameBlock, m_block);
+    DDX_Radio(dx, kModelFromDrawing, m_modelNameType);
     DDX_Control(dx, kCustomModelName, m_customModelName);
-    DDX_Control(dx, kFromDrawing, m_fromDrawing);
-    DDX_Control(dx, kCustom, m_custom);
+    DDX_Control(dx, kModelFromDrawing, m_fromDrawing);
+    DDX_Control(dx, kModelCustom, m_custom);
     DDX_Control(dx, kIndentType, m_indentType);
     DDX_Control(dx, kCompression, m_compression);
 }
@@ -81,9 +66,9 @@ BOOL CDlgFormat::OnCommand(WPARAM wParam, LPARAM lParam)
     const int code = HIWORD(wParam);
     if (id == kIndentType && code == CBN_SELCHANGE)
         return enableIndentSize(), TRUE;
-    if (id == kFromDrawing && code == BN_CLICKED)
+    if (id == kModelFromDrawing && code == BN_CLICKED)
         return m_customModelName.EnableWindow(FALSE), TRUE;
-    if (id == kCustom && code == BN_CLICKED)
+    if (id == kModelCustom && code == BN_CLICKED)
         return m_customModelName.EnableWindow(TRUE), TRUE;
     return CAcUiTabChildDialog::OnCommand(wParam, lParam);
 }
@@ -110,9 +95,10 @@ bool CDlgFormat::storePrefix(int id, void (*store)(const wchar_t*))
 {
     CString text;
     GetDlgItemText(id, text);
-    if (beginsWithDigit(text))
+    const SettingInfo& prefix = settingInfo(SettingKey::kEntityPrefix);
+    if (!settingAccepts(prefix, {0, text}))
     {
-        refuse(CResString::kPrefixDigitText, CResString::kPrefixDigitCaption);
+        refuse(prefix.messageString, CResString::kPrefixDigitCaption);
         moveFocusTo(id);
         return false;
     }
@@ -136,16 +122,19 @@ BOOL CDlgFormat::ExchangeData(BOOL saveAndValidate)
     flags |= m_handle ? LumoraPreferences::kEntityNameHandle : 0;
     flags |= m_layer ? LumoraPreferences::kEntityNameLayer : 0;
     flags |= m_block ? LumoraPreferences::kEntityNameBlock : 0;
-    if (flags == 0)
+    const SettingInfo& nameParts = settingInfo(SettingKey::kEntityNameFlags);
+    if (!settingAccepts(nameParts, {static_cast<double>(flags), L""}))
     {
-        refuse(CResString::kNamePartsText, CResString::kNamePartsCaption);
+        refuse(nameParts.messageString, CResString::kNamePartsCaption);
         return 0;
     }
     preferences().setEntityNameFlags(flags);
 
+    // Refused without a message, as this page always has: the box is beside its own label.
     BOOL translated = FALSE;
     const int indentSize = static_cast<int>(GetDlgItemInt(kIndentSize, &translated, TRUE));
-    if (!translated || indentSize < 0 || indentSize > 10)
+    if (!translated || !settingAccepts(settingInfo(SettingKey::kIndentSize),
+                                       {static_cast<double>(indentSize), L""}))
         return 0;
     preferences().setIndentSize(indentSize);
 

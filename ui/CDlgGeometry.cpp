@@ -1,24 +1,16 @@
 #include "ui/CDlgGeometry.h"
 
-#include <cmath>
-
-#include "host/ge/AcGeTol.h"
 #include "host/ui/AfxResources.h"
 #include "host/ui/CMenu.h"
 #include "prefs/LumoraPreferences.h"
+#include "prefs/SettingsTable.h"
+#include "ui/DialogControlIds.h"
 #include "ui/DialogFunctions.h"
 
 namespace
 {
-constexpr int kCreaseAngle = 19023;
-constexpr int kCreaseSpin = 19025;
-constexpr int kScaleFactor = 19032;
-constexpr int kPresets = 19040;
-constexpr int kDecimalPlaces = 19033;
-constexpr int kFlipYZ = 19030;
-constexpr int kTransformation = 19035;
+using namespace GeometryPageIds;
 constexpr UINT kPresetMenu = 19010;
-constexpr double kPi = 3.141592653589793;
 
 struct Preset
 {
@@ -47,8 +39,11 @@ void CDlgGeometry::DoDataExchange(CDataExchange* dx)
     CAcUiTabChildDialog::DoDataExchange(dx);
     DDX_Control(dx, kCreaseSpin, m_creaseSpin);
     DDX_Control(dx, kPresets, m_presets);
-    DDX_Radio(dx, kTransformation, m_transformation);
+    DDX_Radio(dx, kWorldCoordinates, m_transformation);
     DDX_Check(dx, kFlipYZ, m_flipYZ);
+    DDX_Check(dx, kExportLines, m_exportLines);
+    DDX_Check(dx, kExportFills, m_exportFills);
+    DDX_Check(dx, kExportText, m_exportText);
 }
 
 BOOL CDlgGeometry::OnInitDialog()
@@ -56,7 +51,8 @@ BOOL CDlgGeometry::OnInitDialog()
     CAcUiTabChildDialog::OnInitDialog();
     m_presets.AutoLoad();
     const LumoraPreferences& prefs = *LumoraPreferences::getInstance();
-    setDlgItemNumber(*this, kCreaseAngle, prefs.creaseAngle() * 180 / kPi);
+    setDlgItemNumber(*this, kCreaseAngle,
+                     settingValue(settingInfo(SettingKey::kCreaseAngle), prefs).number);
     m_creaseSpin.SetRange(0, 180);
     // Holding an arrow always steps by one degree.
     UDACCEL accel;
@@ -65,6 +61,9 @@ BOOL CDlgGeometry::OnInitDialog()
     m_creaseSpin.SetAccel(1, &accel);
     m_flipYZ = prefs.flipYZ() ? 1 : 0;
     m_transformation = prefs.transformationType();
+    m_exportLines = prefs.exportLines() ? 1 : 0;
+    m_exportFills = prefs.exportFills() ? 1 : 0;
+    m_exportText = prefs.exportText() ? 1 : 0;
     setDlgItemNumber(*this, kScaleFactor, prefs.scaleFactor());
     SetDlgItemInt(kDecimalPlaces, static_cast<UINT>(prefs.decimalPlaces()), TRUE);
     DisplayData();
@@ -116,23 +115,30 @@ BOOL CDlgGeometry::ExchangeData(BOOL saveAndValidate)
         return UpdateData(FALSE);
     if (!UpdateData(TRUE))
         return 0;
+    // A text that is no number reads as 0; "nan" and "inf" read as what they say and are refused.
+    const SettingInfo& angleSetting = settingInfo(SettingKey::kCreaseAngle);
     const double angle = getDlgItemNumber(*this, kCreaseAngle);
-    if (angle < 0 || angle > 180)
-        return refuse(L"Invalid crease angle. Possible range is 0-180 degrees.", kCreaseAngle);
+    if (!settingAccepts(angleSetting, {angle, L""}))
+        return refuse(angleSetting.message, kCreaseAngle);
+    const SettingInfo& scaleSetting = settingInfo(SettingKey::kScaleFactor);
     const double scale = getDlgItemNumber(*this, kScaleFactor);
-    if (std::fabs(scale) <= AcGeContext::gTol.equalPoint() || scale < 0)
-        return refuse(L"Invalid scale factor. Scale factor must be greater than 0.", kScaleFactor);
+    if (!settingAccepts(scaleSetting, {scale, L""}))
+        return refuse(scaleSetting.message, kScaleFactor);
+    const SettingInfo& decimalsSetting = settingInfo(SettingKey::kDecimalPlaces);
     BOOL translated = FALSE;
     const int decimals = static_cast<int>(GetDlgItemInt(kDecimalPlaces, &translated, TRUE));
-    if (!translated || decimals < 0 || decimals > 16)
-        return refuse(L"Invalid precision. Allowed range is between 0-16.", kDecimalPlaces);
+    if (!translated || !settingAccepts(decimalsSetting, {static_cast<double>(decimals), L""}))
+        return refuse(decimalsSetting.message, kDecimalPlaces);
 
     LumoraPreferences& prefs = *LumoraPreferences::getInstance();
-    prefs.setCreaseAngle(angle * kPi / 180);
+    storeSetting(angleSetting, prefs, {angle, L""});
     prefs.setDecimalPlaces(decimals);
     prefs.setFlipYZ(m_flipYZ != 0);
     prefs.setScaleFactor(scale);
     prefs.setTransformationType(
         static_cast<LumoraPreferences::TransformationType>(m_transformation));
+    prefs.setExportLines(m_exportLines != 0);
+    prefs.setExportFills(m_exportFills != 0);
+    prefs.setExportText(m_exportText != 0);
     return 1;
 }

@@ -3,8 +3,9 @@
 #include "host/ui/Controls.h"
 
 // Options, Geometry page (template 19002): crease angle (shown in degrees), scale factor with a
-// menu of presets, decimal places, the swap of Y and Z and the coordinate system. All three
-// numbers are tested before anything is stored; a refusal stores nothing.
+// menu of presets, decimal places, the swap of Y and Z, the coordinate system and which of the
+// drawing's 2D content is exported (lines, fills, texts). All three numbers are tested before
+// anything is stored; a refusal stores nothing.
 class CDlgGeometry : public CAcUiTabChildDialog
 {
   public:
@@ -33,4 +34,7 @@ class CDlgGeometry : public CAcUiTabChildDialog
     CAcUiBitmapButton m_presets;
     int m_transformation = 0;
     int m_flipYZ = 0;
+    int m_exportLines = 0;
+    int m_exportFills = 0;
+    int m_exportText = 0;
 };

@@ -2,19 +2,13 @@
 
 #include <cmath>
 
+#include "ui/DialogControlIds.h"
 #include "ui/DialogFunctions.h"
 #include "ui/DialogHelp.h"
 
 namespace
 {
-constexpr int kTransparencySlider = 19012;
-constexpr int kShininessSlider = 19013;
-constexpr int kAmbientSlider = 19011;
-constexpr int kSpecularSwatch = 19015;
-constexpr int kEmissiveSwatch = 19016;
-constexpr int kAmbientEdit = 19014;
-constexpr int kShininessEdit = 19017;
-constexpr int kTransparencyEdit = 19018;
+using namespace MaterialDialogIds;
 } // namespace
 
 CDlgMaterialProp::CDlgMaterialProp(CWnd* parent) : CAcUiDialog(IDD, parent) {}

@@ -2,11 +2,12 @@
 
 #include "base/CResString.h"
 #include "prefs/LumoraPreferences.h"
+#include "ui/DialogControlIds.h"
 #include "ui/DialogHelp.h"
 
 namespace
 {
-constexpr int kTab = 19004;
+using namespace OptionsDialogIds;
 } // namespace
 
 CDlgOptions::CDlgOptions(CWnd* parent) : CAcUiTabMainDialog(IDD, parent) {}
@@ -15,7 +16,7 @@ void CDlgOptions::DoDataExchange(CDataExchange* dx)
 {
     CAcUiTabMainDialog::DoDataExchange(dx);
     DDX_Control(dx, IDHELP, m_help);
-    DDX_Control(dx, kTab, m_tab);
+    DDX_Control(dx, kTabs, m_tab);
 }
 
 BOOL CDlgOptions::OnInitDialog()
@@ -48,7 +49,7 @@ void CDlgOptions::OnOK()
 BOOL CDlgOptions::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == kTab && header->code == TCN_SELCHANGING)
+    if (header && header->idFrom == kTabs && header->code == TCN_SELCHANGING)
     {
         *result = 0;
         CAdUiTabChildDialog* active = GetDialogPointer(GetActiveTab());

@@ -1,4 +1,5 @@
 #include "ui/CDlgFileOptions.h"
+#include "ui/DialogControlIds.h"
 #include "ui/UiDialogTestSupport.h"
 
 namespace
@@ -28,14 +29,14 @@ TEST_F(FileOptionsDialog, OptionsButtonStaysUnderCancelThroughResizes)
     {
         dialog->layoutWindows(size);
         const CRect cancel = rectOf(dialog->GetParent()->GetDlgItem(IDCANCEL));
-        const CRect button = rectOf(dialog->GetDlgItem(19031));
+        const CRect button = rectOf(dialog->GetDlgItem(FileOptionsIds::kOptionsButton));
         EXPECT_EQ(button.left, cancel.left);
         EXPECT_EQ(button.top, cancel.top + 30);
     }
     // A Cancel button a backend placed elsewhere is followed as well.
     dialog->placeCancelButton(CRect(17, 23, 97, 49));
     dialog->layoutWindows({600, 400});
-    EXPECT_EQ(rectOf(dialog->GetDlgItem(19031)).left,
+    EXPECT_EQ(rectOf(dialog->GetDlgItem(FileOptionsIds::kOptionsButton)).left,
               rectOf(dialog->GetParent()->GetDlgItem(IDCANCEL)).left);
 }
 
@@ -46,11 +47,11 @@ TEST_F(FileOptionsDialog, MissingButtonOrCancelLeavesTheLayoutAlone)
     ASSERT_TRUE(dialog->createWindows({600, 400}));
     // No Cancel button in the standard dialog.
     destroyWindowTree(dialog->GetParent()->GetDlgItem(IDCANCEL)->GetSafeHwnd());
-    const CRect before = rectOf(dialog->GetDlgItem(19031));
+    const CRect before = rectOf(dialog->GetDlgItem(FileOptionsIds::kOptionsButton));
     dialog->layoutWindows({700, 500});
-    EXPECT_EQ(rectOf(dialog->GetDlgItem(19031)), before);
+    EXPECT_EQ(rectOf(dialog->GetDlgItem(FileOptionsIds::kOptionsButton)), before);
     // No options button in the child.
-    destroyWindowTree(dialog->GetDlgItem(19031)->GetSafeHwnd());
+    destroyWindowTree(dialog->GetDlgItem(FileOptionsIds::kOptionsButton)->GetSafeHwnd());
     dialog->layoutWindows({640, 480});
     dialog->destroyWindows();
 }

@@ -1,7 +1,10 @@
 #include <cmath>
+#include <set>
 
+#include "host/ui/AfxResources.h"
 #include "host/ui/CMenu.h"
 #include "ui/CDlgOptions.h"
+#include "ui/DialogControlIds.h"
 #include "ui/DialogHelp.h"
 #include "ui/UiDialogTestSupport.h"
 
@@ -179,6 +182,17 @@ const GeometryCase kGeometryCases[] = {
     {.why = "angle above", .box = "19023", .text = "180.5", .message = "Invalid crease angle."},
     {.why = "angle below", .box = "19023", .text = "-0.1", .message = "Invalid crease angle."},
     {.why = "no number is 0 degrees", .box = "19023", .text = "steep", .message = nullptr},
+    // Regression: NaN passed both range tests and was stored; the crease line left the exports.
+    {.why = "angle not a number",
+     .box = "19023",
+     .text = "nan",
+     .message = "Invalid crease angle."},
+    {.why = "angle infinite", .box = "19023", .text = "inf", .message = "Invalid crease angle."},
+    {.why = "scale infinite", .box = "19032", .text = "inf", .message = "Invalid scale factor."},
+    {.why = "scale not a number",
+     .box = "19032",
+     .text = "nan",
+     .message = "Invalid scale factor."},
     {.why = "zero scale", .box = "19032", .text = "0", .message = "Invalid scale factor."},
     {.why = "negative scale", .box = "19032", .text = "-2", .message = "Invalid scale factor."},
     {.why = "scale within tolerance",
@@ -228,6 +242,43 @@ TEST_F(OptionsDialog, GeometryPageShowsDegreesAndStoresRadians)
     EXPECT_TRUE(shows(out, "19025                            updown  60 (0..180)")) << out;
     EXPECT_DOUBLE_EQ(prefs().creaseAngle(), 45 * kPi / 180);
     EXPECT_EQ(prefs().transformationType(), LumoraPreferences::kTransformExtents);
+}
+
+// The names `lumora options` takes are controls of their page's template, each once.
+TEST_F(OptionsDialog, NamedControlsAreOnTheirPages)
+{
+    const UINT pages[] = {GeometryPageIds::kTemplate, FormatPageIds::kTemplate,
+                          AdvancedPageIds::kTemplate};
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        const DialogTemplate* page = AfxFindDialogTemplate(pages[tab]);
+        ASSERT_NE(page, nullptr) << tab;
+        std::set<int> ids;
+        for (const NamedControl& control : optionsPageControls(tab))
+        {
+            EXPECT_NE(page->control(control.id), nullptr) << control.name;
+            EXPECT_TRUE(ids.insert(control.id).second) << control.name;
+            EXPECT_EQ(optionsPageControlId(tab, control.name), control.id);
+        }
+    }
+    EXPECT_EQ(optionsPageControlId(0, "entityPrefix"), 0);
+}
+
+// The drawing's 2D content: three check boxes of the Geometry page, read and stored by it.
+TEST_F(OptionsDialog, GeometryPageSetsTheTwoDimensionalContent)
+{
+    prefs().setDefaultOptionsTab(0);
+    prefs().setExportFills(true);
+    const std::string lines = std::to_string(GeometryPageIds::kExportLines);
+    const std::string fills = std::to_string(GeometryPageIds::kExportFills);
+    const std::string text = std::to_string(GeometryPageIds::kExportText);
+    const std::string out = run({"check " + lines, "uncheck " + fills, text + " = 1", "ok"}, IDOK);
+    EXPECT_TRUE(shows(out, fills + " Filled areas as faces")) << out;
+    EXPECT_TRUE(prefs().exportLines());
+    EXPECT_FALSE(prefs().exportFills());
+    EXPECT_TRUE(prefs().exportText());
+    prefs().setExportLines(false);
+    prefs().setExportText(false);
 }
 
 TEST_F(OptionsDialog, UpDownStepsByOneWithinItsRange)

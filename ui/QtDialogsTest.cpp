@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -21,6 +22,7 @@
 #include "ui/CDlgFileOptions.h"
 #include "ui/CDlgMaterialProp.h"
 #include "ui/CDlgOptions.h"
+#include "ui/DialogControlIds.h"
 #include "ui/UiDialogTestSupport.h"
 
 // The system's font configuration library keeps a cache of its own for the process's life; it is
@@ -76,7 +78,7 @@ class QtDialogs : public DialogTest
     }
     static void chooseTab(QWidget& window, int index)
     {
-        QTabBar* tabs = control<QTabBar>(window, 19004);
+        QTabBar* tabs = control<QTabBar>(window, OptionsDialogIds::kTabs);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         QApplication::processEvents();
     }
@@ -96,8 +98,13 @@ TEST_F(QtDialogs, OptionsDialogPagesStoreWhatIsTyped)
     m_backend.onShown = [](QWidget& window)
     {
         photograph(window, "options-geometry");
+        // The 2D content boxes, clicked as a user clicks them.
+        QTest::mouseClick(control<QAbstractButton>(window, GeometryPageIds::kExportLines),
+                          Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(window, GeometryPageIds::kExportText),
+                          Qt::LeftButton);
         chooseTab(window, 1);
-        type(control<QLineEdit>(window, 19005), "Walls");
+        type(control<QLineEdit>(window, FormatPageIds::kEntityPrefix), "Walls");
         photograph(window, "options-format");
         chooseTab(window, 2);
         photograph(window, "options-advanced");
@@ -107,6 +114,11 @@ TEST_F(QtDialogs, OptionsDialogPagesStoreWhatIsTyped)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_STREQ(prefs().entityPrefix(), L"Walls");
     EXPECT_EQ(prefs().defaultOptionsTab(), 2);
+    EXPECT_TRUE(prefs().exportLines());
+    EXPECT_FALSE(prefs().exportFills());
+    EXPECT_TRUE(prefs().exportText());
+    prefs().setExportLines(false);
+    prefs().setExportText(false);
 }
 
 TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
@@ -122,9 +134,9 @@ TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
             box->accept();
             return;
         }
-        type(control<QLineEdit>(window, 19005), "3D");
+        type(control<QLineEdit>(window, FormatPageIds::kEntityPrefix), "3D");
         chooseTab(window, 0);
-        EXPECT_EQ(control<QTabBar>(window, 19004)->currentIndex(), 1);
+        EXPECT_EQ(control<QTabBar>(window, OptionsDialogIds::kTabs)->currentIndex(), 1);
         QTest::mouseClick(control<QPushButton>(window, IDCANCEL), Qt::LeftButton);
     };
     CDlgOptions dialog(nullptr);
@@ -137,14 +149,14 @@ TEST_F(QtDialogs, MaterialSliderAndBoxFollowEachOther)
     MaterialData material;
     m_backend.onShown = [](QWidget& window)
     {
-        QSlider* shininess = control<QSlider>(window, 19013);
+        QSlider* shininess = control<QSlider>(window, MaterialDialogIds::kShininessSlider);
         shininess->setValue(29);
         QApplication::processEvents();
         EXPECT_EQ(control<QLineEdit>(window, 19017)->text(), "0.29");
         EXPECT_EQ(shininess->value(), 28);
         type(control<QLineEdit>(window, 19014), "1.5");
         EXPECT_EQ(control<QLineEdit>(window, 19014)->text(), "1");
-        EXPECT_EQ(control<QSlider>(window, 19011)->value(), 100);
+        EXPECT_EQ(control<QSlider>(window, MaterialDialogIds::kAmbientSlider)->value(), 100);
         photograph(window, "material");
         QTest::mouseClick(control<QPushButton>(window, IDOK), Qt::LeftButton);
     };
@@ -160,11 +172,11 @@ TEST_F(QtDialogs, AboutBoxShowsTheLinkAsALink)
 {
     m_backend.onShown = [](QWidget& window)
     {
-        QLabel* link = control<QLabel>(window, 19008);
+        QLabel* link = control<QLabel>(window, AboutDialogIds::kLink);
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 238));
         EXPECT_EQ(link->toolTip(), "https://lumora.example.org/");
-        EXPECT_TRUE(control<QLabel>(window, 19009)->font().bold());
+        EXPECT_TRUE(control<QLabel>(window, AboutDialogIds::kTitle)->font().bold());
         photograph(window, "about");
         // The pointer over the link: the highlight colour and the hand.
         QTest::mouseMove(link, link->rect().center());
@@ -192,7 +204,7 @@ TEST_F(QtDialogs, FileDialogKeepsItsOptionsButtonUnderCancel)
         {
             files->resize(size);
             QApplication::processEvents();
-            QPushButton* options = control<QPushButton>(window, 19031);
+            QPushButton* options = control<QPushButton>(window, FileOptionsIds::kOptionsButton);
             const QPoint at = options->mapTo(files, QPoint(0, 0));
             const QPoint cancelAt = cancel->mapTo(files, QPoint(0, 0));
             EXPECT_EQ(at.x(), cancelAt.x());

@@ -174,6 +174,8 @@ std::string TerminalDialogBackend::applyAnswer(HWND dialog, const std::string& a
             return "this dialog has no tabs";
         if (!parseInt(rest, index) || !userChooseTab(tab, index))
             return "there is no tab '" + rest + "'";
+        if (tab->selection != index)
+            return "the page shown does not let go; tab " + rest + " is not shown";
         return {};
     }
     if (verb == "select" || verb == "slide")

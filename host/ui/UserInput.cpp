@@ -206,7 +206,8 @@ bool userSelect(HWND control, int index)
         return true;
     case WindowClass::kRadioButton:
     {
-        const std::vector<HWND> group = radioGroupFrom(control);
+        // Counted from the group's first button, whichever of its buttons is named.
+        const std::vector<HWND> group = radioGroupOf(control);
         if (index < 0 || index >= static_cast<int>(group.size()))
             return false;
         return userClick(group[static_cast<std::size_t>(index)]);
