@@ -87,8 +87,29 @@ class CstImpStreamVrml::FormatterPool
     std::mutex m_mutex;
 };
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace
 {
+// oneTBB orders the stages (each serial stage one batch at a time, a batch's stages one after the
+// other) inside its library, where ThreadSanitizer cannot see it: these say the same to it.
+// Nothing in other builds.
+void handOver([[maybe_unused]] void* what)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(what);
+#endif
+}
+void takeOver([[maybe_unused]] void* what)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(what);
+#endif
+}
+
 // A batch ends after this many faces or meshes: large enough that handing it on costs little
 // against writing it, small enough that every processor gets batches of a drawing of a few
 // thousand entities.
@@ -108,26 +129,43 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
     std::size_t next = 0;
     out().flush();
 
+    // For the sanitizer: what the calling thread set up, each serial stage's turns, the end.
+    char started = 0, planning = 0, handing = 0, ended = 0;
+    handOver(&started);
     // 1. In file order: the plan of the next batch.
     const auto plan = [&](tbb::flow_control& control) -> Batch*
     {
+        takeOver(&started);
+        takeOver(&planning);
         auto batch = std::make_unique<Batch>();
         batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
-        if (planBatch(layerRanks, next, *batch))
-            return batch.release();
-        control.stop();
-        return nullptr;
+        const bool planned = planBatch(layerRanks, next, *batch);
+        handOver(&planning);
+        handOver(&ended);
+        if (!planned)
+        {
+            control.stop();
+            return nullptr;
+        }
+        handOver(batch.get());
+        return batch.release();
     };
     // 2. On any thread: its text.
     const auto format = [&](Batch* batch)
     {
+        takeOver(&started);
+        takeOver(batch);
         batch->formatter = formatters.take();
         batch->formatter->formatBatch(*batch);
+        handOver(batch);
         return batch;
     };
     // 3. In file order: the text to the output, the formatter back to the pool.
     const auto hand = [&](Batch* batch)
     {
+        takeOver(&started);
+        takeOver(&handing);
+        takeOver(batch);
         const std::unique_ptr<Batch> done(batch);
         CstImpStreamVrml& formatter = *done->formatter;
         out().handOn(formatter.out().bytes());
@@ -135,6 +173,8 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
                                      formatter.numbers().unwritableCount());
         formatter.out().clear();
         formatters.give(&formatter);
+        handOver(&handing);
+        handOver(&ended);
     };
 
     // The pipeline's threads end with it, as the compressor's do: the module may be unloaded
@@ -153,6 +193,7 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
             });
     }
     tbb::finalize(scheduler, std::nothrow);
+    takeOver(&ended);
     out().setDepth(rootDepth + (m_layerOpen ? 2 : 0));
     if (m_layerOpen)
         closeGroup();
