@@ -126,7 +126,11 @@ void CstStreamVrml::setModelName(const wchar_t* name)
 
 bool CstStreamVrml::write(const wchar_t* fileName)
 {
-    return m_writer != nullptr && m_writer->write(fileName);
+    if (m_writer == nullptr)
+        return false;
+    // The writer gets the points already transformed; its cameras need the same transform.
+    m_writer->setGeometryTransform(xform());
+    return m_writer->write(fileName);
 }
 
 bool CstStreamVrml::stream(AcDbEntity* entity, int mode)

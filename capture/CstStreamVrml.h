@@ -50,7 +50,8 @@ class CstStreamVrml : public CstStreamAcad
     CstImpStreamVrml* writer() const { return m_writer.get(); }
     // Forwarded to the writer.
     void setModelName(const wchar_t* name);
-    // The writer's virtual write (a derived writer's version runs); false without a writer.
+    // The writer's virtual write (a derived writer's version runs), after handing the writer the
+    // transform the geometry was given (xform()) for its viewpoints; false without a writer.
     bool write(const wchar_t* fileName);
 
   protected:

@@ -172,6 +172,14 @@ TEST_F(CaptureStream, WriteAndTheModelNameReachTheWriterItOwns)
     EXPECT_EQ(writer->modelName(), L"Model A");
     EXPECT_TRUE(stream.write(L"out.wrl")) << "the writer's own write runs";
     EXPECT_EQ(writer->written, L"out.wrl");
+    EXPECT_TRUE(writer->geometryTransform().isIdentity());
+
+    // The viewpoints move with the geometry: the writer gets the stream's transform to write.
+    stream.pushXform(AcGeMatrix3d::scaling(100));
+    stream.pushXform(AcGeMatrix3d::translation({-1, -2, -3}));
+    EXPECT_TRUE(stream.write(L"out.wrl"));
+    EXPECT_TRUE(writer->geometryTransform().isEqualTo(stream.xform()));
+    EXPECT_TRUE((writer->geometryTransform() * AcGePoint3d(1, 2, 3)).isEqualTo({0, 0, 0}));
 
     bool destroyed = false;
     stream.setWriter(new RecordingWriter(seen, &destroyed));

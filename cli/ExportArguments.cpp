@@ -6,16 +6,21 @@
 #include "host/win/WideText.h"
 
 const char* const kExportUsage =
-    "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--handle H]... [--layer PATTERN]...\n"
-    "                     [--model-name NAME] [--option NAME=VALUE]... [--scene stair] [--quiet]\n"
+    "usage: lumora export DRAWING.dxf [-o OUT.wrl] [--space model|paper] [--handle H]...\n"
+    "                     [--layer PATTERN]... [--model-name NAME] [--option NAME=VALUE]...\n"
+    "                     [--scene stair] [--quiet]\n"
     "\n"
     "Exports the entities of the drawing's current space to a VRML 2.0 file, with the settings\n"
-    "stored for the current user.\n"
+    "stored for the current user. Entities on frozen layers are left out unless named by handle.\n"
     "\n"
     "  -o, --output OUT.wrl  the file to write (default: the drawing's name with .wrl, in the\n"
     "                        folder of the last export or else the drawing's folder); - writes\n"
     "                        the scene to standard output (compressed when the settings say)\n"
-    "  --handle H            export the object with handle H (hexadecimal); repeatable\n"
+    "  --space model|paper   make model space or paper space current for the export, as the\n"
+    "                        host's TILEMODE 1 or 0 does (default: the space current when the\n"
+    "                        drawing was saved)\n"
+    "  --handle H            export the object with handle H (1 to 16 hexadecimal digits) of\n"
+    "                        the current space; repeatable\n"
     "  --layer PATTERN       export only entities on layers matching the wildcard pattern\n"
     "                        (* ? # @ [..] ~ ` and , as the CAD host matches; case ignored)\n"
     "  --model-name NAME     name the model NAME for this export\n"
@@ -71,6 +76,8 @@ class ArgumentParser
             return option(argument, arguments);
         else if (argument == "--scene")
             return scene(argument, arguments);
+        else if (argument == "--space")
+            return space(argument, arguments);
         else if (!argument.empty() && argument[0] == '-' && argument != "-")
             return fail("unknown option", argument);
         else if (!arguments.drawing.empty())
@@ -143,6 +150,20 @@ class ArgumentParser
         if (text != L"stair")
             return fail("unknown scene (only 'stair' is known):", m_argv[m_index]);
         arguments.stairScene = true;
+        return true;
+    }
+
+    bool space(std::string_view option, ExportArguments& arguments)
+    {
+        std::wstring text;
+        if (!value(option, text))
+            return false;
+        if (text == L"model")
+            arguments.space = ExportArguments::Space::kModel;
+        else if (text == L"paper")
+            arguments.space = ExportArguments::Space::kPaper;
+        else
+            return fail("unknown space (model or paper):", m_argv[m_index]);
         return true;
     }
 

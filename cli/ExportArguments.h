@@ -6,6 +6,15 @@
 // The command line of `lumora export`, as given (texts converted from UTF-8).
 struct ExportArguments
 {
+    // The space whose entities are exported: the drawing's current one (its TILEMODE as saved), or
+    // model or paper space made current for the export.
+    enum class Space
+    {
+        kCurrent,
+        kModel,
+        kPaper,
+    };
+
     std::wstring drawing;
     // Empty: the export command's default target; "-": standard output.
     std::wstring output;
@@ -14,6 +23,7 @@ struct ExportArguments
     // Host wildcard patterns of layer names.
     std::vector<std::wstring> layers;
     std::optional<std::wstring> modelName;
+    Space space = Space::kCurrent;
     // Settings for this export only, by name, in the order given (--option NAME=VALUE).
     std::vector<std::pair<std::string, std::string>> options;
     bool stairScene = false;

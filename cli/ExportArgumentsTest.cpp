@@ -37,6 +37,13 @@ const ArgumentCase kArgumentCases[] = {
     {.why = "a handle beyond 64 bits",
      .argv = {"a.dxf", "--handle", "12345678901234567"},
      .error = "not a handle (1 to 16 hexadecimal digits, not 0): '12345678901234567'"},
+    {.why = "the largest handle", .argv = {"a.dxf", "--handle", "FFFFFFFFFFFFFFFF"}, .error = ""},
+    {.why = "a space of its own",
+     .argv = {"a.dxf", "--space", "layout1"},
+     .error = "unknown space (model or paper): 'layout1'"},
+    {.why = "a space named in capitals",
+     .argv = {"a.dxf", "--space", "MODEL"},
+     .error = "unknown space (model or paper): 'MODEL'"},
     {.why = "an unknown scene",
      .argv = {"a.dxf", "--scene", "tower"},
      .error = "unknown scene (only 'stair' is known): 'tower'"},
@@ -69,4 +76,18 @@ TEST(ExportArguments, ValuesAreKeptInOrder)
     EXPECT_EQ(parsed->modelName, L"Haus \u00dc");
     EXPECT_FALSE(parsed->stairScene);
     EXPECT_TRUE(parsed->output.empty()) << "no -o: the default target";
+    EXPECT_EQ(parsed->space, ExportArguments::Space::kCurrent) << "no --space: the current one";
+}
+
+TEST(ExportArguments, TheSpaceToExport)
+{
+    for (const auto& [text, space] : {std::pair{"model", ExportArguments::Space::kModel},
+                                      std::pair{"paper", ExportArguments::Space::kPaper}})
+    {
+        const char* argv[] = {"a.dxf", "--space", text};
+        std::string error;
+        const auto parsed = parseExportArguments(3, argv, error);
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_EQ(parsed->space, space) << text;
+    }
 }

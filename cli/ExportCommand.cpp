@@ -17,6 +17,7 @@
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
 #include "cli/ExportSelection.h"
+#include "cli/ExportSpace.h"
 #include "cli/ExportSummary.h"
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
@@ -26,6 +27,7 @@
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AdsCodes.h"
@@ -112,10 +114,47 @@ std::uintmax_t fileSize(const std::wstring& path)
     return error ? 0 : size;
 }
 
+// `message`, then how to export the other space when that one holds entities.
+std::string withSpaceHint(std::string message, AcDbDatabase& database)
+{
+    const std::string hint = otherSpaceHint(database);
+    return hint.empty() ? message : message + "; " + hint;
+}
+
+// Why nothing was selected, naming the current space.
+std::string nothingSelected(AcDbDatabase& database, const ExportArguments& arguments)
+{
+    const std::string space = currentSpaceName(database);
+    std::string why;
+    if (!arguments.layers.empty())
+        why = "no entity of " + space + " is on those layers (frozen layers left out)";
+    else if (currentSpaceEntities(database).empty())
+        why = space + " holds no entity";
+    else
+        why = "every entity of " + space + " is on a frozen layer";
+    return withSpaceHint("nothing to export: " + why, database);
+}
+
+// A drawing saved with a layout current exports its paper space, which often holds only the
+// viewports onto the model: say how to get the model.
+void noteSpaceExported(AcDbDatabase& database, const ExportArguments& arguments)
+{
+    if (arguments.quiet || arguments.space != ExportArguments::Space::kCurrent ||
+        database.currentSpaceId() == database.modelSpaceId())
+        return;
+    const std::string hint = otherSpaceHint(database);
+    if (!hint.empty())
+        std::fprintf(stderr,
+                     "lumora: note: the drawing was saved with a layout current, so paper space "
+                     "was exported; %s\n",
+                     hint.c_str());
+}
+
 // The exit status after the conversion, with its messages.
 int conversionOutcome(bool exported, const ConversionReport& report, const std::wstring& target,
-                      bool toStandardOutput, double seconds, bool quiet)
+                      double seconds, AcDbDatabase& database, const ExportArguments& arguments)
 {
+    const bool quiet = arguments.quiet;
     AcEdConsole::instance().endLine();
     printProblems(report);
     if (!exported)
@@ -125,7 +164,9 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
         if (report.entitiesStreamed == 0)
             return failure("nothing to export: no selected object is an entity");
         if (report.meshes == 0)
-            return failure("nothing to export: no selected entity lies in the current space");
+            return failure(withSpaceHint("nothing to export: no selected entity lies in " +
+                                             currentSpaceName(database) + ", the current space",
+                                         database));
         return exportFailure(target, writeFailureReason(report.writeErrorCode));
     }
     // The scene is written; without its texture viewers only miss the texture.
@@ -134,10 +175,13 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
-        std::fprintf(stderr, "lumora: %s\n",
-                     exportSummaryLine(
-                         report, toStandardOutput ? report.outputBytes : fileSize(target), seconds)
-                         .c_str());
+        std::fprintf(
+            stderr, "lumora: %s\n",
+            exportSummaryLine(report,
+                              arguments.toStandardOutput() ? report.outputBytes : fileSize(target),
+                              seconds)
+                .c_str());
+    noteSpaceExported(database, arguments);
     return 0;
 }
 
@@ -169,7 +213,8 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
     return result == RTNORM && !failed;
 }
 
-int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId>& ids)
+int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
+                    const AcArray<AcDbObjectId>& ids)
 {
     if (arguments.stairScene && !acrxClassDictionary()->has(kStairWriterClass))
         return failure(
@@ -205,7 +250,7 @@ int exportSelection(const ExportArguments& arguments, const AcArray<AcDbObjectId
     if (!arguments.output.empty())
         settings->setLastDir(lastDir.c_str());
     return conversionOutcome(exported, report, toStandardOutput ? L"standard output" : target,
-                             toStandardOutput, elapsed.count(), arguments.quiet);
+                             elapsed.count(), database, arguments);
 }
 
 int exportDrawing(const ExportArguments& arguments)
@@ -236,15 +281,14 @@ int exportDrawing(const ExportArguments& arguments)
     }
     AcDbDatabase& database = *drawing;
     acDocManager->addDocument(std::move(drawing), arguments.drawing);
+    if (!makeSpaceCurrent(arguments.space, error))
+        return failure(error);
     AcArray<AcDbObjectId> ids;
     if (!selectExportIds(database, arguments, ids, error))
         return usageError(error);
     if (ids.isEmpty())
-        return failure(
-            arguments.layers.empty()
-                ? "nothing to export: the current space holds no entity"
-                : "nothing to export: no entity of the current space is on those layers");
-    return exportSelection(arguments, ids);
+        return failure(nothingSelected(database, arguments));
+    return exportSelection(database, arguments, ids);
 }
 // Ctrl-C, a hang-up or a kill in the middle of writing leaves the former file in place (the new
 // one takes its name only when complete); the hidden work file goes too, and the program then

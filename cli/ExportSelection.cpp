@@ -105,7 +105,7 @@ bool selectExportIds(AcDbDatabase& database, const ExportArguments& arguments,
 {
     std::vector<AcDbObjectId> candidates;
     if (arguments.handles.empty())
-        candidates = currentSpaceEntities(database);
+        candidates = selectableSpaceEntities(database);
     else if (!objectsOfHandles(database, arguments.handles, candidates, error))
         return false;
     if (!arguments.layers.empty() && !checkPatterns(database, arguments.layers, candidates, error))

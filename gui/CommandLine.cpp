@@ -105,6 +105,12 @@ bool CommandLine::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_input || event->type() != QEvent::KeyPress)
         return QDockWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // As on the host's command line, Space on an empty line enters it: it ends a selection.
+    if (key == Qt::Key_Space && m_input->text().isEmpty())
+    {
+        enter();
+        return true;
+    }
     if (key == Qt::Key_Escape)
     {
         m_input->clear();

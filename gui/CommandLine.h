@@ -9,7 +9,7 @@ class QPlainTextEdit;
 
 // The command line docked at the bottom of the window: what the host prints (acutPrintf and the
 // messages of commands) above, the current prompt and an input line below, with the history of
-// entered lines on the Up and Down keys.
+// entered lines on the Up and Down keys. Space on an empty input line enters it, as Enter does.
 //
 // While the window lives, the host's command-line stream writes into this widget.
 class CommandLine : public QDockWidget

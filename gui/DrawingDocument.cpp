@@ -83,6 +83,7 @@ DrawingView* DrawingDocument::view(QWidget* parent)
 void DrawingDocument::rebuildScene()
 {
     m_sceneChanges = database()->changeCount();
+    m_sceneSpace = database()->currentSpaceId();
     m_scene = std::make_shared<const DrawingScene>(buildDrawingScene(*database()));
     if (m_view != nullptr)
         m_view->setScene(m_scene);
@@ -90,8 +91,12 @@ void DrawingDocument::rebuildScene()
 
 void DrawingDocument::rebuildIfChanged()
 {
-    if (database()->changeCount() != m_sceneChanges)
-        rebuildScene();
+    if (database()->changeCount() == m_sceneChanges)
+        return;
+    const bool otherSpace = database()->currentSpaceId() != m_sceneSpace;
+    rebuildScene();
+    if (otherSpace)
+        showActiveView();
 }
 
 void DrawingDocument::showActiveView()
@@ -106,10 +111,10 @@ void DrawingDocument::showActiveView()
     }
     const auto& origin = m_scene->origin;
     const AcGeVector3d up = camera.upVector();
-    m_view->camera().look(
-        sceneVector(camera.position(), origin), sceneVector(camera.target(), origin),
-        QVector3D(float(up.x), float(up.y), float(up.z)), float(camera.fieldHeight()));
-    m_view->update();
+    m_view->showSavedView(sceneVector(camera.position(), origin),
+                          sceneVector(camera.target(), origin),
+                          QVector3D(float(up.x), float(up.y), float(up.z)),
+                          float(camera.fieldWidth()), float(camera.fieldHeight()));
 }
 
 bool DrawingDocument::isModified() const

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/db/AcDbObjectId.h"
+
 class AcApDocument;
 class AcDbDatabase;
 class DrawingScene;
@@ -29,7 +31,8 @@ class DrawingDocument
     DrawingView* view(QWidget* parent);
     DrawingView* existingView() const { return m_view; }
 
-    // Builds the scene anew when the database changed since the last build.
+    // Builds the scene anew when the database changed since the last build; when the current
+    // space changed (TILEMODE), the view moves to that space's current viewport as well.
     void rebuildIfChanged();
     // Sets the view's camera to the drawing's current viewport; zoom extents from the top when it
     // has none. The drawing must be the current one.
@@ -45,5 +48,6 @@ class DrawingDocument
     AcApDocument* m_document;
     std::shared_ptr<const DrawingScene> m_scene;
     std::uint64_t m_sceneChanges = 0;
+    AcDbObjectId m_sceneSpace;
     DrawingView* m_view = nullptr;
 };

@@ -67,8 +67,27 @@ void DrawingView::setScene(std::shared_ptr<const DrawingScene> scene)
     update();
 }
 
+void DrawingView::showSavedView(const QVector3D& eye, const QVector3D& target, const QVector3D& up,
+                                float fieldWidth, float fieldHeight)
+{
+    m_camera.look(eye, target, up, fieldHeight);
+    m_savedFieldWidth = fieldWidth;
+    m_savedFieldHeight = fieldHeight;
+    m_fitSavedField = true;
+    m_camera.fitField(fieldWidth, fieldHeight, size());
+    update();
+}
+
+void DrawingView::resizeGL(int, int)
+{
+    // A tab is laid out after its drawing opened: the saved view is fitted to the final size.
+    if (m_fitSavedField)
+        m_camera.fitField(m_savedFieldWidth, m_savedFieldHeight, size());
+}
+
 void DrawingView::zoomExtents()
 {
+    m_fitSavedField = false;
     const auto low = m_scene->boxMin();
     const auto high = m_scene->boxMax();
     m_camera.zoomExtents({low[0], low[1], low[2]}, {high[0], high[1], high[2]}, size());
@@ -195,7 +214,10 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event)
     else if (m_drag == Drag::kOrbit)
         m_camera.orbit(-float(step.x()) * kOrbitPerPixel, -float(step.y()) * kOrbitPerPixel);
     if (m_drag == Drag::kPan || m_drag == Drag::kOrbit)
+    {
         m_navigating = true;
+        m_fitSavedField = false; // the user's view from now on
+    }
     if (m_drag != Drag::kNone)
         update();
 }
@@ -234,6 +256,7 @@ void DrawingView::wheelEvent(QWheelEvent* event)
     if (notches != 0.0f)
         m_camera.zoom(std::pow(kZoomPerNotch, notches), event->position(), size());
     m_navigating = true;
+    m_fitSavedField = false;
     m_settle->start();
     update();
     event->accept();

@@ -42,6 +42,10 @@ class DrawingView : public QOpenGLWidget
     const ViewCamera& camera() const { return m_camera; }
     void zoomExtents();
     void setStandardView(ViewCamera::Standard view);
+    // Looks from `eye` at `target` with `up` upward and shows a field of width x height whole, in
+    // the view's size once it is laid out (until then the field is fitted again at each resize).
+    void showSavedView(const QVector3D& eye, const QVector3D& target, const QVector3D& up,
+                       float fieldWidth, float fieldHeight);
 
     // Indexes into scene().entities, in the order they were selected.
     const std::vector<int>& selection() const { return m_selection; }
@@ -70,6 +74,7 @@ class DrawingView : public QOpenGLWidget
 
   protected:
     void initializeGL() override;
+    void resizeGL(int width, int height) override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,4 +115,8 @@ class DrawingView : public QOpenGLWidget
     // Set while the camera moves under the mouse, and for a moment after a wheel turn.
     bool m_navigating = false;
     QTimer* m_settle;
+    // The field of the saved view shown last, while no other view replaced it.
+    float m_savedFieldWidth = 0.0f;
+    float m_savedFieldHeight = 0.0f;
+    bool m_fitSavedField = false;
 };

@@ -13,7 +13,7 @@ class GuiHost
     GuiHost(const GuiHost&) = delete;
     GuiHost& operator=(const GuiHost&) = delete;
 
-    // Whether the module is loaded; the reason when not.
+    // Whether the module is loaded; the reason when not, with what the host said while trying.
     bool moduleLoaded() const { return m_moduleLoaded; }
     const QString& moduleError() const { return m_moduleError; }
 
@@ -21,6 +21,8 @@ class GuiHost
     static GuiHost* current() { return m_pCurrent; }
 
   private:
+    void loadModule(const QString& modulePath);
+
     bool m_moduleLoaded = false;
     QString m_moduleError;
     static inline GuiHost* m_pCurrent = nullptr;

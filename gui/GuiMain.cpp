@@ -10,6 +10,34 @@
 #include "gui/GuiOptions.h"
 #include "gui/MainWindow.h"
 
+namespace
+{
+constexpr const char* kNoDisplay =
+    "lumora gui: no display (%s); run it on a desktop, or without one under xvfb-run\n";
+
+QtMessageHandler g_qtMessages = nullptr;
+QString g_platformReason;
+
+// While the application starts: Qt ends the program with abort() when its platform plugin cannot
+// reach the display, after logging why. The reason is said in the message of a missing display,
+// with status 1.
+void platformStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const bool platform = context.category && QByteArray(context.category).startsWith("qt.qpa");
+    if (platform && g_platformReason.isEmpty())
+        g_platformReason = text;
+    if (type == QtFatalMsg)
+    {
+        std::fprintf(stderr, kNoDisplay,
+                     qPrintable(g_platformReason.isEmpty() ? text : g_platformReason));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (!platform && g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, char** argv,
                                                                     const wchar_t* modulePath)
 {
@@ -37,9 +65,7 @@ extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, ch
     };
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM"))
     {
-        std::fputs("lumora gui: no display (DISPLAY is not set); run it on a desktop, or without "
-                   "one under xvfb-run\n",
-                   stderr);
+        std::fprintf(stderr, kNoDisplay, "DISPLAY is not set");
         return 1;
     }
 
@@ -48,7 +74,9 @@ extern "C" __attribute__((visibility("default"))) int lumoraGuiMain(int argc, ch
     format.setSamples(4);
     QSurfaceFormat::setDefaultFormat(format);
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    g_qtMessages = qInstallMessageHandler(platformStartMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
     QApplication::setOrganizationName("Lumora");
     QApplication::setApplicationName("Lumora");
 

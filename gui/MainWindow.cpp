@@ -244,6 +244,16 @@ bool MainWindow::openPreview(const QString& path)
 {
     auto* preview = new VrmlPreview(m_tabs);
     const bool shown = preview->load(path);
+    if (preview->scene() == nullptr)
+    {
+        // Nothing was read: the reason, and no empty tab.
+        const QString reason = preview->errorList()->count() > 0
+                                   ? preview->errorList()->item(0)->text()
+                                   : path + tr(": cannot be read");
+        delete preview;
+        showMessage(tr("Preview"), tr("Cannot preview %1").arg(reason));
+        return false;
+    }
     const int index = m_tabs->addTab(preview, tr("Preview: %1").arg(QFileInfo(path).fileName()));
     m_tabs->setTabToolTip(index, path);
     m_tabs->setCurrentIndex(index);
@@ -251,7 +261,7 @@ bool MainWindow::openPreview(const QString& path)
         showMessage(tr("Preview"), tr("%1 cannot be shown: %2")
                                        .arg(path, preview->errorList()->count() > 0
                                                       ? preview->errorList()->item(0)->text()
-                                                      : tr("unreadable")));
+                                                      : tr("it holds no scene")));
     return shown;
 }
 
@@ -278,7 +288,10 @@ void MainWindow::activateTab(int)
 {
     // The drawing of the tab in front is the one commands work on.
     if (DrawingDocument* drawing = currentDocument())
+    {
         acDocManager->setCurDocument(drawing->document());
+        m_frontDocument = drawing->document();
+    }
 }
 
 void MainWindow::connectView(DrawingView* view)
@@ -340,11 +353,16 @@ void MainWindow::syncDocuments()
         }
     for (auto& [document, drawing] : m_documents)
         drawing->rebuildIfChanged();
-    // The host's current drawing is the tab in front (a preview may be in front instead).
-    if (AcApDocument* current = acDocManager->curDocument())
-        if (currentDocument() == nullptr || currentDocument()->document() != current)
-            if (auto found = m_documents.find(current); found != m_documents.end())
-                m_tabs->setCurrentWidget(found->second->existingView());
+    // A drawing the host made current (opened, or switched to by a command) comes to the front;
+    // otherwise the tab in front stays, a preview too.
+    AcApDocument* current = acDocManager->curDocument();
+    if (current == m_frontDocument)
+        return;
+    m_frontDocument = current;
+    if (current != nullptr &&
+        (currentDocument() == nullptr || currentDocument()->document() != current))
+        if (auto found = m_documents.find(current); found != m_documents.end())
+            m_tabs->setCurrentWidget(found->second->existingView());
 }
 
 void MainWindow::syncMenus()
@@ -401,8 +419,13 @@ void MainWindow::promptShown(const QString& prompt)
         return;
     if (prompt.toStdString() == kSelectPrompt)
     {
-        // Entities selected before the command are its selection, as if picked now.
-        if (!m_selectionOffered && !view->selection().empty() && !m_input.hasQueuedLines())
+        m_selectionUsed = true;
+        // Entities selected before the command are the answer of its first selection prompt, as
+        // if picked now. Only that prompt's: the picks made at it since are already its answers.
+        const bool offer =
+            m_preselection && !view->selection().empty() && !m_input.hasQueuedLines();
+        m_preselection = false;
+        if (offer)
         {
             m_selectionOffered = true;
             m_input.submit(handlesOf(*view, view->selection()));
@@ -425,6 +448,7 @@ void MainWindow::answerWithMouse(DrawingView* view, const std::vector<int>& adde
     if (line.isEmpty())
         return;
     m_commandLine->print(QString::fromStdString(m_input.currentPrompt()) + line + "\n");
+    m_selectionUsed = true;
     m_input.submit(line);
 }
 
@@ -455,10 +479,14 @@ void MainWindow::processLines()
             continue;
         }
         m_selectionOffered = false;
-        const bool hadSelection = currentView() && !currentView()->selection().empty();
+        m_selectionUsed = false;
+        m_selectionKept = false;
+        m_preselection = currentView() && !currentView()->selection().empty();
         processor.execute(answer);
-        // A command took the selection made before it, as the host's commands do.
-        if (hadSelection && m_selectionOffered && currentView())
+        m_preselection = false;
+        // A command used up the selection it asked for, as the host's commands do; only SELECT
+        // leaves its selection for the next command.
+        if ((m_selectionOffered || m_selectionUsed) && !m_selectionKept && currentView())
             currentView()->setSelection({});
         afterCommand();
     }
@@ -624,6 +652,7 @@ int MainWindow::selectCommand()
     acedSSFree(set);
     // Kept highlighted for the next command, which takes it as its selection.
     view->setSelection(selected);
+    m_selectionKept = true;
     return RTNORM;
 }
 

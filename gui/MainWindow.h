@@ -102,12 +102,20 @@ class MainWindow : public QMainWindow
     QMenu* m_recentMenu = nullptr;
     std::map<std::wstring, QMenu*> m_groupMenus;
     std::map<AcApDocument*, std::unique_ptr<DrawingDocument>> m_documents;
+    // The host's current drawing when its tab was last brought to the front.
+    AcApDocument* m_frontDocument = nullptr;
     QString m_lastExport;
     QString m_exportChosen;
     QStringList m_messages;
     bool m_scriptRunning = false;
     bool m_unattended = false;
     bool m_processing = false;
+    // While a command runs: the entities selected before it are still to be offered to its first
+    // "Select objects: " prompt; they were; it asked for a selection or took a pick; SELECT kept
+    // its selection.
+    bool m_preselection = false;
     bool m_selectionOffered = false;
+    bool m_selectionUsed = false;
+    bool m_selectionKept = false;
     bool m_closing = false;
 };

@@ -89,6 +89,13 @@ void ViewCamera::zoom(float factor, QPointF pixel, QSize viewport)
     target = under + (target - under) * factor;
 }
 
+void ViewCamera::fitField(float width, float height, QSize viewport)
+{
+    const float fitted = std::max(height, width / aspectOf(viewport));
+    if (fitted > 0.0f && std::isfinite(fitted))
+        fieldHeight = fitted;
+}
+
 void ViewCamera::zoomExtents(const QVector3D& boxMin, const QVector3D& boxMax, QSize viewport)
 {
     const QVector3D centre = (boxMin + boxMax) / 2;

@@ -38,6 +38,9 @@ class ViewCamera
     void pan(QPointF pixels, QSize viewport);
     // Shows `factor` times as much (below 1 zooms in), keeping the point under `pixel` in place.
     void zoom(float factor, QPointF pixel, QSize viewport);
+    // Shows a field of width x height drawing units about the target whole: its height fills the
+    // view, or its width when it is wider than the view.
+    void fitField(float width, float height, QSize viewport);
     // Shows the whole box from the current direction, with a margin.
     void zoomExtents(const QVector3D& boxMin, const QVector3D& boxMax, QSize viewport);
 

@@ -10,6 +10,7 @@
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <QFile>
+#include <QFileInfo>
 #include <zlib.h>
 
 namespace
@@ -26,6 +27,13 @@ void collectReadError(const SoError* error, void* data)
 // The whole file, unpacked when it is gzip-compressed (zlib reads plain files unchanged).
 bool readFileText(const QString& path, std::string& text, bool& compressed, QString& error)
 {
+    // A FIFO or a device would be waited on for ever, a folder read as nothing.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+    {
+        error = path + (info.exists() ? ": not a regular file" : ": no such file");
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
     {

@@ -121,3 +121,23 @@ expect_in("${out}" "19017 Shininess:                 edit    \"0.29\"")
 expect_valid_vrml(${WORK}/props.wrl)
 file(READ ${WORK}/props.wrl scene)
 expect_in("${scene}" "transparency 1")
+
+# The space to work in is the host's TILEMODE: a drawing saved with a layout current selects and
+# exports paper space until SETVAR TILEMODE 1 makes model space current. ALL leaves out the frozen
+# layer's face; its handle still names it. Handles at the top of the range are the file's own.
+configure_file(${FIXTURES}/layout.dxf ${WORK}/layout.dxf COPYONLY)
+run_shell(0 "LIST ALL\n\nlumora\n${WORK}/paper.wrl\nALL\n\nSETVAR TILEMODE 1\nLIST ALL\n\nlumora\n${WORK}/model.wrl\nALL\n\nLIST FFFFFFFFFFFFFFF0\n\nSETVAR TILEMODE 0\nLIST 4000000000000000\n\nQUIT\n"
+  ${WORK}/layout.dxf)
+expect_in("${out}" "Select objects: ALL\n1 found\nSelect objects: \nAcDbFace  Layer: \"0\"  Handle = 30\n")
+expect_in("${out}" "Enter new value for tilemode <0>: 1\nCommand: LIST\nSelect objects: ALL\n2 found\n")
+expect_in("${out}" "AcDbFace  Layer: \"ARCHIVE\"  Handle = FFFFFFFFFFFFFFF0")
+expect_in("${out}" "Select objects: 4000000000000000\n*Invalid selection*")
+expect_valid_vrml(${WORK}/paper.wrl)
+expect_valid_vrml(${WORK}/model.wrl)
+file(READ ${WORK}/paper.wrl scene)
+expect_in("${scene}" "_0_AcDbFace_30 Transform")
+file(READ ${WORK}/model.wrl scene)
+expect_in("${scene}" "_WALLS_AcDbFace_4000000000000000 Transform")
+expect_in("${scene}" "_HIDDEN_AcDbFace_FFFFFFFFFFFFFFF1 Transform")
+expect_not_in("${scene}" "ARCHIVE")
+expect_not_in("${scene}" "AcDbFace_30 ")

@@ -8,13 +8,16 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "host/ui/qt/QtDialogBackend.h"
 #include "host/ui/qt/QtFonts.h"
@@ -144,6 +147,31 @@ TEST_F(QtDialogs, RefusedTabSwitchShowsTheMessageAndStays)
     EXPECT_EQ(boxes, 1);
 }
 
+TEST_F(QtDialogs, PresetScaleMenuOpensAtItsButton)
+{
+    prefs().setDefaultOptionsTab(0);
+    QPoint buttonCorner, menuAt;
+    m_backend.onShown = [&](QWidget& window)
+    {
+        if (auto* menu = qobject_cast<QMenu*>(&window))
+        {
+            menuAt = menu->pos();
+            menu->close();
+            return;
+        }
+        QPushButton* presets = control<QPushButton>(window, 19040);
+        // The menu opens beside the button's right edge, level with its top.
+        buttonCorner = presets->mapToGlobal(QPoint(presets->width(), 0));
+        QTest::mouseClick(presets, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(window, IDCANCEL), Qt::LeftButton);
+    };
+    CDlgOptions dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_LE((menuAt - buttonCorner).manhattanLength(), 2)
+        << "menu at " << menuAt.x() << "," << menuAt.y() << ", button corner at "
+        << buttonCorner.x() << "," << buttonCorner.y();
+}
+
 TEST_F(QtDialogs, MaterialSliderAndBoxFollowEachOther)
 {
     MaterialData material;
@@ -210,6 +238,25 @@ TEST_F(QtDialogs, FileDialogKeepsItsOptionsButtonUnderCancel)
             EXPECT_EQ(at.x(), cancelAt.x());
             EXPECT_EQ(at.y(), cancelAt.y() + 30);
             EXPECT_TRUE(options->isVisible());
+        }
+        // Every column shows its texts whole: the heading and each file's size, type and date.
+        auto* list = files->findChild<QTreeView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        const QAbstractItemModel& model = *list->model();
+        for (int wait = 0; wait < 100 && model.rowCount(list->rootIndex()) < 2; ++wait)
+            QTest::qWait(20);
+        ASSERT_GE(model.rowCount(list->rootIndex()), 2);
+        QApplication::processEvents();
+        const QHeaderView& header = *list->header();
+        for (int column = 0; column < header.count(); ++column)
+        {
+            EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
+            for (int row = 0; column > 0 && row < model.rowCount(list->rootIndex()); ++row)
+            {
+                const QString text = model.index(row, column, list->rootIndex()).data().toString();
+                EXPECT_GT(header.sectionSize(column), list->fontMetrics().horizontalAdvance(text))
+                    << column << " " << text.toStdString();
+            }
         }
         photograph(window, "export-file-dialog");
         files->reject();

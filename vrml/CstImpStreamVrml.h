@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/db/resbuf.h"
+#include "host/ge/AcGeMatrix3d.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/ge/AcGeVector3d.h"
 #include "host/gi/AcGiTypes.h"
@@ -144,6 +145,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                                 const wchar_t* description);
     // One viewpoint per view of the drawing's view table.
     virtual void writeViews();
+
+    // The transform the geometry was given before it reached the writer (the driver's scaling and
+    // coordinate system). Every viewpoint's eye, target and up axis are moved with it, so that the
+    // viewpoints look at the model as the drawing's views look at the drawing. The identity until
+    // set.
+    void setGeometryTransform(const AcGeMatrix3d& transform) { m_geometryTransform = transform; }
+    const AcGeMatrix3d& geometryTransform() const { return m_geometryTransform; }
 
     // Fills `viewpoint` from the current viewport; false (viewpoint unchanged) when there is none.
     bool getCurrentViewpoint(Viewpoint& viewpoint);
@@ -332,6 +340,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     DWORD m_compressionError = 0;
 
     std::wstring m_modelName;
+    AcGeMatrix3d m_geometryTransform;
     // The numbers N of the names MaterialN written in the current file, in order, and per number
     // whether it is among them; the names themselves are made only when asked for.
     std::vector<int> m_definedMaterials;

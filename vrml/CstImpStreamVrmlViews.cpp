@@ -1,7 +1,7 @@
 // The optional nodes before the model: the viewpoint of the current view, one viewpoint per named
 // view, and the background. Viewpoints are made in the frame the model is written in: the
-// drawing's world coordinates, with Y and Z exchanged when the settings ask for it (the scaling
-// and the coordinate system the driver applies to the geometry are not applied to cameras).
+// geometry's transform (the driver's scaling and coordinate system) moves the cameras as it moves
+// the points, and Y and Z are exchanged when the settings ask for it.
 #include "vrml/CstImpStreamVrml.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "host/ed/AcGsView.h"
 #include "host/ed/acedGetVar.h"
 #include "host/ed/acgsGetGsView.h"
+#include "host/ed/acgsViewCamera.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/ViewpointCamera.h"
 
@@ -36,16 +37,26 @@ AcGePoint3d flipped(const AcGePoint3d& p)
     return {p.x, p.z, -p.y};
 }
 
-// The camera from eye to target in the frame of the written model: Z up as drawn, or, with Y and
-// Z exchanged, both points mapped as the vertices are and Y up.
-void cameraInModelFrame(const AcGePoint3d& eye, const AcGePoint3d& target, bool flipYZ,
-                        Viewpoint& viewpoint)
+// The same exchange for a direction; a zero stays a zero, not a negative one.
+AcGeVector3d flipped(const AcGeVector3d& v)
 {
+    return {v.x, v.z, 0.0 - v.y};
+}
+
+// The camera from eye to target, both in world coordinates, in the frame of the written model:
+// moved by the geometry's transform, the drawing's Z axis up; with Y and Z exchanged, all three
+// mapped as the vertices are.
+void cameraInModelFrame(const AcGeMatrix3d& geometry, const AcGePoint3d& eye,
+                        const AcGePoint3d& target, bool flipYZ, Viewpoint& viewpoint)
+{
+    const AcGePoint3d movedEye = geometry * eye;
+    const AcGePoint3d movedTarget = geometry * target;
+    const AcGeVector3d up = geometry * AcGeVector3d::kZAxis;
     if (flipYZ)
-        CstImpStreamVrml::computeViewpoint(flipped(eye), flipped(target), AcGeVector3d::kYAxis,
+        CstImpStreamVrml::computeViewpoint(flipped(movedEye), flipped(movedTarget), flipped(up),
                                            viewpoint);
     else
-        CstImpStreamVrml::computeViewpoint(eye, target, AcGeVector3d::kZAxis, viewpoint);
+        CstImpStreamVrml::computeViewpoint(movedEye, movedTarget, up, viewpoint);
 }
 
 // The number of the current viewport ("cvport"); false when it cannot be read.
@@ -120,13 +131,15 @@ void CstImpStreamVrml::writeViews()
         const wchar_t* name = nullptr;
         record->getName(name);
         const std::wstring viewName = name != nullptr ? name : L"";
-        const AcGePoint3d target = record->target();
-        // The view direction points from the target toward the viewer.
-        const AcGePoint3d eye = target + record->viewDirection();
+        // The named view's camera as the host shows it: its centre, height and lens place the
+        // eye, as for the current viewport.
+        AcGsView camera;
+        acgsLoadSavedView(*record, database(), camera);
         record->close();
 
         Viewpoint viewpoint;
-        cameraInModelFrame(eye, target, m_settings.flipYZ, viewpoint);
+        cameraInModelFrame(m_geometryTransform, camera.position(), camera.target(),
+                           m_settings.flipYZ, viewpoint);
         writeViewpoint(viewpoint, viewName.c_str(), viewName.c_str());
     }
     table->close();
@@ -205,7 +218,8 @@ bool CstImpStreamVrml::getCurrentViewpoint(Viewpoint& viewpoint)
         return false;
     if (AcGsView* view = acgsGetGsView(viewportNumber, false))
     {
-        cameraInModelFrame(view->position(), view->target(), flipYZ, viewpoint);
+        cameraInModelFrame(m_geometryTransform, view->position(), view->target(), flipYZ,
+                           viewpoint);
         return true;
     }
     AcGsManager* manager = acgsGetGsManager(nullptr);
@@ -214,7 +228,8 @@ bool CstImpStreamVrml::getCurrentViewpoint(Viewpoint& viewpoint)
     const TemporaryGsView temporary(*manager, viewportNumber);
     if (temporary.view() == nullptr)
         return false;
-    cameraInModelFrame(temporary.view()->position(), temporary.view()->target(), flipYZ, viewpoint);
+    cameraInModelFrame(m_geometryTransform, temporary.view()->position(),
+                       temporary.view()->target(), flipYZ, viewpoint);
     return true;
 }
 

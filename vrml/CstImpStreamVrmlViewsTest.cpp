@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -15,6 +16,7 @@
 #include "host/db/AcDbViewportTable.h"
 #include "host/ed/AcGsView.h"
 #include "host/ed/acgsGetGsView.h"
+#include "host/ed/acgsViewCamera.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/WriterTestSupport.h"
 
@@ -65,8 +67,15 @@ class ViewsTest : public WriterTest
         return lines(readFile(file));
     }
 
-    // The camera of the viewport the user works in.
-    void setActiveCamera(const AcGePoint3d& target, const AcGeVector3d& towardViewer)
+    // The height of a view that the host shows from `distance` away.
+    static double heightSeenFrom(double distance)
+    {
+        return 2 * std::tan(kAcGsViewerFieldOfView / 2) * distance;
+    }
+
+    // The camera of the viewport the user works in, seen from the end of `towardViewer`.
+    void setActiveCamera(const AcGePoint3d& target, const AcGeVector3d& towardViewer,
+                         const AcGePoint2d& centre = {0, 0})
     {
         AcDbViewportTable* table = nullptr;
         ASSERT_EQ(db.getViewportTable(table, AcDb::kForRead), Acad::eOk);
@@ -74,12 +83,17 @@ class ViewsTest : public WriterTest
         ASSERT_EQ(table->getAt(L"*Active", active, AcDb::kForWrite), Acad::eOk);
         active->setTarget(target);
         active->setViewDirection(towardViewer);
+        active->setCenterPoint(centre);
+        active->setHeight(heightSeenFrom(towardViewer.length()));
+        active->setWidth(0);
         active->close();
         table->close();
     }
 
+    // A named view seen from the end of `towardViewer`, unless `height` says otherwise.
     AcDbObjectId addView(const wchar_t* name, const AcGePoint3d& target,
-                         const AcGeVector3d& towardViewer, bool erased = false)
+                         const AcGeVector3d& towardViewer, bool erased = false,
+                         const AcGePoint2d& centre = {0, 0}, double height = -1)
     {
         AcDbViewTable* table = nullptr;
         EXPECT_EQ(db.getViewTable(table, AcDb::kForWrite), Acad::eOk);
@@ -87,6 +101,9 @@ class ViewsTest : public WriterTest
         view->setName(name);
         view->setTarget(target);
         view->setViewDirection(towardViewer);
+        view->setCenterPoint(centre);
+        view->setHeight(height >= 0 ? height : heightSeenFrom(towardViewer.length()));
+        view->setWidth(0);
         AcDbObjectId id;
         EXPECT_EQ(table->add(id, view), Acad::eOk);
         if (erased)
@@ -286,15 +303,21 @@ TEST_F(ViewsTest, WithoutCurrentViewTheDefaultViewpointKeepsVrmlDefaults)
                                                " description \"Default\"",
                                                "}",
                                                ""};
-    db.setTilemode(false); // a layout: viewport 1, which has no camera
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     Viewpoint unchanged;
     EXPECT_FALSE(writer->getCurrentViewpoint(unchanged));
     EXPECT_TRUE(unchanged.position().isEqualTo({0, 0, 10}));
-    EXPECT_EQ(written([&] { writer->writeDefaultViewpoint(); }), defaults) << "paper space";
-
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(written([&] { writer->writeDefaultViewpoint(); }), defaults)
         << "no drawing: cvport unreadable";
+}
+
+TEST_F(ViewsTest, InPaperSpaceTheDefaultViewpointLooksDownOnIt)
+{
+    db.setTilemode(false); // a layout: viewport 1, the paper space view
+    Viewpoint viewpoint;
+    ASSERT_TRUE(writer->getCurrentViewpoint(viewpoint));
+    EXPECT_NEAR(viewpoint.position().z, 1 / (2 * std::tan(kAcGsViewerFieldOfView / 2)), 1e-9)
+        << "nothing in paper space: a plan view of its origin";
 }
 
 TEST_F(ViewsTest, NamedViewsInTableOrderSkippingErasedAndUnopenable)
@@ -321,6 +344,64 @@ TEST_F(ViewsTest, NamedViewsInTableOrderSkippingErasedAndUnopenable)
     EXPECT_EQ(flipped[1], " position 0.0000 0.0000 10.0000")
         << "eye (x, y, z) written as (x, z, -y)";
     EXPECT_EQ(flipped[2], " orientation 0.0000 0.0000 1.0000 0.0000");
+}
+
+TEST_F(ViewsTest, NamedViewsLookAtTheirCentreFromWhereTheirHeightFillsTheField)
+{
+    // From the front: display X is world X and display Y world Z, so the centre (5, 2) moves the
+    // target from (1, 2, 3) to (6, 2, 5); the height fills the field from 20 away, whatever the
+    // length of the direction.
+    addView(L"Panned", {1, 2, 3}, {0, -1, 0}, false, {5, 2}, heightSeenFrom(20));
+    const auto text = written([&] { writer->writeViews(); });
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text[1], " position 6.0000 -18.0000 5.0000");
+    EXPECT_EQ(text[2], " orientation 1.0000 0.0000 0.0000 1.5708");
+}
+
+struct GeometryTransformCase
+{
+    const char* why;
+    AcGeMatrix3d transform;
+    bool flipYZ;
+    std::string position;
+    std::string orientation;
+};
+
+TEST_F(ViewsTest, ViewpointsMoveWithTheGeometry)
+{
+    const GeometryTransformCase cases[] = {
+        {.why = "scaled by 100",
+         .transform = AcGeMatrix3d::scaling(100),
+         .flipYZ = false,
+         .position = " position 100.0000 -800.0000 300.0000",
+         .orientation = " orientation 1.0000 0.0000 0.0000 1.5708"},
+        {.why = "the centre of the extents moved to the origin",
+         .transform = AcGeMatrix3d::translation({-1, 2, -3}),
+         .flipYZ = false,
+         .position = " position 0.0000 -6.0000 0.0000",
+         .orientation = " orientation 1.0000 0.0000 0.0000 1.5708"},
+        {.why = "a coordinate system turned so that the drawing's Z is its Y: the front view "
+                "becomes VRML's own camera, the drawing's up turned with it",
+         .transform = AcGeMatrix3d::rotation(-std::numbers::pi / 2, AcGeVector3d::kXAxis),
+         .flipYZ = false,
+         .position = " position 1.0000 3.0000 8.0000",
+         .orientation = " orientation 0.0000 0.0000 1.0000 0.0000"},
+        {.why = "scaled, then Y and Z exchanged as the vertices are",
+         .transform = AcGeMatrix3d::scaling(100),
+         .flipYZ = true,
+         .position = " position 100.0000 300.0000 800.0000",
+         .orientation = " orientation 0.0000 0.0000 1.0000 0.0000"},
+    };
+    setActiveCamera({1, 2, 3}, {0, -10, 0});
+    for (const GeometryTransformCase& c : cases)
+    {
+        preferences().setFlipYZ(c.flipYZ);
+        writer->setGeometryTransform(c.transform);
+        const auto text = written([&] { writer->writeDefaultViewpoint(); });
+        ASSERT_GE(text.size(), 3u) << c.why;
+        EXPECT_EQ(text[1], c.position) << c.why;
+        EXPECT_EQ(text[2], c.orientation) << c.why;
+    }
 }
 
 TEST_F(ViewsTest, UnreadableViewTableWritesNoViews)

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,6 +11,9 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <dlfcn.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
@@ -70,6 +74,38 @@ void drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers
     QTest::mouseMove(view, to);
     QTest::mouseRelease(view, Qt::LeftButton, modifiers, to);
 }
+
+// Runs the steps one after another from the event loop, each a moment after the one before, so
+// that the window takes each step's input before the next comes (as a user's clicks come).
+struct Steps
+{
+    std::vector<std::function<void()>> steps;
+    std::size_t done = 0;
+
+    void start(QObject* context)
+    {
+        QTimer::singleShot(100, context,
+                           [this, context]
+                           {
+                               steps[done++]();
+                               if (done < steps.size())
+                                   start(context);
+                           });
+    }
+    bool finished() const { return done == steps.size(); }
+};
+
+// The pixel of the middle of an entity's box, when the picker finds that entity there.
+std::optional<QPoint> pixelOn(const DrawingView& view, int entity)
+{
+    const DrawingScene::Entity& box = view.scene().entities[std::size_t(entity)];
+    const QVector3D middle((box.boxMin[0] + box.boxMax[0]) / 2, (box.boxMin[1] + box.boxMax[1]) / 2,
+                           (box.boxMin[2] + box.boxMax[2]) / 2);
+    const QPoint pixel = view.camera().toPixel(middle, view.size()).toPoint();
+    if (DrawingPicker(view.scene(), view.camera(), view.size()).pickAt(pixel) != entity)
+        return std::nullopt;
+    return pixel;
+}
 } // namespace
 
 class WindowTest : public QObject
@@ -113,6 +149,53 @@ class WindowTest : public QObject
         const QImage frame = view->frameImage();
         QVERIFY2(drawnPixels(frame) > 50, "the view shows the drawing");
         QVERIFY(m_window->grab().save(outputPath("window.png")));
+    }
+
+    // Every corpus drawing with faces opens with its faces in the window: most of their corners
+    // inside the view, or, for drawings saved with a view that shows them only in part, some.
+    void corpusDrawingsOpenOnTheirFaces()
+    {
+        const QDir corpus(QStringLiteral(LUMORA_SOURCE_DIR "/../shared/corpus/dxf"));
+        if (!corpus.exists())
+            QSKIP("missing input: no corpus beside the project");
+        const QStringList partly = {"acadsharp_sample_r2018", "libredwg_example_named_view_r2000",
+                                    "libredwg_example_r14", "libredwg_example_r2007",
+                                    "netdxf_sample_mesh_ucs_r2018"};
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        int withFaces = 0;
+        for (const QFileInfo& file : corpus.entryInfoList({"*.dxf"}, QDir::Files, QDir::Name))
+        {
+            if (!m_window->openDrawing(file.filePath()))
+                continue;
+            DrawingView* view = m_window->currentView();
+            QVERIFY(view != nullptr);
+            QTest::qWait(20);
+            const auto& triangles = view->scene().triangles;
+            if (!triangles.empty())
+            {
+                ++withFaces;
+                int inside = 0;
+                const QRectF area(QPointF(0, 0), QSizeF(view->size()));
+                for (const DrawingScene::FaceVertex& corner : triangles)
+                {
+                    const auto& p = corner.position;
+                    inside +=
+                        area.contains(view->camera().toPixel({p[0], p[1], p[2]}, view->size()));
+                }
+                const bool known = partly.contains(file.completeBaseName());
+                const int wanted = known ? 1 : int(triangles.size() + 1) / 2;
+                QVERIFY2(inside >= wanted, qPrintable(QStringLiteral("%1: %2 of %3 corners in view")
+                                                          .arg(file.fileName())
+                                                          .arg(inside)
+                                                          .arg(triangles.size())));
+            }
+            for (AcApDocument* document : acDocManager->documents())
+                acDocManager->closeDocument(document);
+            QTest::qWait(20);
+        }
+        QVERIFY(withFaces >= 10);
     }
 
     void windowCrossingAndShiftClickSelect()
@@ -167,6 +250,111 @@ class WindowTest : public QObject
         QCOMPARE(int(view->selection().size()), 0);
     }
 
+    void picksAddUpUntilTheSelectionEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Enter ends") << "Enter";
+        QTest::newRow("a right click ends") << "right click";
+        QTest::newRow("Space on the empty command line ends") << "Space";
+    }
+    void picksAddUpUntilTheSelectionEnds()
+    {
+        QFETCH(QString, end);
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->setStandardView(ViewCamera::Standard::kTop);
+        std::vector<std::pair<int, QPoint>> targets;
+        for (int entity = 0; entity < int(view->scene().entities.size()) && targets.size() < 2;
+             ++entity)
+            if (const std::optional<QPoint> pixel = pixelOn(*view, entity))
+                targets.emplace_back(entity, *pixel);
+        QCOMPARE(int(targets.size()), 2);
+        // A step sees what the window made of the step before: the prompt it then shows.
+        QStringList promptsAfterPicks;
+        Steps steps{{[&] { QTest::mouseClick(view, Qt::LeftButton, {}, targets[0].second); },
+                     [&]
+                     {
+                         promptsAfterPicks << m_window->commandLine()->prompt();
+                         QTest::mouseClick(view, Qt::LeftButton, {}, targets[1].second);
+                     },
+                     [&]
+                     {
+                         promptsAfterPicks << m_window->commandLine()->prompt();
+                         if (end == "right click")
+                             QTest::mouseClick(view, Qt::RightButton, {}, QPoint(5, 5));
+                         else if (end == "Space")
+                             QTest::keyClick(m_window->commandLine()->input(), Qt::Key_Space);
+                         else
+                             QTest::keyClick(view, Qt::Key_Return);
+                     }}};
+        steps.start(view);
+        m_window->runLine("SELECT");
+        QTRY_VERIFY(steps.finished());
+        // Each click added its entity and the prompt stayed until the selection was ended.
+        QCOMPARE(promptsAfterPicks, QStringList({"Select objects:", "Select objects:"}));
+        QCOMPARE(view->selection(), (std::vector<int>{targets[0].first, targets[1].first}));
+        const QString text = m_window->commandLine()->text();
+        QCOMPARE(int(text.count("1 found")), 2);
+        QVERIFY2(!text.contains("duplicate"), qPrintable(text));
+    }
+
+    void aDragDuringAnExportsSelectionDoesNotStartTheExport()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        view->zoomExtents();
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        acedSetVar(L"filedia", &off);
+        const QString target = outputPath("dragged.wrl");
+        QFile::remove(target);
+        const QRect inside = view->rect().adjusted(5, 5, -5, -5);
+        bool exportedBeforeTheEnd = true;
+        QString promptAfterDrag;
+        Steps steps{{[&] { drag(view, inside.topLeft(), inside.bottomRight()); },
+                     [&]
+                     {
+                         promptAfterDrag = m_window->commandLine()->prompt();
+                         exportedBeforeTheEnd = QFile::exists(target);
+                         QTest::keyClick(view, Qt::Key_Space);
+                     }}};
+        steps.start(view);
+        m_window->runLine("lumora\n" + target);
+        QTRY_VERIFY(steps.finished());
+        QCOMPARE(promptAfterDrag, QString("Select objects:"));
+        QVERIFY(!exportedBeforeTheEnd);
+        QVERIFY(QFile::exists(target));
+        const QString text = m_window->commandLine()->text();
+        // The window's entities, each sent once: one answer per handle.
+        QCOMPARE(int(text.count("1 found")), int(view->scene().entities.size()));
+        QVERIFY2(!text.contains("duplicate"), qPrintable(text));
+    }
+
+    // A drawing saved with a layout current shows paper space; SETVAR TILEMODE on the command
+    // line switches the drawing view to the other space (regression: the view kept showing the
+    // space the drawing was opened in). The frozen and the off layer's faces are not drawn.
+    void theDrawingViewFollowsTheCurrentSpace()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(
+            m_window->openDrawing(QStringLiteral(LUMORA_SOURCE_DIR "/tests/export/layout.dxf")));
+        const auto shownHandles = [this]
+        {
+            QStringList handles;
+            for (const DrawingScene::Entity& entity : m_window->currentView()->scene().entities)
+                handles << QString::fromStdWString(entity.id.handle().text());
+            return handles;
+        };
+        QCOMPARE(shownHandles(), QStringList{"30"});
+        m_window->runLine("SETVAR\nTILEMODE\n1");
+        QCOMPARE(shownHandles(), QStringList{"4000000000000000"});
+        m_window->runLine("SETVAR\nTILEMODE\n0");
+        QCOMPARE(shownHandles(), QStringList{"30"});
+    }
+
     void theModuleMenuAppearsOncePerGroup()
     {
         DrawingView* view = openHouse();
@@ -208,8 +396,10 @@ class WindowTest : public QObject
         QTimer::singleShot(100, view, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, on); });
         m_window->runLine("vrmlprops");
         m_window->dialogs().onShown = nullptr;
-        // The click named the entity; the material dialog opened on it.
+        // The click named the entity; the material dialog opened on it. The pick was the
+        // command's: it is no selection for the next one.
         QVERIFY(dialogShown);
+        QVERIFY(view->selection().empty());
     }
 
     void moduleDialogsAreWindowsModalToTheMainWindow()
@@ -344,6 +534,44 @@ class WindowTest : public QObject
         QVERIFY(preview != nullptr);
         QVERIFY(preview->errorList()->count() >= 1);
         QVERIFY(!m_window->messages().isEmpty());
+    }
+
+    void previewCommandShowsTheFileOrSaysWhyNot()
+    {
+        DrawingView* view = openHouse();
+        QVERIFY(view != nullptr);
+        m_window->setUnattended(true);
+        const QString box = outputPath("box.wrl");
+        QFile file(box);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#VRML V2.0 utf8\nShape { geometry Box { size 1 2 3 } }\n");
+        file.close();
+        const QString fifo = outputPath("preview.fifo");
+        QFile::remove(fifo);
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        // The preview comes to the front, the drawing's tab beside it.
+        m_window->runLine("PREVIEW " + box);
+        QVERIFY(m_window->currentPreview() != nullptr);
+        QCOMPARE(m_window->currentPreview()->scene()->shapeCount(), 1);
+        QCOMPARE(m_window->tabs()->count(), 2);
+
+        // A file that cannot be read gets a message and no tab (a FIFO is not waited on).
+        const struct
+        {
+            QString path;
+            QString reason;
+        } unreadable[] = {{outputPath("missing.wrl"), "no such file"},
+                          {QStringLiteral(LUMORA_TEST_OUTPUT), "not a regular file"},
+                          {fifo, "not a regular file"}};
+        for (const auto& [path, reason] : unreadable)
+        {
+            m_window->runLine("PREVIEW " + path);
+            QCOMPARE(m_window->tabs()->count(), 2);
+            QVERIFY2(m_window->messages().back().contains(path + ": " + reason),
+                     qPrintable(m_window->messages().back()));
+        }
+        QFile::remove(fifo);
     }
 
     void unreadableDrawingIsReportedAndTheWindowGoesOn()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 #include "host/db/AcDbBlockTable.h"
@@ -17,6 +18,8 @@
 
 namespace
 {
+constexpr std::uint64_t kLargestHandle = std::numeric_limits<std::uint64_t>::max();
+
 // Live databases by serial, so that an entity name from the editor can be checked before use.
 std::mutex g_liveMutex;
 std::vector<AcDbDatabase*> g_live;
@@ -100,6 +103,16 @@ AcDbStub* AcDbDatabase::stubFor(AcDbHandle handle, bool create)
     return &made;
 }
 
+AcDbHandle AcDbDatabase::freeHandle()
+{
+    // Handles asked for ahead of loading may sit at or above the seed, and a seed that had to stay
+    // below the largest handle may meet handles in use: skip past them, and past 0 (the null
+    // handle) after the largest.
+    while (m_handseed.isNull() || m_stubs.count(m_handseed.value()) != 0)
+        ++m_handseed;
+    return m_handseed;
+}
+
 Acad::ErrorStatus AcDbDatabase::takeObject(AcDbStub* stub, AcDbObject* object)
 {
     if (stub->object != nullptr)
@@ -107,7 +120,9 @@ Acad::ErrorStatus AcDbDatabase::takeObject(AcDbStub* stub, AcDbObject* object)
     ++m_changeCount;
     stub->object = object;
     object->m_stub = stub;
-    if (stub->handle >= m_handseed)
+    // The largest handle leaves no number above it: the seed stays, and handles are given from it
+    // on, past those in use.
+    if (stub->handle >= m_handseed && stub->handle.value() != kLargestHandle)
         m_handseed = stub->handle + 1;
     return Acad::eOk;
 }
@@ -119,10 +134,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eNullObjectPointer;
     if (object->m_stub != nullptr)
         return Acad::eAlreadyInDb;
-    // Handles asked for ahead of loading may sit at or above the seed; skip past them.
-    while (m_stubs.count(m_handseed.value()) != 0)
-        ++m_handseed;
-    AcDbStub* stub = stubFor(m_handseed, true);
+    AcDbStub* stub = stubFor(freeHandle(), true);
     takeObject(stub, object);
     object->m_writer = true;
     object->m_new = true;
@@ -152,11 +164,7 @@ Acad::ErrorStatus AcDbDatabase::loadAcDbObject(AcDbObjectId& id, AcDbObject* obj
     if (!ownerId.isNull() && ownerId.database() != this)
         return Acad::eWrongDatabase;
     if (handle.isNull())
-    {
-        while (m_stubs.count(m_handseed.value()) != 0)
-            ++m_handseed;
-        handle = m_handseed;
-    }
+        handle = freeHandle();
     AcDbStub* stub = stubFor(handle, true);
     if (stub->object != nullptr)
         return Acad::eDuplicateKey;
@@ -282,6 +290,14 @@ Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& table, AcDb
 Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode)
 {
     return openTable(m_regAppTableId, table, mode);
+}
+
+void AcDbDatabase::setTilemode(bool on)
+{
+    if (on == m_tilemode)
+        return;
+    m_tilemode = on;
+    ++m_changeCount;
 }
 
 AcDbObjectId AcDbDatabase::currentSpaceId() const

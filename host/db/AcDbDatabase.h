@@ -64,7 +64,9 @@ class AcDbDatabase : public AcRxObject
     // blocks). Null for the null id, an id of another database or one without an object.
     AcDbObject* residentObject(AcDbObjectId id) const;
 
-    // The next handle an added object gets; "$HANDSEED" of the file.
+    // The next handle an added object gets ("$HANDSEED" of the file), unless that one is in use:
+    // an added object takes the first free handle from the seed on. Every 64-bit value but 0 is a
+    // handle; after the largest the count goes on at 1.
     AcDbHandle handseed() const { return m_handseed; }
     // eInvalidInput when `seed` is not above every handle in use.
     Acad::ErrorStatus setHandseed(const AcDbHandle& seed);
@@ -87,7 +89,9 @@ class AcDbDatabase : public AcRxObject
     // Model space while tilemode is on (or when there is no paper space), else paper space.
     AcDbObjectId currentSpaceId() const;
     bool tilemode() const { return m_tilemode; }
-    void setTilemode(bool on) { m_tilemode = on; }
+    // A change of the current space counts as a change of the database (changeCount): what was
+    // read of the current space no longer holds.
+    void setTilemode(bool on);
 
     // The user coordinate system of model space ("$UCSORG", "$UCSXDIR", "$UCSYDIR") and of paper
     // space ("$PUCS..."). The setters refuse zero or parallel axes with eInvalidInput.
@@ -162,6 +166,8 @@ class AcDbDatabase : public AcRxObject
     };
 
     AcDbStub* stubFor(AcDbHandle handle, bool create);
+    // The seed, moved past the handles in use; the handle the next object gets.
+    AcDbHandle freeHandle();
     Acad::ErrorStatus takeObject(AcDbStub* stub, AcDbObject* object);
     Acad::ErrorStatus linkLoaded(AcDbObject* object, AcDbObjectId ownerId);
     void noteTable(AcDbObject* object);

@@ -36,6 +36,14 @@ Acad::ErrorStatus addRecordIfMissing(AcDbObjectId tableId, const wchar_t* name, 
 }
 
 void nothingMore(AcDbSymbolTableRecord&) {}
+
+// A drawing that saved no viewport has no view to open on: a height of 0 says so, and the host
+// shows the drawing's extents instead.
+void withoutSavedView(AcDbViewportTableRecord& viewport)
+{
+    viewport.setHeight(0.0);
+    viewport.setWidth(0.0);
+}
 } // namespace
 
 AcDbObjectId AcDbDatabase::addDefaultTable(AcDbObjectId& slot, AcDbSymbolTable* table)
@@ -73,8 +81,8 @@ Acad::ErrorStatus AcDbDatabase::addMissingDefaults()
                                                                   nothingMore));
     keep(addRecordIfMissing<AcDbLayerTable, AcDbLayerTableRecord>(m_layerTableId, L"0",
                                                                   nothingMore));
-    keep(addRecordIfMissing<AcDbViewportTable, AcDbViewportTableRecord>(m_viewportTableId,
-                                                                        L"*Active", nothingMore));
+    keep(addRecordIfMissing<AcDbViewportTable, AcDbViewportTableRecord>(
+        m_viewportTableId, L"*Active", withoutSavedView));
     keep(addRecordIfMissing<AcDbRegAppTable, AcDbRegAppTableRecord>(m_regAppTableId, L"ACAD",
                                                                     nothingMore));
     return result;

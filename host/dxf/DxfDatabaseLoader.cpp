@@ -13,9 +13,6 @@
 
 namespace
 {
-// Handles beyond this are taken for damage: the seed above them would soon run out of numbers.
-constexpr std::uint64_t kMaxHandle = std::uint64_t{1} << 62;
-
 std::string hex(std::uint64_t value)
 {
     return DxfTagWriter::hex(value);
@@ -144,12 +141,16 @@ void DxfDatabaseLoader::setHandseed()
 {
     const DxfHeaderValues& header = m_plan.header;
     std::uint64_t seed = m_plan.maxHandle + 1;
-    if (header.handseed >= kMaxHandle)
-        m_context.issues().warning(header.handseedPosition, "$HANDSEED " + hex(header.handseed) +
-                                                                " is out of range; " + hex(seed) +
-                                                                " used");
-    else if (header.handseed > m_plan.maxHandle)
+    if (header.handseed > m_plan.maxHandle)
         seed = header.handseed;
+    else if (seed == 0)
+    {
+        // The file uses the largest handle there is, so no seed lies above its handles: objects
+        // made while reading and later take free numbers from the file's seed on (or from the
+        // bottom), and the database skips the handles the file's objects are to have.
+        seed = header.handseed != 0 ? header.handseed : 1;
+        reserveFileHandles();
+    }
     else if (header.handseed != 0)
         m_context.issues().warning(header.handseedPosition,
                                    "$HANDSEED " + hex(header.handseed) +
@@ -158,15 +159,25 @@ void DxfDatabaseLoader::setHandseed()
     m_db.setHandseed(AcDbHandle(seed));
 }
 
+void DxfDatabaseLoader::reserveFileHandles()
+{
+    const auto reserve = [this](const DxfPendingObject& pending)
+    {
+        AcDbObjectId unused;
+        if (pending.handle != 0)
+            m_db.getAcDbObjectId(unused, true, AcDbHandle(pending.handle));
+    };
+    for (const DxfPendingTable& table : m_plan.tables)
+        reserve(table.pending);
+    for (const DxfPendingRecord& record : m_plan.records)
+        reserve(record.pending);
+    for (const DxfPendingEntity& entity : m_plan.entities)
+        reserve(entity.pending);
+}
+
 bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner, AcDbObjectId& id)
 {
-    std::uint64_t handle = pending.handle;
-    if (handle >= kMaxHandle)
-    {
-        m_context.issues().warning(pending.position,
-                                   "handle " + hex(handle) + " is out of range; a new one is used");
-        handle = 0;
-    }
+    const std::uint64_t handle = pending.handle;
     Acad::ErrorStatus status =
         m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle), owner);
     if (status == Acad::eDuplicateKey && handle != 0)

@@ -37,6 +37,9 @@ class DxfDatabaseLoader
     using NameMap = std::unordered_map<std::wstring, AcDbObjectId>;
 
     void setHandseed();
+    // Makes the database's entries for the handles of the file's objects ahead of loading them,
+    // so that no object made before takes one.
+    void reserveFileHandles();
     void loadTables();
     void addMissingTables();
     void loadRecords();

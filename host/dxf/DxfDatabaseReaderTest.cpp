@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <set>
 
 #include "host/db/AcDbFace.h"
 #include "host/db/AcDbLayerTable.h"
@@ -68,6 +69,100 @@ TEST(DxfDatabaseReader, AHandseedBelowTheFilesHandlesIsRaised)
     EXPECT_GT(lines[2]->handle().value(), 0x2Fu);
     EXPECT_NE(lines[1]->handle(), lines[2]->handle());
     EXPECT_GT(load.db->handseed().value(), lines[2]->handle().value());
+}
+
+std::wstring widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// Lines with the given handles, after a header with the given $HANDSEED (none when empty).
+std::string linesWithHandles(const std::string& seed, const std::vector<std::string>& handles)
+{
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n";
+    if (!seed.empty())
+        text += "9\n$HANDSEED\n5\n" + seed + "\n";
+    text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const std::string& handle : handles)
+        text += "0\nLINE\n5\n" + handle + "\n8\n0\n11\n1\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The handles of the objects added to `db` one after another, as text.
+std::vector<std::wstring> addedHandles(AcDbDatabase& db, int count)
+{
+    std::vector<std::wstring> handles;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* line = new AcDbFace;
+        AcDbObjectId id;
+        EXPECT_EQ(db.addAcDbObject(id, line), Acad::eOk);
+        handles.push_back(line->handle().text());
+        line->close();
+    }
+    return handles;
+}
+
+// Regression: handles from 2^62 up were taken for damage and renumbered, so that a drawing of a
+// converter that numbers from the top reported thousands of problems and lost its handles.
+TEST(DxfDatabaseReader, EverySixtyFourBitHandleIsKept)
+{
+    const DxfTestLoad load(
+        linesWithHandles("FFFFFFFFFFFFFFF1", {"4000000000000000", "FFFFFFFFFFFFFFF0", "2A"}));
+    ASSERT_TRUE(load.db);
+    EXPECT_TRUE(load.issues.empty()) << load.issues.report();
+    const std::vector<AcDbEntity*> lines = load.modelSpace();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->handle().value(), std::uint64_t{1} << 62);
+    EXPECT_EQ(lines[1]->handle().text(), L"FFFFFFFFFFFFFFF0");
+    EXPECT_EQ(lines[2]->handle().value(), 0x2Au);
+    AcDbObjectId found;
+    ASSERT_EQ(load.db->getAcDbObjectId(found, false, AcDbHandle(L"fffffffffffffff0")), Acad::eOk);
+    EXPECT_EQ(found, lines[1]->objectId());
+    // The objects every drawing has were made above the file's handles, and so is the next one.
+    EXPECT_GT(load.db->handseed().value(), 0xFFFFFFFFFFFFFFF0u);
+    EXPECT_EQ(addedHandles(*load.db, 1), std::vector<std::wstring>{load.db->handseed().text()});
+}
+
+// The largest handle leaves no number above it: objects made while reading and later take free
+// ones, never the null handle or one of the file's.
+TEST(DxfDatabaseReader, TheLargestHandleLeavesFreeHandlesBelow)
+{
+    const std::vector<std::string> fileHandles = {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFE", "1", "2"};
+    for (const char* seed : {"", "FFFFFFFFFFFFFFFE", "10"})
+    {
+        const DxfTestLoad load(linesWithHandles(seed, fileHandles));
+        ASSERT_TRUE(load.db) << seed;
+        EXPECT_TRUE(load.issues.empty()) << seed << "\n" << load.issues.report();
+        const std::vector<AcDbEntity*> lines = load.modelSpace();
+        ASSERT_EQ(lines.size(), 4u) << seed;
+        std::set<std::wstring> taken;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            EXPECT_EQ(lines[i]->handle().text(), widen(fileHandles[i])) << seed;
+            taken.insert(lines[i]->handle().text());
+        }
+        for (const std::wstring& added : addedHandles(*load.db, 3))
+        {
+            EXPECT_NE(added, L"0") << seed;
+            EXPECT_TRUE(taken.insert(added).second)
+                << seed << ": " << std::string(added.begin(), added.end()) << " twice";
+        }
+    }
+}
+
+TEST(DxfDatabaseReader, HandlesBeyondSixtyFourBitsOrNotHexAreDamage)
+{
+    for (const char* bad : {"10000000000000000", "12G", "-1"})
+    {
+        const DxfTestLoad load(linesWithHandles("", {bad, "2A"}));
+        ASSERT_TRUE(load.db) << bad;
+        EXPECT_TRUE(load.issues.contains(std::string("\"") + bad + "\" is no handle; ignored"))
+            << bad << "\n"
+            << load.issues.report();
+        ASSERT_EQ(load.modelSpace().size(), 2u) << bad;
+        EXPECT_GT(load.modelSpace()[0]->handle().value(), 0x2Au) << bad << ": a new handle";
+    }
 }
 
 TEST(DxfDatabaseReader, ReadsTheTablesTheDatabaseKeeps)
@@ -152,6 +247,25 @@ TEST(DxfDatabaseReader, AFileOfEntitiesAloneGetsWhatEveryDrawingHas)
     AcArray<AcDbObjectId> changed;
     db.getChangedObjects(changed);
     EXPECT_EQ(changed.length(), 0) << "defaults made while reading are no changes";
+}
+
+TEST(DxfDatabaseReader, AViewportWithoutViewHeightSavedNoView)
+{
+    // Some writers give the viewport a name and nothing more; missing viewports are made so too.
+    const DxfTestLoad load("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n70\n1\n"
+                           "0\nVPORT\n2\n*ACTIVE\n70\n0\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(load.db);
+    const auto* active = recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(
+        *load.db, load.db->viewportTableId(), L"*Active");
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->height(), 0) << "a height of 0 lets the host show the extents";
+
+    const DxfTestLoad none("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(none.db);
+    const auto* made = recordNamed<AcDbViewportTableRecord, AcDbViewportTable>(
+        *none.db, none.db->viewportTableId(), L"*Active");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->height(), 0);
 }
 
 TEST(DxfDatabaseReader, RefusesWhatIsNoDxfFile)

@@ -240,7 +240,7 @@ void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan)
         if (tag.code == 5 || tag.code == 105)
         {
             const DxfParsed<std::uint64_t> handle = tag.toHandle();
-            if (handle.ok() && handle.value < (std::uint64_t{1} << 62))
+            if (handle.ok())
                 plan.maxHandle = std::max(plan.maxHandle, handle.value);
             plan.usesHandles = true;
             return;

@@ -212,6 +212,41 @@ TEST_F(DxfSplice, MaterialDataChangesOnlyItsGroupsTheAppIdTableAndTheHandseed)
     EXPECT_EQ(read[1]->xDataGroups().groups().size(), 2u) << "the ACAD data stays";
 }
 
+// Regression: handles from 2^62 up were renumbered when read, so the material went to an entity
+// the saved file did not know by that handle.
+TEST_F(DxfSplice, HandlesAtTheTopOfTheRangeSurviveASave)
+{
+    const DxfFlavour f = DxfFlavour::kR2000;
+    std::string original = dxfDrawing(
+        f, "  0\nCIRCLE\n  5\nFFFFFFFFFFFFFFF0\n330\n1F\n100\nAcDbEntity\n  8\n0\n 40\n1\n"
+           "  0\nCIRCLE\n  5\n4000000000000000\n330\n1F\n100\nAcDbEntity\n  8\n0\n 40\n2\n");
+    const std::string oldSeed = "$HANDSEED\n  5\n10000\n";
+    original.replace(original.find(oldSeed), oldSeed.size(), "$HANDSEED\n  5\nFFFFFFFFFFFFFFF1\n");
+    const fs::path path = file("top.dxf", original);
+    DxfIssues issues;
+    std::unique_ptr<AcDbDatabase> db = open(path, issues);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(issues.empty()) << issues.report();
+    AcDbObjectId top;
+    ASSERT_EQ(db->getAcDbObjectId(top, false, AcDbHandle(0xFFFFFFFFFFFFFFF0)), Acad::eOk);
+    ASSERT_EQ(writeMaterial(*db, top, 0.75, 0x0000FF), Acad::eOk);
+    ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
+    const std::string saved = readText(path);
+    EXPECT_EQ(diff(original, saved).removed, (std::vector<std::string>{"FFFFFFFFFFFFFFF1"}))
+        << "only the old seed";
+    EXPECT_EQ(DxfFileLayout::scan(saved, {}).handseed, db->handseed().value());
+
+    DxfIssues again;
+    std::unique_ptr<AcDbDatabase> reread = open(path, again);
+    EXPECT_TRUE(again.empty()) << again.report();
+    const std::vector<AcDbEntity*> read = dxfEntitiesOf(*reread, reread->modelSpaceId());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->handle().text(), L"FFFFFFFFFFFFFFF0");
+    EXPECT_EQ(storedAmbient(*read[0]), 0.75);
+    EXPECT_EQ(read[1]->handle().text(), L"4000000000000000");
+    EXPECT_GT(reread->handseed(), db->handseed()) << "above the new APPID record";
+}
+
 TEST_F(DxfSplice, ASecondSaveReplacesTheGroupWrittenByTheFirst)
 {
     const DxfFlavour f = DxfFlavour::kR2000;

@@ -97,7 +97,8 @@ void readCamera(const DxfRecord& record, DxfReadContext& context, const CameraCo
     AcGePoint2d center;
     AcGeVector3d direction = AcGeVector3d::kZAxis;
     AcGePoint3d target;
-    double height = 1.0;
+    // A record without a view height saved no view: the host shows the extents instead.
+    double height = 0.0;
     double widthGroup = 1.0;
     for (const DxfTag& tag : record.tags)
     {

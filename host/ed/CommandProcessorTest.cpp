@@ -8,6 +8,7 @@
 #include "host/ap/AcApDocManager.h"
 #include "host/db/AcDbBlockTableRecord.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbLine.h"
 #include "host/db/AcDbTransactionManager.h"
 #include "host/db/AdsCodes.h"
@@ -186,6 +187,92 @@ TEST_F(Editor, SelectionAnswersOfTheHost)
     EXPECT_EQ(acedSSLiveCount(), 0);
     const std::string text = output();
     EXPECT_NE(text.find("Select objects: ALL\n3 found\n"), std::string::npos) << text;
+}
+
+// Adds a layer named `name`, frozen or off as told.
+void addLayer(AcDbDatabase& db, const wchar_t* name, bool frozen, bool off)
+{
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(name);
+    layer->setIsFrozen(frozen);
+    layer->setIsOff(off);
+    ASSERT_EQ(table->add(layer), Acad::eOk);
+    layer->close();
+    table->close();
+}
+
+// A line from (x, 0) to (x + 1, 1) on `layer` in the block table record `spaceId`.
+AcDbObjectId addLine(AcDbObjectId spaceId, double x, const wchar_t* layer)
+{
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine;
+    line->dataForWrite()->startPoint = AcGePoint3d(x, 0, 0);
+    line->dataForWrite()->endPoint = AcGePoint3d(x + 1, 1, 0);
+    line->setLayer(layer);
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    space->close();
+    return id;
+}
+
+std::string handleText(AcDbObjectId id)
+{
+    const std::wstring text = id.handle().text();
+    return std::string(text.begin(), text.end());
+}
+
+// Lines 3 (frozen layer, x 20) and 4 (layer off, x 30) join model space, line 5 (x 40) paper space.
+class EditorWithLayers : public Editor
+{
+  protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        AcDbDatabase& db = *document->database();
+        addLayer(db, L"Archive", true, false);
+        addLayer(db, L"Hidden", false, true);
+        lines.push_back(addLine(db.modelSpaceId(), 20, L"archive"));
+        lines.push_back(addLine(db.modelSpaceId(), 30, L"Hidden"));
+        lines.push_back(addLine(db.paperSpaceId(), 40, L"0"));
+    }
+    void setTilemode(short value)
+    {
+        resbuf tilemode{};
+        tilemode.restype = RTSHORT;
+        tilemode.resval.rint = value;
+        ASSERT_EQ(acedSetVar(L"tilemode", &tilemode), RTNORM);
+    }
+};
+
+// Regression: ALL, windows and the last entity took the entities of frozen layers, which the
+// host neither shows nor selects.
+TEST_F(EditorWithLayers, FrozenLayersAreLeftOutAndLayersThatAreOffAreNot)
+{
+    EXPECT_EQ(select("ALL\n\n"), (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(select("C 19,-1 35,2\n\n"), (std::vector<int>{4}));
+    EXPECT_EQ(select("W -1,-1 50,50\n\n"), (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(select("L\n\n"), (std::vector<int>{4}));
+    EXPECT_EQ(select("LA A*\n\n"), (std::vector<int>{-1}));
+    EXPECT_EQ(select("LA hidden\n\n"), (std::vector<int>{4}));
+    EXPECT_EQ(select(handleText(lines[3]) + "\n\n"), (std::vector<int>{3}))
+        << "a handle names an entity whatever its layer";
+}
+
+TEST_F(EditorWithLayers, SelectionFollowsTheCurrentSpace)
+{
+    EXPECT_EQ(select(handleText(lines[5]) + "\n\n"), (std::vector<int>{-1}))
+        << "paper space is not current";
+    setTilemode(0);
+    EXPECT_EQ(select("ALL\n\n"), (std::vector<int>{5}));
+    EXPECT_EQ(select("W 39,-1 42,2\n\n"), (std::vector<int>{5}));
+    EXPECT_EQ(select(handleText(lines[5]) + "\n\n"), (std::vector<int>{5}));
+    EXPECT_EQ(select(handleText(lines[0]) + "\n\n"), (std::vector<int>{-1}));
+    setTilemode(1);
+    EXPECT_EQ(select("ALL\n\n"), (std::vector<int>{0, 1, 2, 4}));
 }
 
 TEST_F(Editor, UnknownCommandAndMalformedLispGoOn)

@@ -177,7 +177,9 @@ std::optional<std::vector<AcDbObjectId>> answerEntities(AcDbDatabase& database,
 {
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     const std::string keyword = upper(answer);
-    const std::vector<AcDbObjectId> all = currentSpaceEntities(database);
+    // What the user can see or name by layer: a frozen layer's entities are left out (a handle
+    // still names one).
+    const std::vector<AcDbObjectId> all = selectableSpaceEntities(database);
     if (keyword == "ALL")
         return all;
     if (keyword == "L")
@@ -368,7 +370,7 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
         std::optional<AcDbObjectId> picked = entityOfHandle(*database, answer);
         if (const auto at = planePoint(answer, plane); !picked && at)
         {
-            const std::vector<AcDbObjectId> all = currentSpaceEntities(*database);
+            const std::vector<AcDbObjectId> all = selectableSpaceEntities(*database);
             for (auto id = all.rbegin(); id != all.rend() && !picked; ++id)
                 if (const std::optional<Box2d> box = viewBox(*id, plane))
                     if (at->first >= box->minX && at->first <= box->maxX &&

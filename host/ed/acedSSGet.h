@@ -15,7 +15,10 @@
 //   W x1,y1 x2,y2       the entities whose extents lie inside the window (in the current view's
 //   C x1,y1 x2,y2       plane; C: the extents touch it)
 //   LA PATTERN          the entities on layers matching the wildcard pattern (case ignored)
-//   a hexadecimal handle  that entity (keywords win over handles that spell them)
+//   a hexadecimal handle  that entity of the current space (keywords win over handles that spell
+//                       them)
+// All but the handle leave out the entities on frozen layers (selectableSpaceEntities); those on
+// layers that are off are taken. The current space follows the system variable "tilemode".
 // After each answer "N found" is printed (with "N duplicate" or "N removed" where that applies).
 // RTNORM with `ss` set when the set is not empty; RTERROR, nothing made, when it is empty or no
 // drawing is open; RTCAN when cancelled (the input ended).
@@ -34,7 +37,7 @@ int acedSSLiveCount();
 void acedSSPresetNext(std::vector<AcDbObjectId> ids);
 
 // Picks one entity: `prompt` (null: "Select object: ") is answered with a handle or a point
-// "x,y[,z]" (the last entity whose extents contain it in the view's plane). A miss prints
-// "Nothing found" and asks again; an empty answer gives RTERROR, a cancel RTCAN. `point` is set to
-// zeros.
+// "x,y[,z]" (the last entity whose extents contain it in the view's plane, not on a frozen layer).
+// A miss prints "Nothing found" and asks again; an empty answer gives RTERROR, a cancel RTCAN.
+// `point` is set to zeros.
 int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point);

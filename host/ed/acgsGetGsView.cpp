@@ -8,35 +8,14 @@
 #include "host/db/AcDbViewportTable.h"
 #include "host/ed/AcGsManager.h"
 #include "host/ed/AcGsView.h"
-#include "host/ge/AcGeMatrix3d.h"
+#include "host/ed/acgsViewCamera.h"
 
 namespace
 {
 // The tiled viewports are numbered from 2; 1 is the paper space view.
+constexpr int kPaperSpaceView = 1;
 constexpr int kFirstTiledViewport = 2;
 constexpr const wchar_t* kActiveViewportName = L"*Active";
-
-// The screen's up direction of a camera looking along -`toViewer` with `twist` radians of view
-// twist: world Z made perpendicular to the line of sight, or the Y axis when the camera looks
-// along Z (a plan view), then turned about the line of sight so that the image turns by `twist`
-// counter-clockwise.
-AcGeVector3d screenUp(const AcGeVector3d& toViewer, double twist)
-{
-    const AcGeVector3d sight = toViewer.normal();
-    AcGeVector3d up = AcGeVector3d::kZAxis - sight * sight.z;
-    if (up.isZeroLength())
-        up = AcGeVector3d::kYAxis;
-    return AcGeMatrix3d::rotation(-twist, sight) * up.normal();
-}
-
-void loadCamera(const AcDbViewportTableRecord& record, AcGsView& view)
-{
-    const AcGePoint3d target = record.target();
-    const AcGeVector3d toViewer = record.viewDirection();
-    view.setView(target + toViewer, target, screenUp(toViewer, record.viewTwist()), record.width(),
-                 record.height(),
-                 record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
-}
 
 // Opens the tiled viewport of that number for read; null when there is none.
 AcDbViewportTableRecord* openTiledViewport(AcDbDatabase& database, int viewportNumber)
@@ -64,6 +43,18 @@ AcDbViewportTableRecord* openTiledViewport(AcDbDatabase& database, int viewportN
     return found;
 }
 
+// This host reads no saved paper space view: while paper space is the current space, its view
+// shows the extents of paper space from the top.
+bool loadPaperSpaceView(AcDbDatabase& database, AcGsView& view)
+{
+    if (database.currentSpaceId() != database.paperSpaceId())
+        return false;
+    AcDbViewportTableRecord unsaved;
+    unsaved.setHeight(0.0);
+    acgsLoadSavedView(unsaved, &database, view);
+    return true;
+}
+
 AcGsManager& manager()
 {
     static AcGsManager instance;
@@ -88,10 +79,12 @@ bool acgsGetViewParameters(int viewportNumber, AcGsView* view)
     AcDbDatabase* database = acdbCurDwg();
     if (view == nullptr || database == nullptr)
         return false;
+    if (viewportNumber == kPaperSpaceView)
+        return loadPaperSpaceView(*database, *view);
     AcDbViewportTableRecord* record = openTiledViewport(*database, viewportNumber);
     if (record == nullptr)
         return false;
-    loadCamera(*record, *view);
+    acgsLoadSavedView(*record, database, *view);
     record->close();
     return true;
 }

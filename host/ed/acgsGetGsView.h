@@ -15,10 +15,10 @@ AcGsManager* acgsGetGsManager(CView* view = nullptr);
 // viewport, and without a working drawing.
 AcGsView* acgsGetGsView(int viewportNumber, bool createIfNone);
 
-// Loads the camera of viewport `viewportNumber` of the working drawing into `view`: the target,
-// the position target + view direction, the up direction of the screen (the world Z axis made
-// perpendicular to the line of sight, the Y axis for a view along Z, turned by the view twist),
-// the field and the projection. Viewports 2, 3, ... are the drawing's tiled viewports named
-// "*Active" in table order (case ignored); 1, the paper space view, has no camera in this host.
-// False, with `view` unchanged, for a null view, a number without a camera or no working drawing.
+// Loads the camera of viewport `viewportNumber` of the working drawing into `view`: the camera that
+// shows what the viewport shows (acgsLoadSavedView), or the drawing's extents when the viewport
+// holds no usable view. Viewports 2, 3, ... are the drawing's tiled viewports named "*Active" in
+// table order (case ignored); 1 is the paper space view, which shows the extents of paper space
+// from the top while paper space is the current space. False, with `view` unchanged, for a null
+// view, a number without a camera or no working drawing.
 bool acgsGetViewParameters(int viewportNumber, AcGsView* view);

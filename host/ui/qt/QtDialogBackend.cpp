@@ -7,12 +7,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeView>
 
 #include "host/ui/CDialog.h"
 #include "host/ui/CFileDialog.h"
@@ -107,6 +109,7 @@ class ExtendedFileDialog : public QFileDialog
             margins.setBottom(margins.bottom() + 40);
             grid->setContentsMargins(margins);
         }
+        showColumnsWhole();
         resize(sizeHint().expandedTo(QSize(640, 420)));
         dialog.createWindows({width(), height()});
         if (HWND extension = dialog.GetSafeHwnd())
@@ -139,6 +142,20 @@ class ExtendedFileDialog : public QFileDialog
     }
 
   private:
+    // The size, type and date as wide as their texts ("VRML file", the whole date), whatever the
+    // dialog's width; the name takes the rest.
+    void showColumnsWhole()
+    {
+        auto* list = findChild<QTreeView*>("treeView");
+        if (list == nullptr)
+            return;
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+
     QPushButton* cancelButton() const
     {
         for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
@@ -171,6 +188,17 @@ class ExtendedFileDialog : public QFileDialog
     QWidget* m_overlay = nullptr;
     std::unique_ptr<QtWindowMirror> m_mirror;
 };
+
+// A point in the dialogs' screen coordinates on the real screen: the dialogs' windows are placed
+// by Qt, not where their coordinates say, so the point goes through the widget of `owner`.
+QPoint screenPoint(int x, int y, HWND owner)
+{
+    QWidget* widget = owner ? QtWindowMirror::widgetShowing(owner) : nullptr;
+    if (widget == nullptr)
+        return QPoint(x, y);
+    const CPoint origin = owner->screenOrigin();
+    return widget->mapToGlobal(QPoint(x - origin.x, y - origin.y));
+}
 
 QMessageBox::Icon iconOf(UINT type)
 {
@@ -284,7 +312,7 @@ UINT QtDialogBackend::trackPopupMenu(const MenuTemplate::Item& popup, int x, int
             menu.addAction(qtText(item.text))->setData(item.id);
     }
     announce(menu);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = menu.exec(screenPoint(x, y, owner));
     return chosen ? chosen->data().toUInt() : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "host/ui/qt/QtWindowMirror.h"
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -131,6 +133,12 @@ QString labelText(const std::wstring& text)
     }
     return shown;
 }
+
+std::vector<QtWindowMirror*>& liveMirrors()
+{
+    static std::vector<QtWindowMirror*> mirrors;
+    return mirrors;
+}
 } // namespace
 
 QWidget* QtWindowMirror::paintedWidget(HWND window, QWidget* parent)
@@ -145,11 +153,21 @@ QtWindowMirror::QtWindowMirror(HWND root, QWidget* rootWidget) : m_root(root)
         build(child.get(), rootWidget);
     refresh(root, WindowChange::kFont);
     addWindowObserver(this);
+    liveMirrors().push_back(this);
 }
 
 QtWindowMirror::~QtWindowMirror()
 {
+    std::erase(liveMirrors(), this);
     removeWindowObserver(this);
+}
+
+QWidget* QtWindowMirror::widgetShowing(HWND window)
+{
+    for (const QtWindowMirror* mirror : liveMirrors())
+        if (QWidget* widget = mirror->widgetOf(window))
+            return widget;
+    return nullptr;
 }
 
 QWidget* QtWindowMirror::widgetOf(HWND window) const

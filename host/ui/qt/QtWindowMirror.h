@@ -26,6 +26,8 @@ class QtWindowMirror : public WindowObserver
 
     // The widget of `window`; null for none.
     QWidget* widgetOf(HWND window) const;
+    // The widget of `window` in any mirror alive; null for none.
+    static QWidget* widgetShowing(HWND window);
     HWND root() const { return m_root; }
 
   private:
