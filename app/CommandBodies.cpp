@@ -8,6 +8,7 @@
 #include "app/DefaultExportPath.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
+#include "export/FlatContentHint.h"
 #include "export/LumoraUtils.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
@@ -95,11 +96,21 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    const ConversionOptions* options = commandHooks().exportOptions;
-    const bool exported = options ? LumoraUtils::convertEntities(ids, chosen.c_str(), *options)
-                                  : LumoraUtils::convertEntities(ids, chosen.c_str());
+    // The caller's report when it asked for one, else one of this command's, for the line that
+    // tells a user why a 2D drawing exported no faces.
+    ConversionReport report;
+    ConversionOptions options =
+        commandHooks().exportOptions ? *commandHooks().exportOptions : ConversionOptions{};
+    if (options.report == nullptr)
+        options.report = &report;
+    const bool exported = LumoraUtils::convertEntities(ids, chosen.c_str(), options);
     if (exported)
+    {
+        if (const std::wstring hint = flatContentHint(*options.report);
+            !hint.empty() && !options.callerReports)
+            acutPrintf(L"\n%ls.", hint.c_str());
         return true;
+    }
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

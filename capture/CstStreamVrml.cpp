@@ -3,6 +3,7 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/acrxAbort.h"
+#include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/MaterialXData.h"
 
@@ -165,6 +166,31 @@ void CstStreamVrml::emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const Ac
         return;
     ColorScope scope(*m_writer, color());
     m_writer->addMesh(rows, columns, vertices, edgeData, faceData, vertexData, true);
+}
+
+void CstStreamVrml::emitPolyline(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+{
+    if (m_writer == nullptr)
+        return;
+    ColorScope scope(*m_writer, color());
+    m_writer->addWire(pointCount, points);
+}
+
+void CstStreamVrml::emitText(const CFacetText& text)
+{
+    if (m_writer == nullptr)
+        return;
+    ColorScope scope(*m_writer, color());
+    CTextBlock block;
+    block.position = text.position;
+    block.direction = text.direction;
+    block.up = text.up;
+    block.height = text.height;
+    block.lineSpacing = text.lineSpacing;
+    block.horizontal = static_cast<CTextBlock::Horizontal>(text.horizontal);
+    block.vertical = static_cast<CTextBlock::Vertical>(text.vertical);
+    block.text = text.text;
+    m_writer->addText(std::move(block));
 }
 
 void CstStreamVrml::emitMarker(Adesk::Int32, Adesk::Int32) {}

@@ -64,6 +64,9 @@ class CstStreamVrml : public CstStreamAcad
     void emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
                   const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                   const AcGiVertexData* vertexData, bool flag) override;
+    // Wires and texts go to the writer in the same way, with the base's color().
+    void emitPolyline(Adesk::UInt32 pointCount, const AcGePoint3d* points) override;
+    void emitText(const CFacetText& text) override;
     // Ignored.
     void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth) override;
 

@@ -22,6 +22,7 @@
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/SettingsSet.h"
+#include "export/FlatContentHint.h"
 #include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
@@ -175,12 +176,13 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
     if (!quiet)
-        std::fprintf(
-            stderr, "lumora: %s\n",
-            exportSummaryLine(report,
-                              arguments.toStandardOutput() ? report.outputBytes : fileSize(target),
-                              seconds)
-                .c_str());
+    {
+        const std::uintmax_t bytes =
+            arguments.toStandardOutput() ? report.outputBytes : fileSize(target);
+        std::fprintf(stderr, "lumora: %s\n", exportSummaryLine(report, bytes, seconds).c_str());
+        if (const std::wstring hint = flatContentHint(report); !hint.empty())
+            std::fprintf(stderr, "lumora: %s\n", wideToUtf8(hint).c_str());
+    }
     noteSpaceExported(database, arguments);
     return 0;
 }
@@ -242,6 +244,7 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
     const ConversionOptions options{.writerClassName =
                                         arguments.stairScene ? kStairWriterClass : nullptr,
                                     .report = &report,
+                                    .callerReports = true,
                                     .toStandardOutput = toStandardOutput};
     const auto started = std::chrono::steady_clock::now();
     const bool exported = runModuleExport(target, ids, options);

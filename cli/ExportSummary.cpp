@@ -52,6 +52,17 @@ std::string withoutFacesText(const ConversionReport& report)
 }
 } // namespace
 
+// The wires and texts of a drawing's 2D content, when there are any.
+std::string flatText(const ConversionReport& report)
+{
+    std::string text;
+    if (report.wires > 0)
+        text += ", " + counted(report.wires, "wire", "wires");
+    if (report.texts > 0)
+        text += ", " + counted(report.texts, "text", "texts");
+    return text;
+}
+
 // The stair scene's texture: made beside the file, or found there.
 std::string textureText(const ConversionReport& report)
 {
@@ -69,11 +80,13 @@ std::string textureText(const ConversionReport& report)
 std::string exportSummaryLine(const ConversionReport& report, std::uintmax_t fileBytes,
                               double seconds)
 {
-    return "exported " + counted(report.entitiesWithFaces, "entity", "entities") + ": " +
-           counted(report.shapes, "shape", "shapes") + ", " +
+    return "exported " +
+           counted(report.entitiesWithFaces + report.entitiesWithoutFacesWritten, "entity",
+                   "entities") +
+           ": " + counted(report.shapes, "shape", "shapes") + ", " +
            counted(report.points, "point", "points") + ", " +
-           counted(report.faces, "face", "faces") + "; " + sizeText(fileBytes) + " in " +
-           fixed(seconds, 2) + " s" + withoutFacesText(report) + textureText(report);
+           counted(report.faces, "face", "faces") + flatText(report) + "; " + sizeText(fileBytes) +
+           " in " + fixed(seconds, 2) + " s" + withoutFacesText(report) + textureText(report);
 }
 
 std::string writeFailureReason(DWORD systemErrorCode)

@@ -22,6 +22,20 @@ struct ConversionReport
     unsigned long shapes = 0;
     unsigned long faces = 0;
     unsigned long points = 0;
+    // Meshes without faces that hold wires or texts (a drawing's 2D content, on request): entity
+    // nodes of the file as well.
+    unsigned long entitiesWithoutFacesWritten = 0;
+    // Wires and texts written.
+    unsigned long wires = 0;
+    unsigned long texts = 0;
+    // Entities, nested ones each counted, whose 2D content was left out because its setting
+    // (exportLines, exportFills, exportText) was off.
+    struct Withheld
+    {
+        unsigned long wires = 0;
+        unsigned long fills = 0;
+        unsigned long text = 0;
+    } withheld;
     // Per run-time class name: selected entities that gave no face at all.
     std::map<std::wstring, unsigned long> withoutFaces;
     // Problems met while tessellating, each naming its entity: the first ones in full, the
@@ -50,6 +64,9 @@ struct ConversionOptions
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;
+    // The caller tells the user what the export did (a batch export's summary): the export
+    // command then prints no line of its own about it.
+    bool callerReports = false;
     // The scene goes to the process's standard output; the file name is then only its name in
     // messages.
     bool toStandardOutput = false;

@@ -34,6 +34,13 @@ unsigned long shapePoints(const CMesh& mesh, int materialIndex, std::vector<int>
 // `seen` is the caller's, reused from mesh to mesh.
 void tallyMesh(const CMesh& mesh, ConversionReport& report, std::vector<int>& seen)
 {
+    if (const CFlatContent* flat = mesh.flat())
+    {
+        report.wires += static_cast<unsigned long>(flat->wires.size());
+        report.texts += static_cast<unsigned long>(flat->texts.size());
+        if (mesh.polygons.length() == 0)
+            ++report.entitiesWithoutFacesWritten;
+    }
     if (mesh.polygons.length() == 0)
         return;
     ++report.entitiesWithFaces;
@@ -60,6 +67,9 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
             if (const CMesh* mesh = writer->meshAt(i))
                 tallyMesh(*mesh, report, seen);
     }
+    report.withheld.wires += stream.withheldContent().wires;
+    report.withheld.fills += stream.withheldContent().fills;
+    report.withheld.text += stream.withheldContent().text;
     for (const auto& [className, tally] : stream.classTally())
         if (tally.entitiesWithoutFaces > 0)
             report.withoutFaces[className] += tally.entitiesWithoutFaces;

@@ -66,6 +66,9 @@ void pushTransforms(CstStreamVrml& stream, const COpenedEntities& entities,
     }
     stream.pushXform(exportCoordinateSystem(preferences->transformationType(), entities.entities(),
                                             acdbCurDwg()));
+    stream.setFlatContent({.wires = preferences->exportLines(),
+                           .fills = preferences->exportFills(),
+                           .text = preferences->exportText()});
 }
 
 void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,

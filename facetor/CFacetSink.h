@@ -1,11 +1,23 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
+
+#include "host/ge/AcGePoint3d.h"
 
 #include "host/rx/Adesk.h"
 
 class CFacetGrid;
 class CFacetShell;
+struct CFacetText;
+
+// The kinds of a drawing's 2D content, each handed over only when the receiver asks for it.
+enum class FlatKind
+{
+    kWires, // curves without thickness, as wires
+    kFills, // wide polyline segments and solid hatches, as faces
+    kText,  // text, as text
+};
 
 // Where a tessellator puts what it makes. Pieces are in the entity's own world coordinates; the
 // receiver places them (pushed matrices, block transforms) and hands them on.
@@ -21,4 +33,13 @@ class CFacetSink
     // Damaged data of the entity being tessellated (what was left out and why); the receiver adds
     // the entity's handle.
     virtual void reportProblem(const std::wstring& message) = 0;
+
+    // Whether pieces of `kind` are wanted: a tessellator asks before it makes one, and calls
+    // withheld() instead when the answer is no (so that the caller can say what was left out).
+    virtual bool wants(FlatKind) const { return false; }
+    virtual void withheld(FlatKind) {}
+    // A wire through `points` in order, back to the first when `closed`, in the entity's colour.
+    virtual void addWire(std::span<const AcGePoint3d> /*points*/, bool /*closed*/) {}
+    // One block of text in the entity's colour.
+    virtual void addText(const CFacetText& /*text*/) {}
 };

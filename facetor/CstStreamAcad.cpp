@@ -5,6 +5,7 @@
 #include "facetor/CstStreamAcadSink.h"
 #include "facetor/EntityPlace.h"
 #include "facetor/FacetEntity.h"
+#include "host/db/AcDbAttribute.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
@@ -78,10 +79,24 @@ bool CstStreamAcad::streamEntity(AcDbEntity* entity, int mode)
     if (facet == nullptr)
     {
         if (auto* reference = dynamic_cast<AcDbBlockReference*>(entity))
-            return streamBlockReference(reference, color, layer, mode);
+        {
+            const bool streamed = streamBlockReference(reference, color, layer, mode);
+            return streamAttributes(*reference, mode) && streamed;
+        }
         return true;
     }
     return streamFacets(entity, facet, color, look.color);
+}
+
+bool CstStreamAcad::streamAttributes(const AcDbBlockReference& reference, int mode)
+{
+    // Attribute values stand where the file puts them, at the reference's own level: the
+    // reference's transform has placed them already.
+    bool streamed = true;
+    for (const std::shared_ptr<AcDbAttribute>& attribute : reference.attributes())
+        if (attribute != nullptr && !attribute->isInvisible())
+            streamed = stream(attribute.get(), mode) && streamed;
+    return streamed;
 }
 
 bool CstStreamAcad::streamFacets(AcDbEntity* entity, FacetFunction facet, int color, int layerColor)
@@ -193,6 +208,10 @@ void CstStreamAcad::emitMesh(Adesk::UInt32, Adesk::UInt32, const AcGePoint3d*, c
                              const AcGiFaceData*, const AcGiVertexData*, bool)
 {
 }
+
+void CstStreamAcad::emitPolyline(Adesk::UInt32, const AcGePoint3d*) {}
+
+void CstStreamAcad::emitText(const CFacetText&) {}
 
 void CstStreamAcad::emitMarker(Adesk::Int32, Adesk::Int32) {}
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "facetor/CFacetSink.h"
+#include "facetor/CFacetText.h"
 #include "facetor/CProblemList.h"
 #include "facetor/FacetEntity.h"
 #include "host/db/AcDbObjectId.h"
@@ -30,6 +32,8 @@ class AcRxClass;
 //
 // Entities without a surface (text, points, dimensions, wires without thickness, modeller solids
 // and surfaces) yield nothing; lastStreamFaceCount() and classTally() let the caller see which.
+// A drawing's 2D content is handed over only on request (setFlatContent): curves as wires
+// (emitPolyline), wide polylines and solid hatches as shells, text as text (emitText).
 // Faces with a non-finite coordinate are never handed over; they are counted instead.
 //
 // Registered as the run-time class "CstStreamAcad" (parent "AcRxObject"), without a factory.
@@ -44,6 +48,22 @@ class CstStreamAcad : public AcRxObject
         unsigned long entitiesWithoutFaces = 0;
         unsigned long faces = 0;
         unsigned long skippedFaces = 0;
+    };
+
+    // Which 2D content stream() hands over besides surfaces; all off by default.
+    struct FlatContent
+    {
+        bool wires = false; // LINE, ARC, CIRCLE, ELLIPSE, SPLINE, polylines without thickness
+        bool fills = false; // wide polyline segments, HATCH with a solid fill
+        bool text = false;  // TEXT, MTEXT, ATTRIB
+    };
+    // Entities (nested ones each counted) whose 2D content of a kind was left out because the
+    // kind was off, over all stream() calls.
+    struct WithheldContent
+    {
+        unsigned long wires = 0;
+        unsigned long fills = 0;
+        unsigned long text = 0;
     };
 
     // The descriptor "CstStreamAcad"; registered on first use when the library has not been
@@ -64,6 +84,10 @@ class CstStreamAcad : public AcRxObject
     CstStreamAcad& operator=(const CstStreamAcad&) = delete;
 
     const AcDbDatabase* database() const { return m_database; }
+
+    void setFlatContent(const FlatContent& content) { m_flat = content; }
+    const FlatContent& flatContent() const { return m_flat; }
+    const WithheldContent& withheldContent() const { return m_withheld; }
 
     // Every later geometry is transformed by all pushed matrices, the one pushed last acting first:
     // S pushed before M gives S·M·p. Matrices are never popped.
@@ -117,9 +141,16 @@ class CstStreamAcad : public AcRxObject
     virtual void emitMesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, bool flag);
-    // Called before every shell and grid: `piece` counts the pieces of the current top-level
-    // stream() call from 1, `depth` is the block nesting depth of the entity (0 for the entity
-    // given to the top-level call). The defaults of all three callbacks do nothing.
+    // One wire of `pointCount` points (at least two, none repeating its predecessor), drawn from
+    // each to the next; a closed curve repeats its first point at the end. Only with
+    // FlatContent::wires.
+    virtual void emitPolyline(Adesk::UInt32 pointCount, const AcGePoint3d* points);
+    // One block of text, placed (direction and up of unit length; the height scaled with the
+    // placement). Only with FlatContent::text.
+    virtual void emitText(const CFacetText& text);
+    // Called before every shell, grid, wire and text: `piece` counts the pieces of the current
+    // top-level stream() call from 1, `depth` is the block nesting depth of the entity (0 for the
+    // entity given to the top-level call). The defaults of all three callbacks do nothing.
     virtual void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth);
 
     // A problem met while streaming, naming the entity by handle; the default records it in
@@ -146,6 +177,8 @@ class CstStreamAcad : public AcRxObject
     };
 
     bool streamEntity(AcDbEntity* entity, int mode);
+    // The visible attributes of a block reference, each through the virtual stream().
+    bool streamAttributes(const AcDbBlockReference& reference, int mode);
     // The faces of an entity that is no block reference, through a sink of its own: apart from
     // streamEntity, so that the sink takes no room on the stack of a walk through nested blocks.
     [[gnu::noinline]] bool streamFacets(AcDbEntity* entity, FacetFunction facet, int color,
@@ -172,6 +205,8 @@ class CstStreamAcad : public AcRxObject
     void tally(const AcDbEntity* entity);
 
     const AcDbDatabase* m_database;
+    FlatContent m_flat;
+    WithheldContent m_withheld;
     AcGeMatrix3d m_xform;
     bool m_xformMirrors = false; // m_xform.det() < 0, kept from the last push
     std::vector<BlockLevel> m_levels;

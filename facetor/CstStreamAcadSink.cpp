@@ -186,3 +186,96 @@ void CstStreamAcad::Sink::endPiece(unsigned long faces)
     m_stream.m_color = 7;
     m_stream.m_lastFaces += faces;
 }
+
+bool CstStreamAcad::Sink::wants(FlatKind kind) const
+{
+    const FlatContent& flat = m_stream.m_flat;
+    switch (kind)
+    {
+    case FlatKind::kWires:
+        return flat.wires;
+    case FlatKind::kFills:
+        return flat.fills;
+    case FlatKind::kText:
+        return flat.text;
+    }
+    return false;
+}
+
+void CstStreamAcad::Sink::withheld(FlatKind kind)
+{
+    WithheldContent& counts = m_stream.m_withheld;
+    switch (kind)
+    {
+    case FlatKind::kWires:
+        ++counts.wires;
+        break;
+    case FlatKind::kFills:
+        ++counts.fills;
+        break;
+    case FlatKind::kText:
+        ++counts.text;
+        break;
+    }
+}
+
+void CstStreamAcad::Sink::addWire(std::span<const AcGePoint3d> points, bool closed)
+{
+    if (!wants(FlatKind::kWires))
+        return;
+    std::vector<AcGePoint3d> placed;
+    placed.reserve(points.size() + 1);
+    for (const AcGePoint3d& point : points)
+    {
+        const AcGePoint3d p = m_placement * point;
+        if (!isFinite(p))
+        {
+            reportProblem(L"a wire with a non-finite coordinate left out");
+            return;
+        }
+        // A point on its predecessor adds a segment of no length, which a viewer cannot draw.
+        if (placed.empty() || !placed.back().isEqualTo(p))
+            placed.push_back(p);
+    }
+    if (closed && placed.size() > 2 && placed.back().isEqualTo(placed.front()))
+        placed.pop_back();
+    if (placed.size() < 2)
+        return;
+    if (closed && placed.size() > 2)
+        placed.push_back(placed.front());
+    beginPiece(m_entityColor);
+    m_stream.emitPolyline(static_cast<Adesk::UInt32>(placed.size()), placed.data());
+    endPiece(0);
+}
+
+void CstStreamAcad::Sink::addText(const CFacetText& text)
+{
+    if (!wants(FlatKind::kText) || text.text.empty())
+        return;
+    CFacetText placed = text;
+    placed.position = m_placement * text.position;
+    AcGeVector3d direction = m_placement * text.direction;
+    AcGeVector3d up = m_placement * text.up;
+    const double upLength = up.length();
+    placed.height = text.height * upLength;
+    if (!isFinite(placed.position) || !(direction.length() > 0.0) || !(upLength > 0.0) ||
+        !std::isfinite(placed.height) || !std::isfinite(direction.length()))
+    {
+        reportProblem(L"a text with a non-finite or degenerate placement left out");
+        return;
+    }
+    direction = direction.normal();
+    // Upward at right angles to the reading direction, in the plane the two span (a placement
+    // that shears keeps the text upright in its plane).
+    up = up - direction * up.dotProduct(direction);
+    if (!(up.length() > 0.0))
+    {
+        reportProblem(L"a text with a degenerate placement left out");
+        return;
+    }
+    placed.direction = direction;
+    placed.up = up.normal();
+    beginPiece(m_entityColor);
+    m_stream.emitText(placed);
+    endPiece(0);
+}

@@ -19,6 +19,10 @@ class CstStreamAcad::Sink : public CFacetSink
     void addShell(const CFacetShell& shell, std::optional<Adesk::UInt16> ownColor) override;
     void addGrid(const CFacetGrid& grid) override;
     void reportProblem(const std::wstring& message) override;
+    bool wants(FlatKind kind) const override;
+    void withheld(FlatKind kind) override;
+    void addWire(std::span<const AcGePoint3d> points, bool closed) override;
+    void addText(const CFacetText& text) override;
 
     unsigned long skippedFaces() const { return m_skippedFaces; }
     bool hadProblems() const { return m_problems > 0; }

@@ -7,7 +7,9 @@
 #include "facetor/CFacetGrid.h"
 #include "facetor/CFacetSink.h"
 #include "facetor/FacetArc.h"
+#include "facetor/FacetWide.h"
 #include "host/db/AcDb2dPolyline.h"
+#include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbLine.h"
@@ -68,6 +70,15 @@ double arcSweep(double startAngle, double endAngle)
     return sweep < 0.0 ? sweep + kTurn : sweep;
 }
 
+// Whether the receiver takes pieces of `kind`; when not, it is told that this entity had some.
+bool offered(FlatKind kind, CFacetSink& sink)
+{
+    if (sink.wants(kind))
+        return true;
+    sink.withheld(kind);
+    return false;
+}
+
 struct PlaneVertex
 {
     AcGePoint2d point;
@@ -95,20 +106,49 @@ std::vector<AcGePoint3d> polylineWire(const std::vector<PlaneVertex>& vertices, 
         wire.push_back(toWorld * AcGePoint3d(p.x, p.y, elevation));
     return wire;
 }
+// What a polyline shows besides its band: the area of its wide segments, or else (without
+// thickness) its wire.
+void finishFlatPolyline(const std::vector<PlaneVertex>& vertices,
+                        const std::vector<WideVertex>& wide, bool closed, double elevation,
+                        double thickness, const AcGeVector3d& normal, CFacetSink& sink)
+{
+    if (vertices.empty())
+        return;
+    if (hasWidth(wide, closed) && offered(FlatKind::kFills, sink))
+    {
+        fillWidePolyline(wide, closed, elevation, normal, sink);
+        return;
+    }
+    if (thickness == 0.0 && offered(FlatKind::kWires, sink))
+        sink.addWire(polylineWire(vertices, closed, elevation, normal), closed);
+}
 } // namespace
 
 void facetLine(const AcDbLine& line, CFacetSink& sink)
 {
     const AcDbLineData& d = line.data();
-    extrude({d.startPoint, d.endPoint}, d.thickness, d.normal, sink);
+    if (d.thickness != 0.0)
+    {
+        extrude({d.startPoint, d.endPoint}, d.thickness, d.normal, sink);
+        return;
+    }
+    if (offered(FlatKind::kWires, sink))
+    {
+        const AcGePoint3d ends[] = {d.startPoint, d.endPoint};
+        sink.addWire(ends, false);
+    }
 }
 
 void facetArc(const AcDbArc& arc, CFacetSink& sink)
 {
     const AcDbArcData& d = arc.data();
-    if (d.thickness == 0.0)
-        return;
     const double sweep = arcSweep(d.startAngle, d.endAngle);
+    if (d.thickness == 0.0)
+    {
+        if (sweep > 0.0 && d.radius > 0.0 && offered(FlatKind::kWires, sink))
+            sink.addWire(arcWire(d.center, d.radius, d.normal, d.startAngle, sweep), false);
+        return;
+    }
     if (!(sweep > 0.0))
         return;
     extrude(arcWire(d.center, d.radius, d.normal, d.startAngle, sweep), d.thickness, d.normal,
@@ -119,7 +159,11 @@ void facetCircle(const AcDbCircle& circle, CFacetSink& sink)
 {
     const AcDbCircleData& d = circle.data();
     if (d.thickness == 0.0)
+    {
+        if (d.radius > 0.0 && offered(FlatKind::kWires, sink))
+            sink.addWire(arcWire(d.center, d.radius, d.normal, 0.0, kTurn), true);
         return;
+    }
     std::vector<AcGePoint3d> wire = arcWire(d.center, d.radius, d.normal, 0.0, kTurn);
     // The last chord ends exactly where the first begins, so the band closes without a seam gap.
     wire.back() = wire.front();
@@ -129,22 +173,45 @@ void facetCircle(const AcDbCircle& circle, CFacetSink& sink)
 void facetPolyline(const AcDbPolyline& polyline, CFacetSink& sink)
 {
     const AcDbPolylineData& d = polyline.data();
-    if (d.thickness == 0.0)
-        return;
     std::vector<PlaneVertex> vertices;
     for (const AcDbPolylineData::Vertex& v : d.vertices)
         vertices.push_back({v.point, v.bulge});
-    extrude(polylineWire(vertices, d.closed, d.elevation, d.normal), d.thickness, d.normal, sink);
+    if (d.thickness != 0.0)
+        extrude(polylineWire(vertices, d.closed, d.elevation, d.normal), d.thickness, d.normal,
+                sink);
+    std::vector<WideVertex> wide;
+    for (const AcDbPolylineData::Vertex& v : d.vertices)
+        wide.push_back({v.point, v.bulge, d.constantWidth != 0.0 ? d.constantWidth : v.startWidth,
+                        d.constantWidth != 0.0 ? d.constantWidth : v.endWidth});
+    finishFlatPolyline(vertices, wide, d.closed, d.elevation, d.thickness, d.normal, sink);
 }
 
 void facet2dPolyline(const AcDb2dPolyline& polyline, CFacetSink& sink)
 {
     const AcDb2dPolylineData& d = polyline.data();
-    if (d.thickness == 0.0)
-        return;
     std::vector<PlaneVertex> vertices;
+    std::vector<WideVertex> wide;
     for (const AcDb2dPolylineData::Vertex& v : d.vertices)
         if (d.polyType == AcDb::k2dSimplePoly || (v.flags & kSplineFrameControlPoint) == 0)
+        {
             vertices.push_back({AcGePoint2d(v.position.x, v.position.y), v.bulge});
-    extrude(polylineWire(vertices, d.closed, d.elevation, d.normal), d.thickness, d.normal, sink);
+            wide.push_back(
+                {AcGePoint2d(v.position.x, v.position.y), v.bulge, v.startWidth, v.endWidth});
+        }
+    if (d.thickness != 0.0)
+        extrude(polylineWire(vertices, d.closed, d.elevation, d.normal), d.thickness, d.normal,
+                sink);
+    finishFlatPolyline(vertices, wide, d.closed, d.elevation, d.thickness, d.normal, sink);
+}
+
+void facet3dPolyline(const AcDb3dPolyline& polyline, CFacetSink& sink)
+{
+    if (!offered(FlatKind::kWires, sink))
+        return;
+    const AcDb3dPolylineData& d = polyline.data();
+    std::vector<AcGePoint3d> points;
+    for (const AcDb3dPolylineData::Vertex& v : d.vertices)
+        if (d.polyType == AcDb::k3dSimplePoly || (v.flags & kSplineFrameControlPoint) == 0)
+            points.push_back(v.position);
+    sink.addWire(points, d.closed);
 }

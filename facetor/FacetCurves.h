@@ -1,12 +1,16 @@
 #pragma once
 
 class AcDb2dPolyline;
+class AcDb3dPolyline;
 class AcDbArc;
 class AcDbCircle;
 class AcDbLine;
 class AcDbPolyline;
 class CFacetSink;
 
+// A curve without thickness is a wire (CFacetSink::addWire) when the receiver wants wires, and a
+// polyline with widths the area of its wide segments when it wants fills (FacetWide.h).
+//
 // Wires with a thickness: the wire extruded along its normal into a band, one grid of two rows
 // (the wire, and the wire moved by the thickness) and one column per point of the wire. Arcs,
 // circles and bulged segments are cut into chords (FacetArc.h). A closed wire (circle, closed
@@ -20,3 +24,5 @@ void facetPolyline(const AcDbPolyline& polyline, CFacetSink& sink);
 // As facetPolyline; of a fitted or splined polyline only the curve's vertices count, not the
 // frame's control points.
 void facet2dPolyline(const AcDb2dPolyline& polyline, CFacetSink& sink);
+// Only a wire through its vertices (of a splined one, the curve's vertices).
+void facet3dPolyline(const AcDb3dPolyline& polyline, CFacetSink& sink);

@@ -1,18 +1,26 @@
 #include "facetor/FacetEntity.h"
 
 #include "facetor/FacetCurves.h"
+#include "facetor/FacetFreeCurves.h"
 #include "facetor/FacetMeshes.h"
 #include "facetor/FacetPlanar.h"
+#include "facetor/FacetText.h"
 #include "host/db/AcDb2dPolyline.h"
+#include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
 #include "host/db/AcDbCircle.h"
+#include "host/db/AcDbEllipse.h"
 #include "host/db/AcDbFace.h"
+#include "host/db/AcDbHatch.h"
 #include "host/db/AcDbLine.h"
+#include "host/db/AcDbMText.h"
 #include "host/db/AcDbPolyFaceMesh.h"
 #include "host/db/AcDbPolygonMesh.h"
 #include "host/db/AcDbPolyline.h"
 #include "host/db/AcDbSolid.h"
+#include "host/db/AcDbSpline.h"
 #include "host/db/AcDbSubDMesh.h"
+#include "host/db/AcDbText.h"
 #include "host/db/AcDbTrace.h"
 
 namespace
@@ -57,5 +65,17 @@ FacetFunction facetFunctionFor(const AcDbEntity& entity)
         return facetAs<AcDbPolyline, facetPolyline>;
     if (isA<AcDb2dPolyline>(entity))
         return facetAs<AcDb2dPolyline, facet2dPolyline>;
+    if (isA<AcDb3dPolyline>(entity))
+        return facetAs<AcDb3dPolyline, facet3dPolyline>;
+    if (isA<AcDbText>(entity))
+        return facetAs<AcDbText, facetText>;
+    if (isA<AcDbHatch>(entity))
+        return facetAs<AcDbHatch, facetHatch>;
+    if (isA<AcDbMText>(entity))
+        return facetAs<AcDbMText, facetMText>;
+    if (isA<AcDbEllipse>(entity))
+        return facetAs<AcDbEllipse, facetEllipse>;
+    if (isA<AcDbSpline>(entity))
+        return facetAs<AcDbSpline, facetSpline>;
     return nullptr;
 }

@@ -1,6 +1,9 @@
-// The scene of a drawing from the tessellating stream: faces arrive through its callbacks, wires
-// are added for the curve entities the stream gives no faces of (a line without thickness has no
-// surface but is most of what a plan shows).
+// The scene of a drawing from the tessellating stream: faces arrive through its callbacks, and so
+// do the wires of curves (a line without thickness has no surface but is most of what a plan
+// shows), drawn whatever the settings say. The filled areas of wide polylines and solid hatches
+// are faces when the setting exportFills is on, and a text the outline of the box it takes
+// (its height by the usual width of its letters) when exportText is on, as the export writes
+// them.
 #include "gui/DrawingSceneBuilder.h"
 
 #include <algorithm>
@@ -9,30 +12,22 @@
 #include <string>
 
 #include "facetor/CstStreamAcad.h"
-#include "facetor/FacetArc.h"
-#include "host/db/AcDb2dPolyline.h"
-#include "host/db/AcDb3dPolyline.h"
-#include "host/db/AcDbArc.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTableRecord.h"
-#include "host/db/AcDbCircle.h"
 #include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
 #include "host/db/AcDbLayerTable.h"
-#include "host/db/AcDbLine.h"
-#include "host/db/AcDbPolyline.h"
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedGetRGB.h"
 #include "host/ge/AcGeMatrix3d.h"
+#include "host/rx/AcRxDictionary.h"
+#include "prefs/LumoraPreferences.h"
 
 namespace
 {
 constexpr int kForegroundColor = 7;
-// Vertices of a fitted or splined polyline's frame: the curve runs through the others.
-constexpr Adesk::UInt16 kSplineFrameVertex = 16;
-constexpr double kTwoPi = 6.283185307179586;
 
 std::uint32_t rgbaOf(int colorIndex)
 {
@@ -53,12 +48,38 @@ struct WireBlockLevel
     std::wstring layer;
 };
 
+// What the export would write of a drawing's 2D content besides its wires: the settings of the
+// module's settings service, when it is there.
+CstStreamAcad::FlatContent contentInForce()
+{
+    CstStreamAcad::FlatContent content;
+    content.wires = true;
+    AcRxDictionary* services = acrxServiceDictionary();
+    // The language's cast: the service object comes from the module, whose class descriptor this
+    // library need not share.
+    const auto* settings =
+        services != nullptr
+            ? dynamic_cast<const LumoraPreferences*>(services->at(L"LumoraPreferences"))
+            : nullptr;
+    if (settings != nullptr)
+    {
+        content.fills = settings->exportFills();
+        content.text = settings->exportText();
+    }
+    return content;
+}
+
+// The usual advance of a letter, in text heights: enough to show where a text stands and how
+// far it reaches.
+constexpr double kLetterWidth = 0.7;
+
 class SceneStream : public CstStreamAcad
 {
   public:
     SceneStream(AcDbDatabase& database, DrawingScene& scene)
         : CstStreamAcad(&database), m_db(database), m_scene(scene)
     {
+        setFlatContent(contentInForce());
     }
 
     // One entity of the current space.
@@ -96,7 +117,6 @@ class SceneStream : public CstStreamAcad
             m_blocks.pop_back();
             return complete;
         }
-        addWires(*entity, rgbaOf(color));
         return CstStreamAcad::stream(entity, mode);
     }
 
@@ -136,6 +156,47 @@ class SceneStream : public CstStreamAcad
             }
     }
 
+    void emitPolyline(Adesk::UInt32 count, const AcGePoint3d* points) override
+    {
+        const std::uint32_t rgba = rgbaOf(color());
+        for (Adesk::UInt32 i = 1; i < count; ++i)
+        {
+            m_scene.segments.push_back({local(points[i - 1]), rgba});
+            m_scene.segments.push_back({local(points[i]), rgba});
+        }
+    }
+
+    void emitText(const CFacetText& text) override
+    {
+        std::size_t lines = 1, longest = 0, length = 0;
+        for (const wchar_t c : text.text)
+        {
+            if (c == L'\n')
+            {
+                ++lines;
+                length = 0;
+                continue;
+            }
+            longest = std::max(longest, ++length);
+        }
+        const double width = kLetterWidth * text.height * static_cast<double>(longest);
+        const double depth =
+            text.height * (1.0 + text.lineSpacing * static_cast<double>(lines - 1));
+        // The box from its insertion point as the justification puts it.
+        const double left = text.horizontal == CFacetText::Horizontal::kCenter  ? -width / 2
+                            : text.horizontal == CFacetText::Horizontal::kRight ? -width
+                                                                                : 0.0;
+        const double top = text.vertical == CFacetText::Vertical::kTop      ? 0.0
+                           : text.vertical == CFacetText::Vertical::kMiddle ? depth / 2
+                           : text.vertical == CFacetText::Vertical::kBottom ? depth
+                                                                            : text.height;
+        const auto at = [&](double x, double y)
+        { return text.position + text.direction * (left + x) + text.up * (top - y); };
+        const AcGePoint3d corners[] = {at(0, 0), at(width, 0), at(width, depth), at(0, depth),
+                                       at(0, 0)};
+        emitPolyline(5, corners);
+    }
+
   private:
     static bool inRange(Adesk::Int32 index, Adesk::UInt32 count)
     {
@@ -160,111 +221,6 @@ class SceneStream : public CstStreamAcad
                                      static_cast<float>(normal.z)};
         for (const AcGePoint3d* p : {&a, &b, &c})
             m_scene.triangles.push_back({local(*p), n, rgba});
-    }
-
-    void addSegment(const AcGePoint3d& a, const AcGePoint3d& b, std::uint32_t rgba)
-    {
-        const AcGeMatrix3d& place = m_blocks.empty() ? xform() : m_blocks.back().blockToWorld;
-        const AcGePoint3d from = place * a;
-        const AcGePoint3d to = place * b;
-        if (!std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z))
-            return;
-        m_scene.segments.push_back({local(from), rgba});
-        m_scene.segments.push_back({local(to), rgba});
-    }
-
-    void addPath(const std::vector<AcGePoint3d>& points, bool closed, std::uint32_t rgba)
-    {
-        for (std::size_t i = 1; i < points.size(); ++i)
-            addSegment(points[i - 1], points[i], rgba);
-        if (closed && points.size() > 2)
-            addSegment(points.back(), points.front(), rgba);
-    }
-
-    // Points of a plane's own coordinates (x, y at `elevation`) in world coordinates.
-    static std::vector<AcGePoint3d> planePoints(const std::vector<AcGePoint2d>& points,
-                                                double elevation, const AcGeVector3d& normal)
-    {
-        const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal);
-        std::vector<AcGePoint3d> placed;
-        placed.reserve(points.size());
-        for (const AcGePoint2d& p : points)
-            placed.push_back(toWorld * AcGePoint3d(p.x, p.y, elevation));
-        return placed;
-    }
-
-    void addArc(const AcGePoint3d& center, double radius, double start, double sweep,
-                const AcGeVector3d& normal, std::uint32_t rgba)
-    {
-        const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal);
-        const AcGePoint3d c = AcGeMatrix3d::worldToPlane(normal) * center;
-        std::vector<AcGePoint2d> points;
-        for (double angle : arcAngles(start, sweep))
-            points.emplace_back(c.x + radius * std::cos(angle), c.y + radius * std::sin(angle));
-        std::vector<AcGePoint3d> placed;
-        for (const AcGePoint2d& p : points)
-            placed.push_back(toWorld * AcGePoint3d(p.x, p.y, c.z));
-        addPath(placed, false, rgba);
-    }
-
-    template <typename Vertex, typename Position>
-    std::vector<AcGePoint2d> bulgedPoints(const std::vector<Vertex>& vertices, bool closed,
-                                          Position position)
-    {
-        std::vector<AcGePoint2d> points;
-        if (vertices.empty())
-            return points;
-        points.push_back(position(vertices.front()));
-        const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
-        for (std::size_t i = 0; i < segments; ++i)
-            appendBulgeSegment(position(vertices[i]), position(vertices[(i + 1) % vertices.size()]),
-                               vertices[i].bulge, points);
-        return points;
-    }
-
-    void addWires(const AcDbEntity& entity, std::uint32_t rgba)
-    {
-        if (const auto* line = dynamic_cast<const AcDbLine*>(&entity))
-            addSegment(line->data().startPoint, line->data().endPoint, rgba);
-        else if (const auto* arc = dynamic_cast<const AcDbArc*>(&entity))
-        {
-            const AcDbArcData& d = arc->data();
-            double sweep = std::fmod(d.endAngle - d.startAngle, kTwoPi);
-            if (sweep <= 0.0)
-                sweep += kTwoPi;
-            addArc(d.center, d.radius, d.startAngle, sweep, d.normal, rgba);
-        }
-        else if (const auto* circle = dynamic_cast<const AcDbCircle*>(&entity))
-            addArc(circle->data().center, circle->data().radius, 0.0, kTwoPi, circle->data().normal,
-                   rgba);
-        else if (const auto* polyline = dynamic_cast<const AcDbPolyline*>(&entity))
-        {
-            const AcDbPolylineData& d = polyline->data();
-            const auto points =
-                bulgedPoints(d.vertices, d.closed, [](const auto& v) { return v.point; });
-            addPath(planePoints(points, d.elevation, d.normal), false, rgba);
-        }
-        else if (const auto* polyline2d = dynamic_cast<const AcDb2dPolyline*>(&entity))
-            add2dPolyline(polyline2d->data(), rgba);
-        else if (const auto* polyline3d = dynamic_cast<const AcDb3dPolyline*>(&entity))
-        {
-            std::vector<AcGePoint3d> points;
-            for (const auto& vertex : polyline3d->data().vertices)
-                if ((vertex.flags & kSplineFrameVertex) == 0)
-                    points.push_back(vertex.position);
-            addPath(points, polyline3d->data().closed, rgba);
-        }
-    }
-
-    void add2dPolyline(const AcDb2dPolylineData& d, std::uint32_t rgba)
-    {
-        std::vector<AcDb2dPolylineData::Vertex> curve;
-        for (const auto& vertex : d.vertices)
-            if ((vertex.flags & kSplineFrameVertex) == 0)
-                curve.push_back(vertex);
-        const auto points = bulgedPoints(
-            curve, d.closed, [](const auto& v) { return AcGePoint2d(v.position.x, v.position.y); });
-        addPath(planePoints(points, d.elevation, d.normal), false, rgba);
     }
 
     std::wstring effectiveLayer(const AcDbEntity& entity) const

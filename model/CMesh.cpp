@@ -110,3 +110,32 @@ void CMesh::registerMaterial(int materialIndex)
     if (m_listedMaterials->insert(materialIndex).second)
         materials.append(materialIndex);
 }
+
+CFlatContent& CMesh::flatForWrite()
+{
+    if (m_flat == nullptr)
+        m_flat = std::make_unique<CFlatContent>();
+    return *m_flat;
+}
+
+void CMesh::addWire(std::span<const AcGePoint3d> points, int materialIndex)
+{
+    if (points.size() < 2)
+        return;
+    reserveVertices(static_cast<int>(points.size()));
+    CWire wire;
+    wire.materialIndex = materialIndex;
+    wire.vertexIndices.reserve(points.size());
+    for (const AcGePoint3d& point : points)
+        wire.vertexIndices.push_back(m_vertexIndex.findOrAppend(vertices, point));
+    CFlatContent& flat = flatForWrite();
+    flat.registerMaterial(materialIndex);
+    flat.wires.push_back(std::move(wire));
+}
+
+void CMesh::addText(CTextBlock text)
+{
+    CFlatContent& flat = flatForWrite();
+    flat.registerMaterial(text.materialIndex);
+    flat.texts.push_back(std::move(text));
+}

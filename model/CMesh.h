@@ -8,6 +8,7 @@
 #include "host/ge/AcGePoint3d.h"
 #include "host/rx/AcArray.h"
 #include "model/CCompactText.h"
+#include "model/CFlatContent.h"
 #include "model/CPolygon.h"
 #include "model/CSharedText.h"
 #include "model/CVertexIndex.h"
@@ -55,6 +56,16 @@ class CMesh
     // gives its face).
     int materialIndexOf(const MaterialData& material);
 
+    // Appends a wire through `points` in order, merged into `vertices` as face corners are, with
+    // the material of table index `materialIndex`. Fewer than two points add nothing.
+    void addWire(std::span<const AcGePoint3d> points, int materialIndex);
+    // Appends a block of text (its materialIndex a table index).
+    void addText(CTextBlock text);
+    // The wires and texts, null while there are none.
+    const CFlatContent* flat() const { return m_flat.get(); }
+    // Whether the entity has anything to write: a face, a wire or a text.
+    bool hasContent() const { return !polygons.isEmpty() || m_flat != nullptr; }
+
     AcArray<CPolygon*> polygons{0, 8};
     AcArray<int> materials{0, 8};
     AcArray<AcGePoint3d> vertices{0, 8};
@@ -65,7 +76,10 @@ class CMesh
     void reserveVertices(int corners);
     void registerMaterial(int materialIndex);
 
+    CFlatContent& flatForWrite();
+
     CVertexIndex m_vertexIndex;
+    std::unique_ptr<CFlatContent> m_flat;
     // The contents of `materials` for membership, once the list is too long to scan; null before.
     std::unique_ptr<std::unordered_set<int>> m_listedMaterials;
 };

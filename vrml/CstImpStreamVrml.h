@@ -14,11 +14,14 @@
 #include "host/gi/AcGiTypes.h"
 #include "host/rx/AcArray.h"
 #include "host/rx/Adesk.h"
+#include "model/CFlatContent.h"
 #include "model/MaterialData.h"
 #include "vrml/CVrmlFaceSetWriter.h"
+#include "vrml/CVrmlLineSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
+#include "vrml/CVrmlTextWriter.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
 #include "vrml/Viewpoint.h"
 
@@ -124,6 +127,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals);
+    // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
+    // colour stack (CstImpStreamVrmlCapture).
+    void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+    {
+        m_capture.addWire(pointCount, points);
+    }
+    void addText(CTextBlock text) { m_capture.addText(std::move(text)); }
     // The Background node of the settings skyColor and groundColor, at depth().
     virtual void writeBackground();
     // The viewpoint of the current viewport, named "Default".
@@ -310,6 +320,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void planShape(int materialIndex, Batch& batch);
     void writeAppearanceText(const MaterialData& material, int number, bool use);
     void writeNextPlannedAppearance();
+    void writeFlatAppearance(int materialIndex);
 
     void takeSettings();
     std::unique_ptr<CSceneSink> openSink(const wchar_t* fileName);
@@ -320,6 +331,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void writeEntityNode(const CMesh& mesh);
     void writeShape(const CMesh& mesh, int materialIndex,
                     const std::vector<const CPolygon*>& faces);
+    // The shapes of an entity's wires (one IndexedLineSet per material) and its texts (one
+    // Transform with a Text shape each), after its faces (CstImpStreamVrmlFlat.cpp).
+    void writeFlatShapes(const CMesh& mesh);
+    void writeWireShape(const CMesh& mesh, int materialIndex);
+    void writeTextNode(const CTextBlock& text);
     std::vector<int> sortMeshesByLayer();
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
@@ -349,6 +365,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
+    CVrmlLineSetWriter m_lineSet;
+    CVrmlTextWriter m_textWriter;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;

@@ -176,6 +176,31 @@ MaterialData CstImpStreamVrmlCapture::faceMaterial() const
     return material;
 }
 
+MaterialData CstImpStreamVrmlCapture::wireMaterial() const
+{
+    MaterialData material = faceMaterial();
+    material.setEmissiveColor(material.diffuseColor());
+    return material;
+}
+
+void CstImpStreamVrmlCapture::addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)
+{
+    CMesh* mesh = currentMesh();
+    if (mesh == nullptr || points == nullptr || pointCount < 2)
+        return;
+    mesh->addWire(std::span<const AcGePoint3d>(points, pointCount),
+                  mesh->materialIndexOf(wireMaterial()));
+}
+
+void CstImpStreamVrmlCapture::addText(CTextBlock text)
+{
+    CMesh* mesh = currentMesh();
+    if (mesh == nullptr)
+        return;
+    text.materialIndex = mesh->materialIndexOf(faceMaterial());
+    mesh->addText(std::move(text));
+}
+
 void CstImpStreamVrmlCapture::addFace(const AcArray<AcGePoint3d>& corners,
                                       const MaterialData& material)
 {

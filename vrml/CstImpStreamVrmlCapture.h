@@ -12,6 +12,7 @@
 class AcDbDatabase;
 class AcDbEntity;
 class CMesh;
+struct CTextBlock;
 
 // The input side of the scene writer: one mesh per entity of the current space, named from the
 // settings, with its layer and first hyperlink, and the faces of shells and grids, each with the
@@ -51,6 +52,12 @@ class CstImpStreamVrmlCapture
     void addShell(Adesk::UInt32 vertexCount, const AcGePoint3d* vertices,
                   Adesk::UInt32 faceListSize, const Adesk::Int32* faceList);
 
+    // A wire through `pointCount` points for the newest mesh, its material the face material with
+    // the colour as emissive colour as well (a line is not lit). Nothing without a mesh.
+    void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points);
+    // A block of text for the newest mesh, with the face material. Nothing without a mesh.
+    void addText(CTextBlock text);
+
     // The meshes in their order (write() sorts them in place); each one owned.
     AcArray<CMesh*>& meshes() { return m_meshes; }
     const AcArray<CMesh*>& meshes() const { return m_meshes; }
@@ -78,6 +85,7 @@ class CstImpStreamVrmlCapture
 
   private:
     MaterialData faceMaterial() const;
+    MaterialData wireMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
     void addGridFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
 

@@ -11,6 +11,7 @@
 // processors.
 #include "vrml/CstImpStreamVrml.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <tbb/global_control.h>
@@ -18,6 +19,7 @@
 #include <tbb/task_arena.h>
 
 #include "host/win/Processors.h"
+#include "model/CFlatContent.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
 
@@ -213,7 +215,7 @@ bool CstImpStreamVrml::planBatch(const std::vector<int>& layerRanks, std::size_t
     {
         const CMesh* mesh = meshes[static_cast<int>(next)];
         const int rank = layerRanks[next++];
-        if (mesh->polygons.isEmpty())
+        if (!mesh->hasContent())
             continue;
         Batch::MeshPlan plan;
         plan.mesh = mesh;
@@ -235,6 +237,8 @@ bool CstImpStreamVrml::planBatch(const std::vector<int>& layerRanks, std::size_t
         batch.meshes.push_back(plan);
         planShapes(*mesh, batch);
         batch.faces += static_cast<std::size_t>(mesh->polygons.length());
+        if (const CFlatContent* flat = mesh->flat())
+            batch.faces += flat->wires.size() + flat->texts.size();
     }
     return !batch.meshes.empty();
 }
@@ -258,6 +262,18 @@ void CstImpStreamVrml::planShapes(const CMesh& mesh, Batch& batch)
     else
         for (const int materialIndex : mesh.materials)
             planShape(materialIndex, batch);
+    // Then its 2D content (writeFlatShapes): a wire shape per material that has wires, a text
+    // node per text.
+    if (const CFlatContent* flat = mesh.flat())
+    {
+        for (const int materialIndex : flat->materials)
+            if (std::any_of(flat->wires.begin(), flat->wires.end(),
+                            [materialIndex](const CWire& wire)
+                            { return wire.materialIndex == materialIndex; }))
+                planShape(materialIndex, batch);
+        for (const CTextBlock& text : flat->texts)
+            planShape(text.materialIndex, batch);
+    }
 }
 
 void CstImpStreamVrml::planShape(int materialIndex, Batch& batch)

@@ -134,7 +134,7 @@ void CstImpStreamVrml::writeLayersInOrder(const std::vector<int>& layerRanks)
     for (int i = 0; i < meshes.length(); ++i)
     {
         CMesh* mesh = meshes[i];
-        if (mesh->polygons.isEmpty())
+        if (!mesh->hasContent())
             continue;
         const int rank = layerRanks[static_cast<std::size_t>(i)];
         if (!layerOpen || rank != currentRank)
@@ -233,7 +233,7 @@ void CstImpStreamVrml::openLayerNode(const std::wstring& layer)
 
 void CstImpStreamVrml::writeMesh(CMesh* mesh)
 {
-    if (mesh == nullptr || mesh->polygons.isEmpty())
+    if (mesh == nullptr || !mesh->hasContent())
         return;
     const AnchorInfo* anchor = m_settings.includeHyperlinkInfo ? anchorOf(mesh) : nullptr;
     if (anchor != nullptr)
@@ -283,6 +283,8 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
         for (std::size_t i = 0; i < faces.size(); ++i)
             writeShape(mesh, mesh.materials[static_cast<int>(i)], faces[i]);
     }
+    if (mesh.flat() != nullptr)
+        writeFlatShapes(mesh);
     closeGroup();
 }
 

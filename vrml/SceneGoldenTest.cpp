@@ -1,6 +1,7 @@
 // Whole files against golden texts in vrml/testdata (expectGolden, WriterTestSupport.h).
 #include <gtest/gtest.h>
 
+#include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/WriterTestSupport.h"
 
@@ -30,6 +31,44 @@ void fillScene(CstImpStreamVrml& writer)
                              {{{{0, 3, 0}, {0, 3, 3}, {-1.5, 3, 0}}, kBlue}});
     writer.adoptMesh(linked);
     writer.setAnchor(linked, {L"http://example.com/plan?room=\"k\"", L"Küche \"Süd\" \\ back"});
+}
+
+// A plan's 2D content: a wide wall (faces) with its wires in two colours, the points of wire and
+// faces merged; a lone line whose material is used again by a second; a text turned a quarter,
+// centred, over two lines that need escaping.
+void fillFlatScene(CstImpStreamVrml& writer)
+{
+    writer.setModelName(L"Plan");
+    CMesh* wall = makeMesh(L"ACAD_Walls_AcDbPolyline_1", L"Walls",
+                           {{{{0, 0, 0}, {4, 0, 0}, {4, 0.2, 0}, {0, 0.2, 0}}, kRed}});
+    MaterialData red = materialOfColor(kRed), green = materialOfColor(kGreen);
+    red.setEmissiveColor(kRed);
+    green.setEmissiveColor(kGreen);
+    const AcGePoint3d edge[] = {{0, 0, 0}, {4, 0, 0}, {4, 0.2, 0}};
+    const AcGePoint3d other[] = {{0, 0.2, 0}, {0, 0, 0}};
+    wall->addWire(edge, wall->materialIndexOf(red));
+    wall->addWire(other, wall->materialIndexOf(green));
+    writer.adoptMesh(wall);
+    for (const double y : {1.0, 2.0})
+    {
+        CMesh* line = makeMesh(L"ACAD_Doors_AcDbLine_2", L"Doors", {});
+        const AcGePoint3d ends[] = {{0, y, 0}, {1, y, 0}};
+        line->addWire(ends, line->materialIndexOf(green));
+        writer.adoptMesh(line);
+    }
+    CMesh* label = makeMesh(L"ACAD_Text_AcDbText_3", L"Text", {});
+    CTextBlock text;
+    text.position = {2, 3, 0.5};
+    text.direction = {0, 1, 0};
+    text.up = {-1, 0, 0};
+    text.height = 0.35;
+    text.lineSpacing = 5.0 / 3.0;
+    text.horizontal = CTextBlock::kCenter;
+    text.vertical = CTextBlock::kMiddle;
+    text.text = L"Living \"room\" \\ 2\nK\u00FCche\t\u00D7";
+    text.materialIndex = label->materialIndexOf(materialOfColor(kBlue));
+    label->addText(text);
+    writer.adoptMesh(label);
 }
 
 class SceneGolden : public WriterTest
@@ -66,6 +105,25 @@ TEST_F(SceneGolden, FlippedTabsWithoutReuseOrCreaseAngle)
     fillScene(writer);
     const fs::path actual = writeGolden("scene_flip_tabs.wrl");
     expectGolden(actual, "scene_flip_tabs.wrl");
+    expectValid(actual);
+}
+
+TEST_F(SceneGolden, WiresAndTextsOfA2dPlan)
+{
+    preferences().setReuseMaterial(true);
+    fillFlatScene(writer);
+    const fs::path actual = writeGolden("scene_flat.wrl");
+    expectGolden(actual, "scene_flat.wrl");
+    expectValid(actual);
+}
+
+TEST_F(SceneGolden, WiresAndTextsFlipped)
+{
+    preferences().setReuseMaterial(false);
+    preferences().setFlipYZ(true);
+    fillFlatScene(writer);
+    const fs::path actual = writeGolden("scene_flat_flip.wrl");
+    expectGolden(actual, "scene_flat_flip.wrl");
     expectValid(actual);
 }
 

@@ -8,6 +8,9 @@
                       quadrilaterals on 20 layers
   polyface FACES OUT  release 12: one polyface mesh (POLYLINE with VERTEX records) of FACES
                       triangles of a terrain grid, corners shared through the vertex list
+  lines LINES OUT     the terrain drawing with one LINE in place of each 3DFACE triangle (the
+                      grid's edges, on the same layers and in the same colours): a 2D drawing
+                      of the same size in entities, for exports with exportLines
   blocks FACES OUT    release 12: a block of ten 3DFACE triangles in two colours, inserted
                       FACES / 10 times on 20 layers, each insert scaled and turned
 
@@ -57,7 +60,7 @@ def height(column, row):
     return 100.0 + 7.5 * math.sin(column * 0.05) * math.cos(row * 0.037) + (column * row % 13) * 0.25
 
 
-def terrain(out, faces):
+def terrain(out, faces, as_lines=False):
     columns, rows = grid_side(faces)
     heights = [[height(c, r) for c in range(columns + 1)] for r in range(rows + 1)]
     xs = [number(c * 2.5) for c in range(columns + 1)]
@@ -104,12 +107,19 @@ def terrain(out, faces):
             for corners in ((a, b, d), (a, d, e)):
                 if written == faces:
                     break
-                tag(0, "3DFACE"); tag(5, f"{handle:X}"); tag(330, "1F")
+                tag(0, "LINE" if as_lines else "3DFACE"); tag(5, f"{handle:X}"); tag(330, "1F")
                 tag(100, "AcDbEntity"); tag(8, layer_names[layer_row])
                 tag(62, 1 + (c * COLOURS // columns))
-                tag(100, "AcDbFace")
-                for k, p in enumerate(corners + (corners[2],)):
-                    tag(10 + k, p[0]); tag(20 + k, p[1]); tag(30 + k, p[2])
+                if as_lines:
+                    # a-b for the first triangle of a cell, d-e for the second.
+                    tag(100, "AcDbLine")
+                    for k, p in enumerate((corners[0], corners[1]) if corners[1] is b
+                                          else (corners[1], corners[2])):
+                        tag(10 + k, p[0]); tag(20 + k, p[1]); tag(30 + k, p[2])
+                else:
+                    tag(100, "AcDbFace")
+                    for k, p in enumerate(corners + (corners[2],)):
+                        tag(10 + k, p[0]); tag(20 + k, p[1]); tag(30 + k, p[2])
                 handle += 1
                 written += 1
     tag(0, "ENDSEC")
@@ -217,7 +227,8 @@ def blocks(out, faces):
     tag(0, "EOF")
 
 
-KINDS = {"terrain": terrain, "quads": quads, "polyface": polyface, "blocks": blocks}
+KINDS = {"terrain": terrain, "lines": lambda out, count: terrain(out, count, as_lines=True),
+         "quads": quads, "polyface": polyface, "blocks": blocks}
 
 
 def main(argv):

@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "host/db/AcDbEntity.h"
 #include "host/ge/AcGeMatrix3d.h"
 #include "host/ge/AcGePoint3d.h"
 #include "host/ge/AcGeScale3d.h"
 #include "host/ge/AcGeVector3d.h"
+
+class AcDbAttribute;
 
 // A placed copy of a block: the block's contents, taken relative to its origin, scaled, turned by
 // rotation radians about the normal, and moved to position (world coordinates; the file's insertion
@@ -39,6 +44,14 @@ class AcDbBlockReference : public AcDbEntity
     // itself, directly or through others, adds nothing at the repeated level.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
+    // The attribute values that follow the reference in the file, in their order. They belong to
+    // the reference alone: no space or block holds them.
+    const std::vector<std::shared_ptr<AcDbAttribute>>& attributes() const { return m_attributes; }
+    void appendAttribute(std::shared_ptr<AcDbAttribute> attribute)
+    {
+        m_attributes.push_back(std::move(attribute));
+    }
+
   protected:
     // The extents of the block's contents in block coordinates, relative to its origin (before
     // scale).
@@ -53,4 +66,5 @@ class AcDbBlockReference : public AcDbEntity
     AcGeScale3d m_scale;
     double m_rotation = 0.0;
     AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+    std::vector<std::shared_ptr<AcDbAttribute>> m_attributes;
 };

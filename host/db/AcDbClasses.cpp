@@ -7,6 +7,7 @@
 #include "host/db/AcDb3dSolid.h"
 #include "host/db/AcDbAbstractViewTableRecord.h"
 #include "host/db/AcDbArc.h"
+#include "host/db/AcDbAttribute.h"
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbBlockTableRecord.h"
@@ -14,11 +15,14 @@
 #include "host/db/AcDbCircle.h"
 #include "host/db/AcDbCurve.h"
 #include "host/db/AcDbDatabase.h"
+#include "host/db/AcDbEllipse.h"
 #include "host/db/AcDbEntityHyperlinkPE.h"
 #include "host/db/AcDbFace.h"
+#include "host/db/AcDbHatch.h"
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbLine.h"
 #include "host/db/AcDbMInsertBlock.h"
+#include "host/db/AcDbMText.h"
 #include "host/db/AcDbPoint.h"
 #include "host/db/AcDbPolyFaceMesh.h"
 #include "host/db/AcDbPolygonMesh.h"
@@ -26,6 +30,7 @@
 #include "host/db/AcDbRegAppTable.h"
 #include "host/db/AcDbRegion.h"
 #include "host/db/AcDbSolid.h"
+#include "host/db/AcDbSpline.h"
 #include "host/db/AcDbSubDMesh.h"
 #include "host/db/AcDbText.h"
 #include "host/db/AcDbTrace.h"
@@ -69,6 +74,11 @@ const ClassEntry kClasses[] = {
     {L"AcDbTrace", L"AcDbEntity", L"TRACE", make<AcDbTrace>},
     {L"AcDbPoint", L"AcDbEntity", L"POINT", make<AcDbPoint>},
     {L"AcDbText", L"AcDbEntity", L"TEXT", make<AcDbText>},
+    {L"AcDbAttribute", L"AcDbText", L"ATTRIB", make<AcDbAttribute>},
+    {L"AcDbMText", L"AcDbEntity", L"MTEXT", make<AcDbMText>},
+    {L"AcDbEllipse", L"AcDbCurve", L"ELLIPSE", make<AcDbEllipse>},
+    {L"AcDbSpline", L"AcDbCurve", L"SPLINE", make<AcDbSpline>},
+    {L"AcDbHatch", L"AcDbEntity", L"HATCH", make<AcDbHatch>},
     {L"AcDb3dSolid", L"AcDbEntity", L"3DSOLID", make<AcDb3dSolid>},
     {L"AcDbRegion", L"AcDbEntity", L"REGION", make<AcDbRegion>},
     {L"AcDbBody", L"AcDbEntity", L"BODY", make<AcDbBody>},
@@ -135,6 +145,11 @@ ACDB_DEFINE_MEMBERS(AcDbSolid)
 ACDB_DEFINE_MEMBERS(AcDbTrace)
 ACDB_DEFINE_MEMBERS(AcDbPoint)
 ACDB_DEFINE_MEMBERS(AcDbText)
+ACDB_DEFINE_MEMBERS(AcDbAttribute)
+ACDB_DEFINE_MEMBERS(AcDbMText)
+ACDB_DEFINE_MEMBERS(AcDbEllipse)
+ACDB_DEFINE_MEMBERS(AcDbSpline)
+ACDB_DEFINE_MEMBERS(AcDbHatch)
 ACDB_DEFINE_MEMBERS(AcDb3dSolid)
 ACDB_DEFINE_MEMBERS(AcDbRegion)
 ACDB_DEFINE_MEMBERS(AcDbBody)

@@ -228,11 +228,11 @@ TEST_F(DrawingTest, EntitiesKnowTheirSpaceBlockAndClass)
 
 TEST(DbUnknownEntity, ReportsItsOwnClassButNeverAnotherTypes)
 {
-    AcDbUnknownEntity hatch(L"AcDbHatch", L"HATCH");
-    EXPECT_EQ(std::wstring(hatch.isA()->name()), L"AcDbHatch");
-    EXPECT_TRUE(hatch.isKindOf(AcDbEntity::desc()));
-    EXPECT_EQ(std::wstring(hatch.dxfName()), L"HATCH");
-    EXPECT_EQ(AcDbUnknownEntity::cast(&hatch), &hatch);
+    AcDbUnknownEntity leader(L"AcDbLeader", L"LEADER");
+    EXPECT_EQ(std::wstring(leader.isA()->name()), L"AcDbLeader");
+    EXPECT_TRUE(leader.isKindOf(AcDbEntity::desc()));
+    EXPECT_EQ(std::wstring(leader.dxfName()), L"LEADER");
+    EXPECT_EQ(AcDbUnknownEntity::cast(&leader), &leader);
 
     // A file may claim any class name; taking it at its word would make AcDbLine::cast accept an
     // object that is no line.

@@ -12,12 +12,7 @@ struct ClassName
 };
 
 constexpr ClassName kClassNames[] = {
-    {"MTEXT", L"AcDbMText"},
     {"ATTDEF", L"AcDbAttributeDefinition"},
-    {"ATTRIB", L"AcDbAttribute"},
-    {"ELLIPSE", L"AcDbEllipse"},
-    {"SPLINE", L"AcDbSpline"},
-    {"HATCH", L"AcDbHatch"},
     {"MPOLYGON", L"AcDbMPolygon"},
     {"VIEWPORT", L"AcDbViewport"},
     {"RAY", L"AcDbRay"},

@@ -1,7 +1,9 @@
 #include "host/dxf/DxfEntityReader.h"
 
+#include "host/db/AcDbBlockReference.h"
 #include "host/dxf/DxfCurveEntities.h"
 #include "host/dxf/DxfEntityProperties.h"
+#include "host/dxf/DxfFlatEntities.h"
 #include "host/dxf/DxfInsertEntity.h"
 #include "host/dxf/DxfMeshEntity.h"
 #include "host/dxf/DxfPlanarEntities.h"
@@ -18,11 +20,13 @@ struct SimpleKind
 };
 
 constexpr SimpleKind kSimpleKinds[] = {
-    {"3DFACE", readDxfFace},   {"LINE", readDxfLine},
-    {"SOLID", readDxfSolid},   {"LWPOLYLINE", readDxfLightweightPolyline},
-    {"CIRCLE", readDxfCircle}, {"ARC", readDxfArc},
-    {"TRACE", readDxfTrace},   {"POINT", readDxfPoint},
-    {"TEXT", readDxfText},     {"MESH", readDxfMesh},
+    {"3DFACE", readDxfFace},     {"LINE", readDxfLine},
+    {"SOLID", readDxfSolid},     {"LWPOLYLINE", readDxfLightweightPolyline},
+    {"CIRCLE", readDxfCircle},   {"ARC", readDxfArc},
+    {"TRACE", readDxfTrace},     {"POINT", readDxfPoint},
+    {"TEXT", readDxfText},       {"MESH", readDxfMesh},
+    {"ELLIPSE", readDxfEllipse}, {"SPLINE", readDxfSpline},
+    {"HATCH", readDxfHatch},     {"MTEXT", readDxfMText},
 };
 } // namespace
 
@@ -47,6 +51,8 @@ void DxfEntityReader::read(const DxfRecord& record, DxfContainer container)
     {
         if (!m_inAttributes)
             reportStray(record);
+        else
+            readAttribute(record);
         return;
     }
     if (type == "SEQEND")
@@ -61,6 +67,20 @@ void DxfEntityReader::read(const DxfRecord& record, DxfContainer container)
     }
     finish();
     readEntity(record, container);
+}
+
+void DxfEntityReader::readAttribute(const DxfRecord& record)
+{
+    if (m_plan.entities.empty())
+        return;
+    auto* reference =
+        dynamic_cast<AcDbBlockReference*>(m_plan.entities.back().pending.object.get());
+    if (reference == nullptr)
+        return;
+    std::shared_ptr<AcDbAttribute> attribute = readDxfAttribute(record, m_context);
+    bool paperSpace = false;
+    readDxfEntityProperties(record, m_context, *attribute, paperSpace);
+    reference->appendAttribute(std::move(attribute));
 }
 
 void DxfEntityReader::reportStray(const DxfRecord& record)

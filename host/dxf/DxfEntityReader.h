@@ -9,8 +9,8 @@
 
 // Makes the entities of the ENTITIES section and of block definitions, record by record, and adds
 // them to the plan in file order. A POLYLINE takes the VERTEX records up to its SEQEND; the ATTRIB
-// records after an INSERT (up to their SEQEND) belong to the reference, not to the space, and are
-// passed over. A VERTEX, ATTRIB or SEQEND out of place is reported and passed over.
+// records after an INSERT (up to their SEQEND) belong to the reference, not to the space: they
+// become its attributes. A VERTEX, ATTRIB or SEQEND out of place is reported and passed over.
 class DxfEntityReader
 {
   public:
@@ -29,6 +29,7 @@ class DxfEntityReader
     std::unique_ptr<AcDbEntity> makeEntity(const DxfRecord& record, int& insertName,
                                            bool& attributesFollow);
     void finishPolyline();
+    void readAttribute(const DxfRecord& record);
     void reportStray(const DxfRecord& record);
 
     DxfReadContext& m_context;

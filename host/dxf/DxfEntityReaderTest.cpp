@@ -6,14 +6,19 @@
 #include "host/db/AcDb2dPolyline.h"
 #include "host/db/AcDb3dPolyline.h"
 #include "host/db/AcDbArc.h"
+#include "host/db/AcDbAttribute.h"
 #include "host/db/AcDbCircle.h"
+#include "host/db/AcDbEllipse.h"
 #include "host/db/AcDbFace.h"
+#include "host/db/AcDbHatch.h"
 #include "host/db/AcDbLine.h"
 #include "host/db/AcDbMInsertBlock.h"
+#include "host/db/AcDbMText.h"
 #include "host/db/AcDbPolyFaceMesh.h"
 #include "host/db/AcDbPolygonMesh.h"
 #include "host/db/AcDbPolyline.h"
 #include "host/db/AcDbSolid.h"
+#include "host/db/AcDbSpline.h"
 #include "host/db/AcDbSubDMesh.h"
 #include "host/db/AcDbText.h"
 #include "host/db/AcDbTrace.h"
@@ -326,10 +331,11 @@ const KindCase kKindCases[] = {
      .className = L"AcDb3dSolid"},
     {.why = "modeller region", .type = "REGION", .groups = "", .className = L"AcDbRegion"},
     {.why = "modeller body", .type = "BODY", .groups = "", .className = L"AcDbBody"},
+    {.why = "paragraph text", .type = "MTEXT", .groups = "1\nx\n", .className = L"AcDbMText"},
     {.why = "kept as unknown under the host's class",
-     .type = "MTEXT",
-     .groups = "1\nx\n",
-     .className = L"AcDbMText"},
+     .type = "LEADER",
+     .groups = "",
+     .className = L"AcDbLeader"},
     {.why = "a dimension's class follows its kind",
      .type = "DIMENSION",
      .groups = "70\n33\n",
@@ -470,3 +476,93 @@ TEST(DxfEntityReader, ExtendedDataKeepsEveryValueTypeAndHyperlinks)
     }
 }
 } // namespace
+
+TEST(DxfEntityReader, CurvesAreasAndParagraphsOf2dDrawings)
+{
+    const std::string hatch =
+        // Elevation, pattern, solid; two paths: a polyline with a bulge, and edges ending in a
+        // spline whose fit point count comes before the path's source count; then a seed point.
+        "10\n0\n20\n0\n30\n2.5\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n91\n2\n"
+        "92\n3\n72\n1\n73\n1\n93\n3\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n3\n97\n0\n"
+        "92\n1\n93\n2\n72\n2\n10\n1\n20\n1\n40\n0.5\n50\n0\n51\n180\n73\n0\n"
+        "72\n4\n94\n3\n73\n0\n74\n0\n95\n8\n96\n4\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1"
+        "\n"
+        "40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n1\n10\n3\n20\n0\n97\n2\n11\n0\n21\n0\n11\n3"
+        "\n"
+        "21\n0\n97\n1\n330\n1F\n75\n1\n76\n1\n98\n1\n10\n9\n20\n9\n";
+    for (DxfFlavour f : kFlavours)
+    {
+        SCOPED_TRACE(dxfFlavourName(f));
+        const Drawing d(f,
+                        dxfEntity(f, "ELLIPSE",
+                                  "8\n0\n10\n1\n20\n2\n30\n0\n11\n3\n21\n0\n31\n0\n40\n0.5\n"
+                                  "41\n0\n42\n3.14\n") +
+                            dxfEntity(f, "SPLINE",
+                                      "8\n0\n70\n8\n71\n2\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n"
+                                      "40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n2\n30\n0\n10\n"
+                                      "2\n20\n0\n30\n0\n41\n1\n41\n2\n41\n1\n") +
+                            dxfEntity(f, "HATCH", "8\n0\n" + hatch) +
+                            dxfEntity(f, "MTEXT",
+                                      "8\n0\n10\n5\n20\n6\n30\n0\n40\n0.3\n71\n5\n44\n1.5\n"
+                                      "11\n0\n21\n1\n31\n0\n3\nfirst \n1\nlast\n") +
+                            dxfEntity(f, "INSERT", "8\n0\n2\nDoor\n66\n1\n10\n0\n20\n0\n30\n0\n") +
+                            dxfEntity(f, "ATTRIB",
+                                      "8\nNotes\n10\n1\n20\n1\n30\n0\n40\n0.2\n1\nD-01\n2\n"
+                                      "NUMBER\n70\n0\n72\n1\n74\n2\n11\n2\n21\n2\n31\n0\n") +
+                            dxfEntity(f, "ATTRIB", "8\n0\n1\nhidden\n2\nNOTE\n70\n1\n40\n1\n") +
+                            dxfEntity(f, "SEQEND", "8\n0\n"));
+        ASSERT_EQ(d.entities.size(), 5u);
+        const AcDbEllipse* ellipse = d.as<AcDbEllipse>(0);
+        ASSERT_TRUE(ellipse);
+        EXPECT_TRUE(ellipse->data().center.isEqualTo({1, 2, 0}));
+        EXPECT_TRUE(ellipse->data().majorAxis.isEqualTo({3, 0, 0}));
+        EXPECT_EQ(ellipse->data().radiusRatio, 0.5);
+        EXPECT_EQ(ellipse->data().endParam, 3.14);
+
+        const AcDbSpline* spline = d.as<AcDbSpline>(1);
+        ASSERT_TRUE(spline);
+        EXPECT_EQ(spline->data().degree, 2);
+        EXPECT_EQ(spline->data().knots.size(), 6u);
+        ASSERT_EQ(spline->data().controlPoints.size(), 3u);
+        EXPECT_TRUE(spline->data().controlPoints[1].isEqualTo({1, 2, 0}));
+        EXPECT_EQ(spline->data().weights, (std::vector<double>{1, 2, 1}));
+
+        const AcDbHatch* area = d.as<AcDbHatch>(2);
+        ASSERT_TRUE(area);
+        const AcDbHatchData& h = area->data();
+        EXPECT_TRUE(h.solidFill);
+        EXPECT_EQ(h.elevation, 2.5);
+        ASSERT_EQ(h.loops.size(), 2u);
+        ASSERT_TRUE(h.loops[0].isPolyline);
+        ASSERT_EQ(h.loops[0].vertices.size(), 3u);
+        EXPECT_EQ(h.loops[0].vertices[0].bulge, 0.5);
+        EXPECT_TRUE(h.loops[0].vertices[2].point.isEqualTo({4, 3}));
+        ASSERT_EQ(h.loops[1].edges.size(), 2u);
+        const AcDbHatchData::Edge& arc = h.loops[1].edges[0];
+        EXPECT_EQ(arc.type, AcDbHatchData::Edge::kCircularArc);
+        EXPECT_EQ(arc.radius, 0.5);
+        EXPECT_FALSE(arc.counterClockwise);
+        const AcDbHatchData::Edge& curve = h.loops[1].edges[1];
+        EXPECT_EQ(curve.type, AcDbHatchData::Edge::kSpline);
+        EXPECT_EQ(curve.knots.size(), 8u);
+        EXPECT_EQ(curve.controlPoints.size(), 4u);
+        EXPECT_EQ(curve.fitPoints.size(), 2u) << "the fit points, not the seed point";
+
+        const AcDbMText* paragraph = d.as<AcDbMText>(3);
+        ASSERT_TRUE(paragraph);
+        EXPECT_EQ(paragraph->data().contents, L"first last");
+        EXPECT_EQ(paragraph->data().attachment, 5);
+        EXPECT_TRUE(paragraph->data().direction.isEqualTo({0, 1, 0}));
+
+        const AcDbBlockReference* reference = d.as<AcDbBlockReference>(4);
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(reference->attributes().size(), 2u);
+        const AcDbAttribute& number = *reference->attributes()[0];
+        EXPECT_EQ(number.data().textString, L"D-01");
+        EXPECT_EQ(number.tag(), L"NUMBER");
+        EXPECT_EQ(number.data().verticalMode, 2) << "group 74, not 73";
+        EXPECT_EQ(std::wstring(number.layer()), L"Notes");
+        EXPECT_FALSE(number.isInvisible());
+        EXPECT_TRUE(reference->attributes()[1]->isInvisible());
+    }
+}

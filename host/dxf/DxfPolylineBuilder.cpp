@@ -36,6 +36,7 @@ struct PolylineGroups
     std::int64_t smoothType = 0; // 75
     double elevation = 0.0;
     double thickness = 0.0;
+    double widths[2] = {0.0, 0.0}; // 40 and 41: the widths of vertices that give none
     AcGeVector3d normal = AcGeVector3d::kZAxis;
 };
 
@@ -68,6 +69,10 @@ PolylineGroups readGroups(const DxfRecord& record, DxfReadContext& context)
         case 39:
             g.thickness = context.real(tag);
             break;
+        case 40:
+        case 41:
+            g.widths[tag.code - 40] = context.real(tag);
+            break;
         default:
             break;
         }
@@ -98,8 +103,8 @@ struct VertexGroups
 {
     AcGePoint3d point;
     double bulge = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
+    std::optional<double> startWidth;
+    std::optional<double> endWidth;
     unsigned flags = 0;
     Adesk::Int32 corners[4] = {0, 0, 0, 0};
     std::optional<Adesk::UInt16> color;
@@ -197,6 +202,8 @@ void DxfPolylineBuilder::begin(const DxfRecord& polyline)
         d.closed = (g.flags & kClosed) != 0;
         d.elevation = g.elevation;
         d.thickness = g.thickness;
+        m_defaultWidths[0] = g.widths[0];
+        m_defaultWidths[1] = g.widths[1];
         d.normal = g.normal;
         if (g.flags & kSplineFit)
             d.polyType = g.smoothType == kQuadraticSpline ? AcDb::k2dQuadSplinePoly
@@ -231,8 +238,10 @@ void DxfPolylineBuilder::addVertex(const DxfRecord& vertex)
     else
     {
         AcDb2dPolylineData& d = *m_polyline2d->dataForWrite();
-        d.vertices.push_back({AcGePoint3d(v.point.x, v.point.y, d.elevation), v.bulge, v.startWidth,
-                              v.endWidth, static_cast<Adesk::UInt16>(v.flags)});
+        d.vertices.push_back({AcGePoint3d(v.point.x, v.point.y, d.elevation), v.bulge,
+                              v.startWidth.value_or(m_defaultWidths[0]),
+                              v.endWidth.value_or(m_defaultWidths[1]),
+                              static_cast<Adesk::UInt16>(v.flags)});
     }
 }
 

@@ -48,6 +48,7 @@ class DxfPolylineBuilder
     AcDbPolygonMesh* m_polygonMesh = nullptr;
     AcDb3dPolyline* m_polyline3d = nullptr;
     AcDb2dPolyline* m_polyline2d = nullptr;
+    double m_defaultWidths[2] = {0.0, 0.0}; // of a 2D polyline's vertices that give none
     DxfPosition m_position;
     std::int64_t m_declaredPoints = 0; // 71
     std::int64_t m_declaredFaces = 0;  // 72

@@ -34,10 +34,12 @@ template <typename Body> std::unique_ptr<AcDbEntity> readBody(const DxfRecord& r
 }
 } // namespace
 
-std::unique_ptr<AcDbEntity> readDxfText(const DxfRecord& record, DxfReadContext& context)
+namespace
 {
-    auto text = std::make_unique<AcDbText>();
-    AcDbTextData& d = *text->dataForWrite();
+// The groups of a line of text, into `d`; `verticalCode` is 73 for TEXT and 74 for ATTRIB.
+void readTextGroups(const DxfRecord& record, DxfReadContext& context, AcDbTextData& d,
+                    int verticalCode)
+{
     AcGePoint3d points[2];
     unsigned seen = 0;
     for (const DxfTag& tag : record.tags)
@@ -68,17 +70,37 @@ std::unique_ptr<AcDbEntity> readDxfText(const DxfRecord& record, DxfReadContext&
         case 72:
             d.horizontalMode = static_cast<int>(context.integer(tag));
             break;
-        case 73:
-            d.verticalMode = static_cast<int>(context.integer(tag));
-            break;
         default:
+            if (tag.code == verticalCode)
+                d.verticalMode = static_cast<int>(context.integer(tag));
             break;
         }
     }
     const AcGeMatrix3d toWorld = dxfObjectToWorld(d.normal);
     d.position = toWorld * points[0];
     d.alignmentPoint = toWorld * points[1];
+}
+} // namespace
+
+std::unique_ptr<AcDbEntity> readDxfText(const DxfRecord& record, DxfReadContext& context)
+{
+    auto text = std::make_unique<AcDbText>();
+    readTextGroups(record, context, *text->dataForWrite(), 73);
     return text;
+}
+
+std::unique_ptr<AcDbAttribute> readDxfAttribute(const DxfRecord& record, DxfReadContext& context)
+{
+    auto attribute = std::make_unique<AcDbAttribute>();
+    readTextGroups(record, context, *attribute->dataForWrite(), 74);
+    for (const DxfTag& tag : record.tags)
+    {
+        if (tag.code == 2)
+            attribute->setTag(context.text(tag));
+        else if (tag.code == 70)
+            attribute->setInvisible((context.integer(tag) & 1) != 0);
+    }
+    return attribute;
 }
 
 std::unique_ptr<AcDbEntity> readDxfPoint(const DxfRecord& record, DxfReadContext& context)

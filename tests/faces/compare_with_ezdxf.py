@@ -6,6 +6,13 @@ Small drawings, each showing one face fault that was mended, are made with ezdxf
 from its first corner): total area and bounding box. ezdxf measures the same drawing from its own
 reading, with every block reference taken apart under its exact matrix. Both must agree.
 
+Filled 2D areas (the setting exportFills) are compared per entity: the faces of wide polylines
+with ezdxf's own traces (ezdxf.render.trace.TraceBuilder: one quadrilateral per straight
+segment, mitred joins), solid hatches with ezdxf's boundary paths (ezdxf.path.from_hatch)
+triangulated by its earcut (ezdxf.math.triangulation). Straight outlines must give the same
+number of faces and the same area; curved ones (whose chords each side chooses) the same area
+within 1%.
+
 Usage: compare_with_ezdxf.py LUMORA WORK_FOLDER   (exit 0: all agree, 1: a difference, 77: no ezdxf)
 """
 import math
@@ -142,6 +149,108 @@ FIXTURES = {
 }
 
 
+def flat_fixture(path):
+    """Wide polylines and solid hatches, one entity of each case; the handles name them."""
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    cases = []
+
+    def case(entity, curved):
+        cases.append((entity.dxf.handle, entity, curved))
+
+    case(msp.add_lwpolyline([(0, 0), (6, 0), (6, 4), (0, 4)], close=True,
+                            dxfattribs={"const_width": 0.4}), False)
+    case(msp.add_lwpolyline([(10, 0, 0.5, 0.1), (14, 1, 0.1, 0.8), (15, 5, 0.8, 0.8), (11, 6, 0, 0)],
+                            format="xyse"), False)
+    case(msp.add_lwpolyline([(20, 0, 0.3, 0.3, 0.6), (24, 0, 0.3, 0.3, 0), (24, 3, 0.3, 0.3, 0)],
+                            format="xyseb"), True)
+    window = msp.add_polyline2d([(30, 0), (33, 0), (33, 2)])
+    for vertex in window.vertices:
+        vertex.dxf.start_width = 0.25
+        vertex.dxf.end_width = 0.25
+    case(window, False)
+    rooms = msp.add_hatch()
+    rooms.paths.add_polyline_path([(0, 10), (9, 10), (9, 16), (0, 16)], is_closed=True, flags=1)
+    rooms.paths.add_polyline_path([(1, 11), (3, 11), (3, 13), (1, 13)], is_closed=True, flags=16)
+    rooms.paths.add_polyline_path([(5, 12), (8, 11), (7, 15)], is_closed=True, flags=16)
+    case(rooms, False)
+    niche = msp.add_hatch()
+    edges = niche.paths.add_edge_path(flags=1)
+    edges.add_line((20, 10), (24, 10))
+    edges.add_line((24, 10), (24, 12))
+    edges.add_arc((22, 12), 2, 0, 180)
+    edges.add_line((20, 12), (20, 10))
+    case(niche, True)
+    doc.saveas(path)
+    return cases
+
+
+def reference_faces(entity):
+    """ezdxf's own faces of a wide polyline or a solid hatch, as 2D corner lists."""
+    if entity.dxftype() == "HATCH":
+        from ezdxf import path as paths
+        from ezdxf.math.triangulation import mapbox_earcut_2d
+        loops = [list(p.flattening(0.001)) for p in paths.from_hatch(entity)]
+        loops = [[(v.x, v.y) for v in loop] for loop in loops]
+        loops = [loop[:-1] if loop[0] == loop[-1] else loop for loop in loops]
+        loops.sort(key=lambda loop: -abs(shoelace(loop)))
+        from ezdxf.math import Vec2
+        triangles = mapbox_earcut_2d([Vec2(p) for p in loops[0]],
+                                     holes=[[Vec2(p) for p in loop] for loop in loops[1:]])
+        return [[(v.x, v.y, 0.0) for v in t] for t in triangles]
+    from ezdxf.render.trace import TraceBuilder
+    return [[(v.x, v.y, 0.0) for v in face] for face in TraceBuilder.from_polyline(entity).faces()]
+
+
+def shoelace(loop):
+    return sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(loop, loop[1:] + loop[:1])) / 2.0
+
+
+def vrml_faces_by_entity(path):
+    """The faces of each entity node of an exported file, by the handle that ends its name."""
+    text = open(path, encoding="utf-8").read()
+    nodes = re.split(r"DEF \S+_([0-9A-F]+) Transform \{", text)
+    return {handle: vrml_faces_of(body) for handle, body in zip(nodes[1::2], nodes[2::2])}
+
+
+def vrml_faces_of(text):
+    faces = []
+    for points, indices in re.findall(r"IndexedFaceSet \{\s*coord Coordinate \{\s*point \[(.*?)\]"
+                                      r".*?coordIndex \[(.*?)\]", text, re.S):
+        coords = [tuple(float(v) for v in line.split()) for line in points.strip().splitlines()]
+        face = []
+        for number in indices.split():
+            if int(number) < 0:
+                faces.append(face)
+                face = []
+            else:
+                face.append(coords[int(number)])
+    return faces
+
+
+def compare_fills(lumora, work, environment):
+    drawing = os.path.join(work, "fills.dxf")
+    scene = os.path.join(work, "fills.wrl")
+    cases = flat_fixture(drawing)
+    subprocess.run([lumora, "export", drawing, "-o", scene, "--quiet"], check=True,
+                   env=environment)
+    ours = vrml_faces_by_entity(scene)
+    failed = False
+    for handle, entity, curved in cases:
+        mine = ours.get(handle, [])
+        theirs = reference_faces(entity)
+        my_area, their_area = measure(mine)[0], measure(theirs)[0]
+        if curved:
+            agree = abs(my_area - their_area) <= 0.01 * their_area
+        else:
+            agree = len(mine) == len(theirs) and close(my_area, their_area)
+        print("%-10s %-4s lumora %3d faces area %.6f | ezdxf %3d faces area %.6f  %s"
+              % (entity.dxftype(), handle, len(mine), my_area, len(theirs), their_area,
+                 "agree" if agree else "DIFFER"))
+        failed = failed or not agree
+    return failed
+
+
 def close(a, b):
     return abs(a - b) <= TOLERANCE * max(1.0, abs(a), abs(b))
 
@@ -171,6 +280,9 @@ def main():
         print("%-14s lumora area %.9f box %s | ezdxf area %.9f box %s  %s"
               % (name, ours_area, ours_box, their_area, their_box, "agree" if agree else "DIFFER"))
         failed = failed or not agree
+    with open(registry, "a") as settings:
+        settings.write("\"ExportFills\"=dword:00000001\n")
+    failed = compare_fills(lumora, work, environment) or failed
     return 1 if failed else 0
 
 
