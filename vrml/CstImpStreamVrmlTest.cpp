@@ -14,6 +14,7 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/win/FileLimitTestSupport.h"
+#include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/GzipTestSupport.h"
 #include "vrml/SceneTime.h"
@@ -142,8 +143,8 @@ class InOrderWriter : public CstImpStreamVrml
 };
 
 // Fills `writer` with meshes that take every path of the entity nodes: many batches, layers that
-// change, shapes of several materials, hyperlinks, meshes without faces, entity names that hide a
-// material's name.
+// change, shapes of several materials, wires and texts, hyperlinks, meshes without faces, entity
+// names that hide a material's name.
 void fillForPipeline(CstImpStreamVrml& writer)
 {
     const COLORREF colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x000000};
@@ -157,6 +158,20 @@ void fillForPipeline(CstImpStreamVrml& writer)
                 ? makeMesh(name.c_str(), layer.c_str(), {})
                 : makeMesh(name.c_str(), layer.c_str(),
                            {triangle(i, colors[i % 5]), triangle(i + 0.5, colors[(i / 3) % 5])});
+        if (i % 3 == 1)
+        {
+            // 2D content after the faces, and meshes of 2D content only.
+            const AcGePoint3d ends[] = {{0, 0, 0}, {1, 1, 0}};
+            mesh->addWire(ends, mesh->materialIndexOf(materialOfColor(colors[(i / 5) % 5])));
+            if (i % 9 == 4)
+            {
+                CTextBlock text;
+                text.height = 1.0;
+                text.text = L"T" + std::to_wstring(i);
+                text.materialIndex = mesh->materialIndexOf(materialOfColor(colors[i % 4]));
+                mesh->addText(text);
+            }
+        }
         writer.adoptMesh(mesh);
         if (i % 50 == 7)
             writer.setAnchor(mesh, {L"http://example.org/" + std::to_wstring(i), L"say \"hi\""});
@@ -189,6 +204,8 @@ TEST_F(SceneWrite, ThePipelineWritesWhatTheNodesWriteInOrder)
         fillForPipeline(inOrder);
         const std::string expected = writeToMemory(inOrder);
         ASSERT_NE(expected.find("appearance"), std::string::npos);
+        ASSERT_NE(expected.find("IndexedLineSet"), std::string::npos);
+        ASSERT_NE(expected.find("Text {"), std::string::npos);
 
         destroyMaterialManager();
         createMaterialManager();
