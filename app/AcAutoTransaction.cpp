@@ -30,7 +30,7 @@ AcAutoTransaction::~AcAutoTransaction()
         transactions->endTransaction();
 }
 
-void runCommandBody(bool (*body)())
+void runCommandBody(const std::function<bool()>& body)
 {
     try
     {

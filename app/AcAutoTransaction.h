@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class AcTransaction;
 
@@ -23,4 +24,4 @@ class AcAutoTransaction
 // Runs a command body in its guard: the transaction is kept when the body returns true and
 // aborted when it returns false or throws. An exception shows "Unhandled exception catched." in a
 // box titled "Error" and the command ends normally.
-void runCommandBody(bool (*body)());
+void runCommandBody(const std::function<bool()>& body);

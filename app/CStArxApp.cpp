@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/ModuleFile.h"
-#include "host/ap/acrxLoadModule.h"
+#include "host/ed/acrxLoadModule.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDynamicLinker.h"
 #include "host/win/WidePath.h"

@@ -6,10 +6,10 @@
 #include "app/CLumoraUiApp.h"
 #include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "base/ModuleResources.h"
 #include "export/FlatContentHint.h"
-#include "export/LumoraUtils.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acdbOpen.h"
@@ -96,18 +96,13 @@ bool exportBody()
     const AcArray<AcDbObjectId> ids = selection.ids();
     if (ids.isEmpty())
         return false;
-    // The caller's report when it asked for one, else one of this command's, for the line that
-    // tells a user why a 2D drawing exported no faces.
-    ConversionReport report;
-    ConversionOptions options =
-        commandHooks().exportOptions ? *commandHooks().exportOptions : ConversionOptions{};
-    if (options.report == nullptr)
-        options.report = &report;
-    const bool exported = LumoraUtils::convertEntities(ids, chosen.c_str(), options);
-    if (exported)
+    const ExportReport report = exportRequested({.target = chosen, .selection = ids});
+    if (commandHooks().exportFinished)
+        commandHooks().exportFinished(report);
+    if (report.exported)
     {
-        if (const std::wstring hint = flatContentHint(*options.report);
-            !hint.empty() && !options.callerReports)
+        // Why a 2D drawing exported no faces, on the command line after the export.
+        if (const std::wstring hint = flatContentHint(report.conversion); !hint.empty())
             acutPrintf(L"\n%ls.", hint.c_str());
         return true;
     }

@@ -3,11 +3,11 @@
 #include <string>
 
 class MaterialData;
-struct ConversionOptions;
+struct ExportReport;
 
-// What the commands ask the user through windows, replaceable: by the dialogs when they exist, by
-// tests with stand-ins, and by a host program that answers for the user. Each returns whether the
-// user confirmed (OK).
+// What the commands ask the user through windows, replaceable: by the dialogs when they exist and
+// by tests with stand-ins. Each returns whether the user confirmed (OK). A program that exports
+// on a user's behalf asks for the export itself (app/ExportRequest.h) instead of answering them.
 struct CommandHooks
 {
     // The export file dialog: proposes `defaultPath` in `initialFolder` with the file type
@@ -21,9 +21,9 @@ struct CommandHooks
     // The options and the about dialogs.
     std::function<bool()> showOptions;
     std::function<bool()> showAbout;
-    // Choices of the export beyond the settings (the scene writer, a report), for a host program
-    // that exports on a user's behalf; null for a plain export.
-    const ConversionOptions* exportOptions = nullptr;
+    // Told what each export of the "lumora" command did, after it wrote its file or failed (a
+    // window previews the file written); null: nobody is told.
+    std::function<void(const ExportReport& report)> exportFinished;
 };
 
 // The hooks the commands use. Until replaced, the export file is asked on the command line (the

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/CommandHooks.h"
+#include "app/ExportRequest.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
+#include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -291,6 +293,43 @@ TEST_F(CommandTest, FailedExportShowsExactlyOneBox)
     run("lumora", (folder.path() / "file/x.wrl").string() + "\nALL\n\n");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("VRML Export: The VRML file could not be written", 0), 0u) << boxes[0];
+}
+
+TEST_F(CommandTest, AnExportRequestAsksNothingAndReportsWhatItWrote)
+{
+    const auto runRequest = moduleFunction<ExportReport (*)(const ExportRequest&)>(
+        module, "_Z16runExportRequestRK13ExportRequest");
+    ASSERT_NE(runRequest, nullptr);
+    AcArray<AcDbObjectId> entities;
+    for (const AcDbObjectId& id :
+         currentSpaceEntities(*acdbHostApplicationServices()->workingDatabase()))
+        entities.append(id);
+    ASSERT_FALSE(entities.isEmpty());
+    // No answers are fed: a request that asked for anything would find the input ended.
+    const fs::path target = folder.path() / "request.wrl";
+    const ExportReport written = runRequest({.target = target.wstring(), .selection = entities});
+    EXPECT_TRUE(written.exported);
+    EXPECT_EQ(written.file, target.wstring());
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_GT(written.conversion.meshes, 0u);
+    EXPECT_GT(written.conversion.faces, 0u);
+    EXPECT_EQ(written.conversion.writeErrorCode, 0u);
+
+    // Nothing selected: nothing written, nothing said.
+    const ExportReport empty =
+        runRequest({.target = (folder.path() / "none.wrl").wstring(), .selection = {}});
+    EXPECT_FALSE(empty.exported);
+    EXPECT_TRUE(empty.file.empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "none.wrl"));
+
+    // A failed write is reported to the caller, not shown in a box.
+    std::ofstream(folder.path() / "file") << "x";
+    const ExportReport failed =
+        runRequest({.target = (folder.path() / "file/x.wrl").wstring(), .selection = entities});
+    EXPECT_FALSE(failed.exported);
+    EXPECT_TRUE(failed.file.empty());
+    EXPECT_NE(failed.conversion.writeErrorCode, 0u);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CommandTest, MaterialConfirmedRoundTripsAndACancelLeavesTheFileAsItWas)

@@ -1,8 +1,6 @@
 #include "capture/CstStreamVrml.h"
 
-#include "host/rx/AcRxClass.h"
-#include "host/rx/AcRxDictionary.h"
-#include "host/rx/acrxAbort.h"
+#include "base/CModuleRxClass.h"
 #include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/MaterialXData.h"
@@ -11,17 +9,6 @@ AcRxClass* CstStreamVrml::gpDesc = nullptr;
 
 namespace
 {
-constexpr const wchar_t* kClassName = L"CstStreamVrml";
-
-// The descriptor rxInit made, which alone counts as this module's.
-AcRxClass* g_registeredHere = nullptr;
-
-AcRxObject* registeredEntry()
-{
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes != nullptr ? classes->at(kClassName) : nullptr;
-}
-
 // Pops the material pushed for one entity on every way out of stream().
 class MaterialScope
 {
@@ -58,45 +45,28 @@ class ColorScope
   private:
     CstImpStreamVrml& m_writer;
 };
+
+CModuleRxClass g_class(L"CstStreamVrml", L"CstStreamAcad", 0, nullptr);
 } // namespace
 
 AcRxClass* CstStreamVrml::desc()
 {
-    AcRxObject* registered = registeredEntry();
-    if (gpDesc == nullptr || registered != gpDesc)
-        gpDesc = AcRxClass::cast(registered);
-    return gpDesc;
+    return g_class.desc(gpDesc);
 }
 
 CstStreamVrml* CstStreamVrml::cast(const AcRxObject* object)
 {
-    if (object == nullptr)
-        return nullptr;
-    const AcRxClass* objectClass = object->isA();
-    const AcRxClass* streamClass = desc();
-    if (objectClass != nullptr && streamClass != nullptr && objectClass->isDerivedFrom(streamClass))
-        return const_cast<CstStreamVrml*>(static_cast<const CstStreamVrml*>(object));
-    return nullptr;
+    return g_class.cast<CstStreamVrml>(object, gpDesc);
 }
 
 void CstStreamVrml::rxInit()
 {
-    if (AcRxObject* registered = registeredEntry())
-    {
-        if (registered == g_registeredHere)
-            return;
-        acrx_abort(L"Class mismatch");
-    }
-    g_registeredHere = newAcRxClass(kClassName, L"CstStreamAcad", 0, nullptr, nullptr, nullptr);
-    gpDesc = g_registeredHere;
+    g_class.init(gpDesc);
 }
 
 void CstStreamVrml::rxUninit()
 {
-    if (g_registeredHere != nullptr && registeredEntry() == g_registeredHere)
-        deleteAcRxClass(g_registeredHere);
-    g_registeredHere = nullptr;
-    gpDesc = nullptr;
+    g_class.uninit(gpDesc);
 }
 
 AcRxClass* CstStreamVrml::isA() const

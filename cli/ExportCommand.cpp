@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/CommandHooks.h"
 #include "app/DefaultExportPath.h"
+#include "app/ExportRequest.h"
 #include "base/CResString.h"
 #include "cli/ExportArguments.h"
 #include "cli/ExportDrawing.h"
@@ -22,19 +22,17 @@
 #include "cli/LoadedModule.h"
 #include "cli/ModuleLocation.h"
 #include "cli/SettingsSet.h"
+#include "cli/UsageError.h"
 #include "export/FlatContentHint.h"
-#include "export/LumoraUtils.h"
 #include "facetor/CProblemList.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
 #include "host/db/AcDbCurrentSpace.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AdsCodes.h"
-#include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdConsole.h"
-#include "host/ed/acedSSGet.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/ui/MessageBoxW.h"
 #include "host/win/FileReplacement.h"
@@ -51,8 +49,7 @@ constexpr std::size_t kProblemLinesShown = 20;
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "lumora export: %s\n(see 'lumora export --help')\n", what.c_str());
-    return 2;
+    return usageErrorSeeHelp("lumora export", what);
 }
 
 // A file name is shown whole in a message (the longest a path can be), only its control
@@ -80,7 +77,8 @@ int exportFailure(const std::wstring& target, const std::string& reason)
 }
 
 // The file to write: -o, or the export command's default target, whose folder the command
-// remembers for the next export.
+// remembers for the next export as the "lumora" command does for the file its user chose. A file
+// named with -o is not the user's choice of folder for the next export.
 std::wstring chooseTarget(const ExportArguments& arguments)
 {
     if (!arguments.output.empty())
@@ -88,6 +86,14 @@ std::wstring chooseTarget(const ExportArguments& arguments)
     const std::wstring target = defaultExportPath();
     LumoraPreferences::getInstance()->setLastDir(exportFolderOf(target).c_str());
     return target;
+}
+
+// Whether the two names reach the same file (through links and other spellings too); false when
+// either does not exist.
+bool isSameFile(const std::wstring& left, const std::wstring& right)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(widePath(left), widePath(right), error) && !error;
 }
 
 void printProblems(const ConversionReport& report)
@@ -187,21 +193,10 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     return 0;
 }
 
-// Runs the module's export command as a user would, the program answering for the user: the
-// file dialog gets `target`, the selection is `ids`, message boxes are left to this program's own
-// messages. True when the command exported.
-bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& ids,
-                     const ConversionOptions& options)
+// Asks the module for the export, this program's own messages standing for the module's message
+// boxes (one of them means the export failed).
+ExportReport runModuleExport(const ExportRequest& request)
 {
-    CommandHooks& hooks = commandHooks();
-    hooks.chooseExportFile =
-        [&](const std::wstring&, const std::wstring&, const std::wstring&, std::wstring& chosen)
-    {
-        chosen = target;
-        return true;
-    };
-    hooks.exportOptions = &options;
-    acedSSPresetNext(std::vector<AcDbObjectId>(ids.begin(), ids.end()));
     bool failed = false;
     setMessageBoxHandler(
         [&](const wchar_t*, const wchar_t*, UINT)
@@ -209,10 +204,11 @@ bool runModuleExport(const std::wstring& target, const AcArray<AcDbObjectId>& id
             failed = true;
             return IDOK;
         });
-    const int result = AcEdCommandProcessor::instance().runCommand(L"lumora");
+    ExportReport report = runExportRequest(request);
     setMessageBoxHandler(nullptr);
-    resetCommandHooks();
-    return result == RTNORM && !failed;
+    if (failed)
+        report.exported = false;
+    return report;
 }
 
 int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
@@ -228,7 +224,6 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
         settings->setModelNameType(LumoraPreferences::kModelNameCustom);
         settings->setCustomModelName(arguments.modelName->c_str());
     }
-    const std::wstring lastDir = settings->lastDir();
     const bool toStandardOutput = arguments.toStandardOutput();
     const std::wstring target = toStandardOutput ? L"-" : chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
@@ -238,22 +233,21 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
         const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
         if (!checked.isWritable())
             return exportFailure(target, checked.text());
+        if (isSameFile(target, arguments.drawing))
+            return exportFailure(target, "it is the drawing being exported");
     }
 
-    ConversionReport report;
-    const ConversionOptions options{.writerClassName =
-                                        arguments.stairScene ? kStairWriterClass : nullptr,
-                                    .report = &report,
-                                    .callerReports = true,
-                                    .toStandardOutput = toStandardOutput};
+    const ExportRequest request{.target = target,
+                                .selection = ids,
+                                .writerClassName =
+                                    arguments.stairScene ? kStairWriterClass : nullptr,
+                                .toStandardOutput = toStandardOutput};
     const auto started = std::chrono::steady_clock::now();
-    const bool exported = runModuleExport(target, ids, options);
+    const ExportReport report = runModuleExport(request);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-    // A file named with -o is not the user's choice of folder for the next export.
-    if (!arguments.output.empty())
-        settings->setLastDir(lastDir.c_str());
-    return conversionOutcome(exported, report, toStandardOutput ? L"standard output" : target,
-                             elapsed.count(), database, arguments);
+    return conversionOutcome(report.exported, report.conversion,
+                             toStandardOutput ? L"standard output" : target, elapsed.count(),
+                             database, arguments);
 }
 
 int exportDrawing(const ExportArguments& arguments)

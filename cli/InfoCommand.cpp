@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/InfoEntityTally.h"
+#include "cli/UsageError.h"
 #include "host/db/AcDbBlockTable.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbLayerTable.h"
@@ -183,9 +184,8 @@ int runInfoCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
     if (argc != 1 || argv[0][0] == '-')
     {
-        std::fprintf(err, "lumora info: %s\n%s",
-                     argc == 0 ? "no drawing named" : "one drawing, no options", kUsage);
-        return 2;
+        return usageError("lumora info", argc == 0 ? "no drawing named" : "one drawing, no options",
+                          kUsage, err);
     }
     const std::string name = argv[0];
     DxfIssues issues;

@@ -2,8 +2,8 @@
 
 #include "cli/ModuleLocation.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
 
 bool LoadedModule::load(std::string& error)
 {

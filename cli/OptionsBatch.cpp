@@ -10,6 +10,7 @@
 
 #include "base/ModuleResources.h"
 #include "cli/LoadedModule.h"
+#include "cli/UsageError.h"
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdInput.h"
@@ -37,8 +38,7 @@ const char* const kOptionsUsage =
 
 int usage(const char* text, const std::string& what)
 {
-    std::fprintf(stderr, "lumora: %s\n%s", what.c_str(), text);
-    return 2;
+    return usageError("lumora", what, text);
 }
 
 bool parseWhole(const std::string& text, long long& value)

@@ -13,9 +13,10 @@
 #include "cli/ModuleLocation.h"
 #include "cli/ShellInterrupts.h"
 #include "cli/TerminalInput.h"
+#include "cli/UsageError.h"
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/AcEdCommandLine.h"
@@ -54,8 +55,7 @@ struct ShellArguments
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "lumora shell: %s\n(see 'lumora shell --help')\n", what.c_str());
-    return 2;
+    return usageErrorSeeHelp("lumora shell", what);
 }
 
 // Ctrl-C as the shell handles it, for as long as the session lasts.

@@ -10,6 +10,7 @@
 #include "cli/OptionsBatch.h"
 #include "cli/SettingsCommand.h"
 #include "cli/ShellCommand.h"
+#include "cli/UsageError.h"
 
 namespace
 {
@@ -40,9 +41,7 @@ constexpr const char* kHelp =
 
 int usageError(const char* what, std::string_view argument)
 {
-    std::fprintf(stderr, "lumora: %s '%.*s'\n%s", what, static_cast<int>(argument.size()),
-                 argument.data(), kUsage);
-    return 2;
+    return ::usageError("lumora", std::string(what) + " '" + std::string(argument) + "'", kUsage);
 }
 } // namespace
 

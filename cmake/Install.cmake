@@ -27,3 +27,5 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/LumoraConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LumoraConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/LumoraConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+
+install(FILES LICENSE README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

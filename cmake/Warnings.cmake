@@ -28,11 +28,13 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds an OBJECT library for one folder of the project. It sees the headers of its own top-level
-# folder and of what it links (cmake/Folders.cmake), and hands its own on to those who link it.
+# Adds an OBJECT library for one folder of the project. It sees the headers of its own layer and
+# of what it links (cmake/Folders.cmake), and hands its own on to those who link it; each of its
+# headers is compiled on its own against the same (lumora_check_headers).
 function(lumora_object_library name)
   add_library(${name} OBJECT ${ARGN})
   lumora_folder_headers(${name} PUBLIC)
+  lumora_check_headers(${name})
 endfunction()
 
 # Adds a GoogleTest executable run by CTest. It sees the headers of its own folder; the rest come

@@ -64,9 +64,6 @@ struct ConversionOptions
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;
-    // The caller tells the user what the export did (a batch export's summary): the export
-    // command then prints no line of its own about it.
-    bool callerReports = false;
     // The scene goes to the process's standard output; the file name is then only its name in
     // messages.
     bool toStandardOutput = false;

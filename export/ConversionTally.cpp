@@ -1,7 +1,5 @@
 #include "export/ConversionTally.h"
 
-#include <vector>
-
 #include "capture/CstStreamVrml.h"
 #include "model/CMesh.h"
 #include "vrml/CstImpStreamVrml.h"
@@ -9,30 +7,9 @@
 
 namespace
 {
-// The points the writer lists for one shape: the distinct corners of the material's faces.
-unsigned long shapePoints(const CMesh& mesh, int materialIndex, std::vector<int>& seen, int shape)
-{
-    unsigned long points = 0;
-    for (int p = 0; p < mesh.polygons.length(); ++p)
-    {
-        const CPolygon& face = *mesh.polygons[p];
-        if (face.materialIndex != materialIndex)
-            continue;
-        for (int c = 0; c < face.vertexIndices.length(); ++c)
-        {
-            int& mark = seen[static_cast<std::size_t>(face.vertexIndices[c])];
-            if (mark != shape)
-            {
-                mark = shape;
-                ++points;
-            }
-        }
-    }
-    return points;
-}
-
-// `seen` is the caller's, reused from mesh to mesh.
-void tallyMesh(const CMesh& mesh, ConversionReport& report, std::vector<int>& seen)
+// The drawing's 2D content the meshes hold (written as wires and texts); the faces are counted by
+// the writer as it writes them.
+void tallyFlatContent(const CMesh& mesh, ConversionReport& report)
 {
     if (const CFlatContent* flat = mesh.flat())
     {
@@ -41,14 +18,6 @@ void tallyMesh(const CMesh& mesh, ConversionReport& report, std::vector<int>& se
         if (mesh.polygons.length() == 0)
             ++report.entitiesWithoutFacesWritten;
     }
-    if (mesh.polygons.length() == 0)
-        return;
-    ++report.entitiesWithFaces;
-    report.faces += static_cast<unsigned long>(mesh.polygons.length());
-    report.shapes += static_cast<unsigned long>(mesh.materials.length());
-    seen.assign(static_cast<std::size_t>(mesh.vertices.length()), -1);
-    for (int m = 0; m < mesh.materials.length(); ++m)
-        report.points += shapePoints(mesh, mesh.materials[m], seen, m);
 }
 } // namespace
 
@@ -62,10 +31,14 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
             report.writeErrorCode = writer->errorCode();
         report.outputBytes = writer->outputBytes();
         report.meshes = static_cast<unsigned long>(writer->meshCount());
-        std::vector<int> seen;
+        const CstImpStreamVrml::WrittenCounts& written = writer->writtenCounts();
+        report.entitiesWithFaces = written.entityNodes;
+        report.shapes = written.shapes;
+        report.faces = written.faces;
+        report.points = written.points;
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
-                tallyMesh(*mesh, report, seen);
+                tallyFlatContent(*mesh, report);
     }
     report.withheld.wires += stream.withheldContent().wires;
     report.withheld.fills += stream.withheldContent().fills;

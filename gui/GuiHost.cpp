@@ -1,8 +1,8 @@
 #include "gui/GuiHost.h"
 
 #include "host/ap/AcApDocManager.h"
-#include "host/ap/AcApHostCommands.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/cmd/HostCommands.h"
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdConsole.h"
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/CommandHooks.h"
+#include "app/ExportRequest.h"
 #include "gui/CommandLine.h"
 #include "gui/DrawingDocument.h"
 #include "gui/DrawingScene.h"
@@ -97,17 +98,10 @@ MainWindow::MainWindow() : m_tabs(new QTabWidget(this)), m_commandLine(new Comma
     connect(&m_input, &WindowInput::answered, this, [this] { m_commandLine->setPrompt({}); });
     AcEdCommandLine::instance().setInput(&m_input);
     registerWindowCommands();
-    // The export file the module's command chose, so that the preview can show it afterwards.
-    CommandHooks& hooks = commandHooks();
-    auto choose = hooks.chooseExportFile;
-    hooks.chooseExportFile = [this, choose](const std::wstring& defaultPath,
-                                            const std::wstring& folder, const std::wstring& filter,
-                                            std::wstring& chosen)
-    {
-        const bool ok = choose && choose(defaultPath, folder, filter, chosen);
-        m_exportChosen = ok ? QString::fromStdWString(chosen) : QString();
-        return ok;
-    };
+    // The file the module's command wrote, so that the preview can show it afterwards; a failed
+    // export wrote none (the former file is no preview of it).
+    commandHooks().exportFinished = [this](const ExportReport& report)
+    { m_exportWritten = QString::fromStdWString(report.file); };
     if (GuiHost::current() == nullptr || !GuiHost::current()->moduleLoaded())
         m_commandLine->print(
             tr("The module is not loaded: %1\n")
@@ -403,10 +397,10 @@ void MainWindow::afterCommand()
 {
     syncDocuments();
     syncMenus();
-    if (!m_exportChosen.isEmpty() && m_meter->meterCount() > 0 && QFile::exists(m_exportChosen))
+    if (!m_exportWritten.isEmpty())
     {
-        m_lastExport = m_exportChosen;
-        m_exportChosen.clear();
+        m_lastExport = m_exportWritten;
+        m_exportWritten.clear();
         openPreview(m_lastExport);
     }
 }

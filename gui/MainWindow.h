@@ -105,7 +105,7 @@ class MainWindow : public QMainWindow
     // The host's current drawing when its tab was last brought to the front.
     AcApDocument* m_frontDocument = nullptr;
     QString m_lastExport;
-    QString m_exportChosen;
+    QString m_exportWritten; // by the last export, until the command ends
     QStringList m_messages;
     bool m_scriptRunning = false;
     bool m_unattended = false;

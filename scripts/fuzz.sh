@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-25}
 build=build/fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${LUMORA_JOBS:-$(nproc)}"
 
 run() { # target max-len seed...
   local target=$1 maxlen=$2

@@ -53,6 +53,8 @@ expect_in("${vrml}" "DEF shed Transform {")
 run_export(0 ${FIXTURES}/stair.dxf --scene stair -o ${WORK}/stair.wrl)
 expect_valid_vrml(${WORK}/stair.wrl)
 expect_in("${err}" "; wrote its texture ${WORK}/media/white.gif")
+# The summary counts what the file holds (regression: it counted the entity on no part layer too).
+expect_in("${err}" "lumora: exported 2 entities: 2 shapes, 8 points, 2 faces;")
 file(SIZE ${WORK}/media/white.gif texture_size)
 if(NOT texture_size EQUAL 35)
   message(FATAL_ERROR "media/white.gif holds ${texture_size} bytes")
@@ -151,3 +153,17 @@ foreach(name dxfparser_curtainwall_details_r2013 damaged_ezdxf_recover02_tables_
   expect_not_in("${err}" "AcDbViewport")
   expect_in("${err}" "AcDbLine")
 endforeach()
+
+# The drawing itself as the target (also through a link) is refused before any work, and the
+# drawing stays as it was (regression: it was replaced by the scene).
+file(COPY ${FIXTURES}/house.dxf DESTINATION ${WORK}/self)
+file(CREATE_LINK ${WORK}/self/house.dxf ${WORK}/self/link.wrl SYMBOLIC)
+foreach(target house.dxf link.wrl)
+  run_export(1 ${WORK}/self/house.dxf -o ${WORK}/self/${target})
+  expect_in("${err}" "it is the drawing being exported")
+endforeach()
+file(READ ${WORK}/self/house.dxf kept)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT kept STREQUAL original)
+  message(FATAL_ERROR "the drawing was changed by exporting it over itself")
+endif()

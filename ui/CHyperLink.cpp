@@ -1,6 +1,7 @@
 #include "ui/CHyperLink.h"
 
 #include "host/ui/WebHandler.h"
+#include "host/win/DesktopExec.h"
 #include "host/win/ShellOpen.h"
 #include "host/win/WideText.h"
 
@@ -211,10 +212,8 @@ void CHyperLink::onClicked()
 std::vector<std::string> CHyperLink::handlerArguments(const std::string& exec,
                                                       const std::string& address)
 {
-    std::vector<std::string> arguments = splitDesktopExec(exec.substr(0, placeholderAt(exec)));
-    if (!arguments.empty())
-        arguments.push_back(address);
-    return arguments;
+    // Cut at the placeholder, the rest of the line goes; the address then comes last.
+    return desktopExecArguments(exec.substr(0, placeholderAt(exec)), address);
 }
 
 int CHyperLink::openTarget(const wchar_t* address, int show)

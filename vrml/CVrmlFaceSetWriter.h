@@ -21,6 +21,8 @@ class CVrmlFaceSetWriter
     // Writes at out.depth(), which it leaves as it found it. Points are (x, z, -y) when `flipYZ`.
     void write(CVrmlLineWriter& out, CVrmlNumbers& numbers, const CMesh& mesh,
                const std::vector<const CPolygon*>& faces, bool flipYZ);
+    // The points the last write() listed.
+    std::size_t pointCount() const { return m_shapePoints.size(); }
 
   private:
     void collectPoints(const CMesh& mesh, const std::vector<const CPolygon*>& faces);

@@ -1,6 +1,7 @@
 // The writer's object: construction, run-time class, and its parts: the capture, the file.
 #include "vrml/CstImpStreamVrml.h"
 
+#include "base/CModuleRxClass.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
@@ -17,65 +18,32 @@ AcRxClass* CstImpStreamVrml::gpDesc = nullptr;
 
 namespace
 {
-constexpr const wchar_t* kClassName = L"CstImpStreamVrml";
-
-// The descriptor rxInit made, which alone counts as this module's (desc() may remember whatever
-// the dictionary holds under the name).
-AcRxClass* g_registeredHere = nullptr;
-
-AcRxObject* registeredEntry()
-{
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes != nullptr ? classes->at(kClassName) : nullptr;
-}
-
 AcRxObject* createWriter()
 {
     return new CstImpStreamVrml;
 }
+
+CModuleRxClass g_class(L"CstImpStreamVrml", L"AcRxObject", 1, &createWriter);
 } // namespace
 
 AcRxClass* CstImpStreamVrml::desc()
 {
-    // The remembered descriptor is trusted only while the dictionary still holds it: a class
-    // removed at unload must not be handed out afterwards.
-    AcRxObject* registered = registeredEntry();
-    if (gpDesc == nullptr || registered != gpDesc)
-        gpDesc = AcRxClass::cast(registered);
-    return gpDesc;
+    return g_class.desc(gpDesc);
 }
 
 CstImpStreamVrml* CstImpStreamVrml::cast(const AcRxObject* object)
 {
-    if (object == nullptr)
-        return nullptr;
-    const AcRxClass* objectClass = object->isA();
-    const AcRxClass* writerClass = desc();
-    if (objectClass != nullptr && writerClass != nullptr && objectClass->isDerivedFrom(writerClass))
-        return const_cast<CstImpStreamVrml*>(static_cast<const CstImpStreamVrml*>(object));
-    return nullptr;
+    return g_class.cast<CstImpStreamVrml>(object, gpDesc);
 }
 
 void CstImpStreamVrml::rxInit()
 {
-    if (AcRxObject* registered = registeredEntry())
-    {
-        // Adopting a descriptor that someone else made would give their objects this writer's
-        // casts; the name is theirs, so the module cannot go on.
-        if (registered == g_registeredHere)
-            return;
-        acrx_abort(L"Class mismatch");
-    }
-    g_registeredHere = newAcRxClass(kClassName, L"AcRxObject", 1, &createWriter, nullptr, nullptr);
-    gpDesc = g_registeredHere;
+    g_class.init(gpDesc);
 }
 
 void CstImpStreamVrml::rxUninit()
 {
-    if (g_registeredHere != nullptr && registeredEntry() == g_registeredHere)
-        deleteAcRxClass(g_registeredHere);
-    g_registeredHere = nullptr;
-    gpDesc = nullptr;
+    g_class.uninit(gpDesc);
 }
 
 AcRxClass* CstImpStreamVrml::isA() const

@@ -229,6 +229,17 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
     unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
+    // What the last write() put into its file: the entity nodes with faces, their shapes
+    // (IndexedFaceSets), the faces and the points those list. A write that failed counts what it
+    // wrote before.
+    struct WrittenCounts
+    {
+        unsigned long entityNodes = 0;
+        unsigned long shapes = 0;
+        unsigned long faces = 0;
+        unsigned long points = 0;
+    };
+    const WrittenCounts& writtenCounts() const { return m_written; }
 
     // The stacks that make each face's material: the material of the entity being streamed and
     // the colour (host colour index) of the geometry being handed over.
@@ -287,8 +298,15 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // A DEF name of another node equal to a material's name takes that name from the material,
     // so that a later shape defines the appearance again instead of using the other node.
     void noteNodeName(const std::wstring& name);
-    // For a derived write(): starts unwritableValueCount() afresh for the file it begins.
-    void resetUnwritableValueCount() { numbers().resetUnwritableCount(); }
+    // For a derived write(): starts unwritableValueCount() and writtenCounts() afresh for the file
+    // it begins.
+    void resetUnwritableValueCount()
+    {
+        numbers().resetUnwritableCount();
+        m_written = WrittenCounts();
+    }
+    // For a derived write(): one entity node with faces (its DEF Transform) is written.
+    void countEntityNode() { ++m_written.entityNodes; }
     // For a derived write(): the closing comment saying how many values were written as 0
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
@@ -363,6 +381,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     std::vector<bool> m_isMaterialDefined;
     mutable std::vector<std::wstring> m_definedMaterialNames;
 
+    WrittenCounts m_written;
     // Scratch of the node functions, kept from mesh to mesh.
     CVrmlFaceSetWriter m_faceSet;
     CVrmlLineSetWriter m_lineSet;

@@ -173,6 +173,11 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
         out().handOn(formatter.out().bytes());
         numbers().setUnwritableCount(numbers().unwritableCount() +
                                      formatter.numbers().unwritableCount());
+        const WrittenCounts& written = formatter.writtenCounts();
+        m_written.entityNodes += written.entityNodes;
+        m_written.shapes += written.shapes;
+        m_written.faces += written.faces;
+        m_written.points += written.points;
         formatter.out().clear();
         formatters.give(&formatter);
         handOver(&handing);
@@ -299,6 +304,7 @@ void CstImpStreamVrml::formatBatch(const Batch& batch)
     out().clear();
     out().setDepth(batch.startDepth);
     numbers().resetUnwritableCount();
+    m_written = WrittenCounts();
     m_definedMaterials.clear();
     m_plannedShape = batch.shapes.data();
     for (const Batch::MeshPlan& plan : batch.meshes)

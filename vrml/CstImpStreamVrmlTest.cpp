@@ -212,6 +212,12 @@ TEST_F(SceneWrite, ThePipelineWritesWhatTheNodesWriteInOrder)
         CstImpStreamVrml piped;
         fillForPipeline(piped);
         const std::string onAll = writeToMemory(piped);
+        const auto& counted = piped.writtenCounts();
+        const auto& expectedCounts = inOrder.writtenCounts();
+        EXPECT_EQ(counted.entityNodes, expectedCounts.entityNodes);
+        EXPECT_EQ(counted.shapes, expectedCounts.shapes);
+        EXPECT_EQ(counted.faces, expectedCounts.faces);
+        EXPECT_EQ(counted.points, expectedCounts.points);
         EXPECT_TRUE(onAll == expected) << "all processors: " << firstDifference(onAll, expected);
 
         cpu_set_t all;

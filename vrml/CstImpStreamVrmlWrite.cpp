@@ -265,6 +265,8 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
     if (m_identifier.empty())
         m_identifier = kEmptyEntityNameText;
     noteNodeName(m_identifier);
+    if (!mesh.polygons.isEmpty())
+        countEntityNode();
     out().line("DEF ", m_identifier, " Transform {");
     out().line("children [");
     if (mesh.materials.length() == 1)
@@ -328,6 +330,9 @@ void CstImpStreamVrml::writeFaceSetGeometry(const CMesh& mesh,
                                             const std::vector<const CPolygon*>& faces)
 {
     m_faceSet.write(out(), numbers(), mesh, faces, m_settings.flipYZ);
+    ++m_written.shapes;
+    m_written.faces += static_cast<unsigned long>(faces.size());
+    m_written.points += static_cast<unsigned long>(m_faceSet.pointCount());
 }
 
 void CstImpStreamVrml::writeSubstitutionNote()

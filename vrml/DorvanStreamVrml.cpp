@@ -3,11 +3,9 @@
 
 #include <string>
 
+#include "base/CModuleRxClass.h"
 #include "host/db/AdsCodes.h"
 #include "host/db/acutWcMatch.h"
-#include "host/rx/AcRxClass.h"
-#include "host/rx/AcRxDictionary.h"
-#include "host/rx/acrxAbort.h"
 #include "model/CMesh.h"
 
 AcRxClass* DorvanStreamVrml::gpDesc = nullptr;
@@ -23,66 +21,32 @@ struct DorvanStreamVrml::Part
 
 namespace
 {
-constexpr const wchar_t* kClassName = L"DorvanStreamVrml";
-
-// The descriptor rxInit made, which alone counts as this module's (desc() may remember whatever
-// the dictionary holds under the name).
-AcRxClass* g_registeredHere = nullptr;
-
-AcRxObject* registeredEntry()
-{
-    AcRxDictionary* classes = acrxClassDictionary();
-    return classes != nullptr ? classes->at(kClassName) : nullptr;
-}
-
 AcRxObject* createWriter()
 {
     return new DorvanStreamVrml;
 }
+
+CModuleRxClass g_class(L"DorvanStreamVrml", L"CstImpStreamVrml", 1, &createWriter);
 } // namespace
 
 AcRxClass* DorvanStreamVrml::desc()
 {
-    // The remembered descriptor is trusted only while the dictionary still holds it: a class
-    // removed at unload must not be handed out afterwards.
-    AcRxObject* registered = registeredEntry();
-    if (gpDesc == nullptr || registered != gpDesc)
-        gpDesc = AcRxClass::cast(registered);
-    return gpDesc;
+    return g_class.desc(gpDesc);
 }
 
 DorvanStreamVrml* DorvanStreamVrml::cast(const AcRxObject* object)
 {
-    if (object == nullptr)
-        return nullptr;
-    const AcRxClass* objectClass = object->isA();
-    const AcRxClass* writerClass = desc();
-    if (objectClass != nullptr && writerClass != nullptr && objectClass->isDerivedFrom(writerClass))
-        return const_cast<DorvanStreamVrml*>(static_cast<const DorvanStreamVrml*>(object));
-    return nullptr;
+    return g_class.cast<DorvanStreamVrml>(object, gpDesc);
 }
 
 void DorvanStreamVrml::rxInit()
 {
-    if (AcRxObject* registered = registeredEntry())
-    {
-        // Adopting a descriptor that someone else made would give their objects this writer's
-        // casts; the name is theirs, so the module cannot go on.
-        if (registered == g_registeredHere)
-            return;
-        acrx_abort(L"Class mismatch");
-    }
-    g_registeredHere =
-        newAcRxClass(kClassName, L"CstImpStreamVrml", 1, &createWriter, nullptr, nullptr);
-    gpDesc = g_registeredHere;
+    g_class.init(gpDesc);
 }
 
 void DorvanStreamVrml::rxUninit()
 {
-    if (g_registeredHere != nullptr && registeredEntry() == g_registeredHere)
-        deleteAcRxClass(g_registeredHere);
-    g_registeredHere = nullptr;
-    gpDesc = nullptr;
+    g_class.uninit(gpDesc);
 }
 
 AcRxClass* DorvanStreamVrml::isA() const

@@ -100,6 +100,7 @@ void DorvanStreamVrml::writeStairMesh(CMesh* mesh, const wchar_t* nodeName,
     const std::wstring appearance = identifierOf(appearanceName);
 
     using Utf16 = CVrmlLineWriter::Utf16;
+    countEntityNode();
     out().line("DEF ", Utf16{name}, " Transform {");
     out().line("children [");
     const std::vector<std::vector<const CPolygon*>> faces = facesByMaterial(*mesh);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/ed/AcEdLispFunctions.h"
+#include "host/ap/AcApLispFunctions.h"
 
 class AcDbDatabase;
 class AcDbTransactionManager;
@@ -31,13 +31,13 @@ class AcApDocument
     // Host-internal: the drawing was saved as `fileName`, which is its file from now on.
     void markSavedAs(std::wstring fileName);
     // Host-internal: the LISP functions defined in this drawing.
-    AcEdLispFunctions& lispFunctions() { return m_lisp; }
+    AcApLispFunctions& lispFunctions() { return m_lisp; }
 
   private:
     std::unique_ptr<AcDbDatabase> m_database;
     std::wstring m_fileName;
     std::unique_ptr<AcDbTransactionManager> m_transactions;
-    AcEdLispFunctions m_lisp;
+    AcApLispFunctions m_lisp;
     // The drawing counts as changed while its journal lists another number of objects.
     std::size_t m_savedChanges = 0;
 };

@@ -8,11 +8,11 @@
 
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
-#include "host/ap/acrxLoadModule.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/AcEdCommandProcessor.h"
 #include "host/ed/AcEdLispEvaluator.h"
+#include "host/ed/acrxLoadModule.h"
 #include "host/win/WideText.h"
 
 namespace

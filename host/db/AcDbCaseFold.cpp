@@ -1,26 +1,10 @@
 #include "host/db/AcDbCaseFold.h"
 
-#include <cwctype>
-#include <locale.h>
-
-namespace
-{
-// The module sets the C run-time's locale to suit number formatting; names must fold the same
-// whatever it chose, so a locale of our own decides. Without UTF-8 support only ASCII folds.
-locale_t foldingLocale()
-{
-    static const locale_t locale =
-        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-} // namespace
+#include "host/win/CaseFold.h"
 
 wchar_t acdbFoldCase(wchar_t c)
 {
-    if (c < 0x80)
-        return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-    const locale_t locale = foldingLocale();
-    return locale ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale)) : c;
+    return hostFoldCase(c);
 }
 
 bool acdbNamesEqual(std::wstring_view a, std::wstring_view b)

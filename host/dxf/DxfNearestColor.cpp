@@ -1,6 +1,6 @@
 #include "host/dxf/DxfNearestColor.h"
 
-#include "host/ed/acedGetRGB.h"
+#include "host/db/AcCmPalette.h"
 
 Adesk::UInt16 dxfNearestColorIndex(std::uint32_t rgb)
 {
@@ -11,7 +11,7 @@ Adesk::UInt16 dxfNearestColorIndex(std::uint32_t rgb)
     long bestDistance = -1;
     for (int index = 1; index <= 255; ++index)
     {
-        const COLORREF palette = acedGetRGB(index);
+        const COLORREF palette = acCmPaletteColor(index);
         const long dr = static_cast<long>(palette & 0xFF) - red;
         const long dg = static_cast<long>(palette >> 8 & 0xFF) - green;
         const long db = static_cast<long>(palette >> 16 & 0xFF) - blue;

@@ -16,13 +16,6 @@
 
 namespace
 {
-bool sameName(std::wstring_view left, std::wstring_view right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
-}
-
 struct CommandName
 {
     std::wstring bare;
@@ -62,7 +55,7 @@ AcEdCommandProcessor& AcEdCommandProcessor::instance()
 void AcEdCommandProcessor::addHostCommand(const std::wstring& name, HostCommand command)
 {
     for (auto& [known, run] : m_hostCommands)
-        if (sameName(known, name))
+        if (acdbNamesEqual(known, name))
         {
             run = std::move(command);
             return;
@@ -74,13 +67,13 @@ bool AcEdCommandProcessor::isHostCommand(const std::wstring& name) const
 {
     const CommandName parsed = parseName(name);
     return std::any_of(m_hostCommands.begin(), m_hostCommands.end(),
-                       [&](const auto& entry) { return sameName(entry.first, parsed.bare); });
+                       [&](const auto& entry) { return acdbNamesEqual(entry.first, parsed.bare); });
 }
 
 int AcEdCommandProcessor::runHost(const std::wstring& name)
 {
     for (auto& [known, run] : m_hostCommands)
-        if (sameName(known, name))
+        if (acdbNamesEqual(known, name))
         {
             HostCommand command = run; // a command may replace host commands meanwhile
             return command();

@@ -7,13 +7,6 @@
 
 namespace
 {
-bool sameName(const std::wstring& left, std::wstring_view right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
-}
-
 // The name without the "_" and "." prefixes, in either order.
 std::wstring_view bareName(const wchar_t* name)
 {
@@ -34,7 +27,7 @@ bool isCommandName(const wchar_t* name)
 AcEdCommandStack::Group* AcEdCommandStack::findGroup(const wchar_t* name)
 {
     for (auto& group : m_groups)
-        if (sameName(group->name, name))
+        if (acdbNamesEqual(group->name, name))
             return group.get();
     return nullptr;
 }
@@ -58,7 +51,8 @@ Acad::ErrorStatus AcEdCommandStack::addCommand(const wchar_t* groupName, const w
     Group* group = findGroup(groupName);
     if (group != nullptr)
         for (const auto& command : group->commands)
-            if (sameName(command->m_global, globalName) || sameName(command->m_local, localName))
+            if (acdbNamesEqual(command->m_global, globalName) ||
+                acdbNamesEqual(command->m_local, localName))
                 return Acad::eDuplicateKey;
     if (group == nullptr)
     {
@@ -87,14 +81,15 @@ Acad::ErrorStatus AcEdCommandStack::removeCmd(const wchar_t* groupName, const wc
         return Acad::eKeyNotFound;
     const std::size_t removed =
         std::erase_if(group->commands, [&](const auto& command)
-                      { return sameName(command->m_global, bareName(globalName)); });
+                      { return acdbNamesEqual(command->m_global, bareName(globalName)); });
     return removed ? Acad::eOk : Acad::eKeyNotFound;
 }
 
 Acad::ErrorStatus AcEdCommandStack::removeGroup(const wchar_t* groupName)
 {
-    const std::size_t removed = std::erase_if(
-        m_groups, [&](const auto& group) { return groupName && sameName(group->name, groupName); });
+    const std::size_t removed =
+        std::erase_if(m_groups, [&](const auto& group)
+                      { return groupName && acdbNamesEqual(group->name, groupName); });
     return removed ? Acad::eOk : Acad::eKeyNotFound;
 }
 
@@ -105,7 +100,7 @@ AcEdCommand* AcEdCommandStack::lookupCmd(const wchar_t* name, bool globalFlag) c
         return nullptr;
     for (auto group = m_groups.rbegin(); group != m_groups.rend(); ++group)
         for (const auto& command : (*group)->commands)
-            if (sameName(globalFlag ? command->m_global : command->m_local, bare))
+            if (acdbNamesEqual(globalFlag ? command->m_global : command->m_local, bare))
                 return command.get();
     return nullptr;
 }

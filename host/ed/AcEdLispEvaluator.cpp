@@ -85,7 +85,7 @@ bool AcEdLispEvaluator::call(const std::wstring& name)
     AcApDocument* document = acDocManager->curDocument();
     if (document == nullptr)
         return false;
-    const AcEdLispFunctions::Function* function = document->lispFunctions().find(name);
+    const AcApLispFunctions::Function* function = document->lispFunctions().find(name);
     if (function == nullptr)
         return false;
     AcApLoadedModules& modules = AcApLoadedModules::instance();

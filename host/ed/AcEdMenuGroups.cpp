@@ -12,13 +12,6 @@
 
 namespace
 {
-bool sameName(const std::wstring& left, const std::wstring& right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
-}
-
 std::string decoded(const std::string& text)
 {
     static const std::pair<const char*, char> kEntities[] = {
@@ -131,14 +124,14 @@ bool AcEdMenuGroups::load(const std::wstring& path, std::string& error)
 
 bool AcEdMenuGroups::unload(const std::wstring& group)
 {
-    return std::erase_if(m_groups,
-                         [&](const Group& loaded) { return sameName(loaded.name, group); }) > 0;
+    return std::erase_if(m_groups, [&](const Group& loaded)
+                         { return acdbNamesEqual(loaded.name, group); }) > 0;
 }
 
 const AcEdMenuGroups::Group* AcEdMenuGroups::find(const std::wstring& group) const
 {
     for (const Group& loaded : m_groups)
-        if (sameName(loaded.name, group))
+        if (acdbNamesEqual(loaded.name, group))
             return &loaded;
     return nullptr;
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-AcEdLispFunctions* currentFunctions()
+AcApLispFunctions* currentFunctions()
 {
     AcApDocument* document = acDocManager->curDocument();
     return document ? &document->lispFunctions() : nullptr;
@@ -25,7 +25,7 @@ const void* currentApplication()
 
 int acedDefun(const wchar_t* name, short code)
 {
-    AcEdLispFunctions* functions = currentFunctions();
+    AcApLispFunctions* functions = currentFunctions();
     if (name == nullptr || *name == L'\0' || code < 0 || functions == nullptr ||
         currentApplication() == nullptr)
         return RTERROR;
@@ -34,7 +34,7 @@ int acedDefun(const wchar_t* name, short code)
 
 int acedUndef(const wchar_t* name, short code)
 {
-    AcEdLispFunctions* functions = currentFunctions();
+    AcApLispFunctions* functions = currentFunctions();
     if (name == nullptr || functions == nullptr)
         return RTERROR;
     return functions->undefine(name, code, currentApplication()) ? RTNORM : RTERROR;
@@ -42,7 +42,7 @@ int acedUndef(const wchar_t* name, short code)
 
 int acedRegFunc(int (*handler)(), short code)
 {
-    AcEdLispFunctions* functions = currentFunctions();
+    AcApLispFunctions* functions = currentFunctions();
     if (functions == nullptr || currentApplication() == nullptr)
         return RTERROR;
     functions->setHandler(code, currentApplication(), handler);

@@ -1,9 +1,6 @@
 #pragma once
 #include "host/win/WinTypes.h"
 
-// The RGB value of a host colour index in the standard 256-colour palette, red in the low byte
-// (RGB(r, g, b)). Indices 1-9 are the named colours (1 red, 2 yellow, 3 green, 4 cyan, 5 blue,
-// 6 magenta, 7 white, 8 and 9 greys), 10-249 the colour wheel of 24 hues with five shades each,
-// full and half saturation, and 250-255 six greys up to white. Index 0 and every index outside
-// 0..255 (ByLayer 256, negative indices of layers that are off) give black.
+// The RGB value of a host colour index in the standard 256-colour palette (host/db/AcCmPalette.h:
+// red in the low byte; index 0 and every index outside 0..255 give black).
 COLORREF acedGetRGB(int colorIndex);

@@ -163,52 +163,6 @@ bool readDefaultWebHandlerExec(std::string& exec, LONG& error)
     return false;
 }
 
-std::vector<std::string> splitDesktopExec(const std::string& exec)
-{
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < exec.size(); ++i)
-    {
-        const char c = exec[i];
-        if (quoted)
-        {
-            if (c == '"')
-                quoted = false;
-            else if (c == '\\' && i + 1 < exec.size() &&
-                     std::string("\"`$\\").find(exec[i + 1]) != std::string::npos)
-                current += exec[++i];
-            else
-                current += c;
-            continue;
-        }
-        if (c == ' ' || c == '\t')
-        {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
-            inArgument = false;
-            continue;
-        }
-        inArgument = true;
-        if (c == '"')
-            quoted = true;
-        else if (c == '%' && i + 1 < exec.size())
-        {
-            if (exec[++i] == '%')
-                current += '%';
-        }
-        else
-            current += c;
-    }
-    if (inArgument)
-        arguments.push_back(current);
-    // A field code that stood alone leaves no empty argument behind.
-    std::erase_if(arguments, [](const std::string& argument) { return argument.empty(); });
-    return arguments;
-}
-
 int startProgram(const std::vector<std::string>& arguments)
 {
     if (arguments.empty() || arguments.front().empty())

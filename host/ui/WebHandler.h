@@ -13,11 +13,6 @@
 // ERROR_PATH_NOT_FOUND for a registered entry that no folder holds or that has no Exec line.
 bool readDefaultWebHandlerExec(std::string& exec, LONG& error);
 
-// The arguments of an Exec line by the desktop-entry quoting rules: blanks separate arguments;
-// double quotes make one argument in which \" \` \$ and \\ stand for the character; "%%" is "%";
-// every other field code (%i, %c, %k and the deprecated ones) is dropped.
-std::vector<std::string> splitDesktopExec(const std::string& exec);
-
 // Starts the program `arguments[0]` (found in PATH unless it has a "/") with the rest as its
 // arguments, directly, and does not wait for it. Returns a value above 32 when it started;
 // otherwise ERROR_FILE_NOT_FOUND (2) for a program that does not exist, ERROR_ACCESS_DENIED (5)

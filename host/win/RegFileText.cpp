@@ -1,21 +1,10 @@
 #include "host/win/RegFileText.h"
 
-#include <locale.h>
-#include <wctype.h>
-
+#include "host/win/CaseFold.h"
 #include "host/win/WideText.h"
 
 namespace
 {
-// Case folding needs the Unicode tables of a UTF-8 locale, whatever the process's own locale is;
-// without one, ASCII folding still makes the common names compare as on Windows.
-locale_t unicodeCtype()
-{
-    static const locale_t locale =
-        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 bool isScalarValue(char32_t c)
 {
     return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
@@ -48,14 +37,8 @@ size_t utf8SequenceLength(std::string_view bytes, size_t at)
 std::wstring foldRegName(std::wstring_view name)
 {
     std::wstring folded(name);
-    const locale_t locale = unicodeCtype();
     for (wchar_t& c : folded)
-    {
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        else if (c >= 0x80 && locale != static_cast<locale_t>(nullptr))
-            c = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale));
-    }
+        c = hostFoldCase(c);
     return folded;
 }
 

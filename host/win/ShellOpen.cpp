@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/win/DesktopExec.h"
 #include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
@@ -200,64 +201,6 @@ std::vector<std::string> browserCommand(const std::string& command, const std::s
     return arguments;
 }
 } // namespace
-
-std::vector<std::string> desktopExecArguments(const std::string& exec, const std::string& address)
-{
-    // The desktop entry rules: words split at blanks, double quotes group (a backslash escapes the
-    // next character), %u %U %f %F become the address, %% a percent sign, other field codes go.
-    std::vector<std::string> arguments;
-    std::string word;
-    bool inWord = false, quoted = false, placed = false;
-    for (std::size_t i = 0; i < exec.size(); ++i)
-    {
-        const char c = exec[i];
-        if (quoted)
-        {
-            if (c == '\\' && i + 1 < exec.size())
-                word += exec[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                word += c;
-            continue;
-        }
-        if (c == '"')
-        {
-            quoted = inWord = true;
-            continue;
-        }
-        if (c == ' ' || c == '\t')
-        {
-            if (inWord)
-                arguments.push_back(word);
-            word.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c == '%' && i + 1 < exec.size())
-        {
-            const char code = exec[++i];
-            if (code == '%')
-                word += '%';
-            else if (std::strchr("uUfF", code) != nullptr)
-            {
-                word += address;
-                placed = true;
-            }
-            continue;
-        }
-        word += c;
-    }
-    if (quoted)
-        return {};
-    if (inWord)
-        arguments.push_back(word);
-    std::erase_if(arguments, [](const std::string& argument) { return argument.empty(); });
-    if (!arguments.empty() && !placed)
-        arguments.push_back(address);
-    return arguments;
-}
 
 std::string openableAddress(const std::wstring& file, LONG& error)
 {

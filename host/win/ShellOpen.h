@@ -35,6 +35,3 @@ inline constexpr LONG SE_ERR_NOASSOC = 31;
 // Host-internal: the address that would be opened for `file` (a file path becomes "file://..."),
 // empty when it is refused; `error` gets the code above.
 std::string openableAddress(const std::wstring& file, LONG& error);
-// Host-internal: the argument vector of a desktop file's Exec line for `address`; empty when the
-// line cannot be read.
-std::vector<std::string> desktopExecArguments(const std::string& exec, const std::string& address);

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "host/ap/acrxLoadModule.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/acedDefun.h"
 #include "host/ed/acedUsrBrk.h"
+#include "host/ed/acrxLoadModule.h"
 #include "host/rx/AcRxDynamicLinker.h"
 #include "host/rx/AcadStatus.h"
 #include "host/win/DllMain.h"

@@ -1,4 +1,4 @@
-#include "host/ap/AcApHostCommands.h"
+#include "host/cmd/HostCommands.h"
 
 #include <memory>
 #include <string>
@@ -6,7 +6,6 @@
 
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
-#include "host/ap/acrxLoadModule.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
@@ -21,6 +20,7 @@
 #include "host/ed/AcEdSystemVariable.h"
 #include "host/ed/acedGetVar.h"
 #include "host/ed/acedSSGet.h"
+#include "host/ed/acrxLoadModule.h"
 #include "host/ed/acutPrintf.h"
 #include "host/rx/AcRxClass.h"
 #include "host/ui/MessageBoxW.h"

@@ -1,4 +1,4 @@
-#include "host/ap/acrxLoadModule.h"
+#include "host/ed/acrxLoadModule.h"
 
 #include <string>
 

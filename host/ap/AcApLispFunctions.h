@@ -4,7 +4,7 @@
 
 // Host-internal: the LISP functions defined in one drawing, each by the application that defined
 // it with its function code, and the functions registered to be called directly.
-class AcEdLispFunctions
+class AcApLispFunctions
 {
   public:
     struct Function

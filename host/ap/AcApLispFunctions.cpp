@@ -1,23 +1,13 @@
-#include "host/ed/AcEdLispFunctions.h"
+#include "host/ap/AcApLispFunctions.h"
 
 #include <algorithm>
 
 #include "host/db/AcDbCaseFold.h"
 
-namespace
-{
-bool sameName(const std::wstring& left, const std::wstring& right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](wchar_t a, wchar_t b) { return acdbFoldCase(a) == acdbFoldCase(b); });
-}
-} // namespace
-
-bool AcEdLispFunctions::define(const std::wstring& name, int code, const void* appId)
+bool AcApLispFunctions::define(const std::wstring& name, int code, const void* appId)
 {
     for (Function& function : m_functions)
-        if (sameName(function.name, name))
+        if (acdbNamesEqual(function.name, name))
         {
             if (function.appId != appId)
                 return false;
@@ -32,19 +22,20 @@ bool AcEdLispFunctions::define(const std::wstring& name, int code, const void* a
     return true;
 }
 
-bool AcEdLispFunctions::undefine(const std::wstring& name, int code, const void* appId)
+bool AcApLispFunctions::undefine(const std::wstring& name, int code, const void* appId)
 {
     const auto found =
         std::find_if(m_functions.begin(), m_functions.end(),
-                     [&](const Function& f)
-                     { return sameName(f.name, name) && f.code == code && f.appId == appId; });
+                     [&](const Function& f) {
+                         return acdbNamesEqual(f.name, name) && f.code == code && f.appId == appId;
+                     });
     if (found == m_functions.end())
         return false;
     m_functions.erase(found);
     return true;
 }
 
-void AcEdLispFunctions::setHandler(int code, const void* appId, int (*handler)())
+void AcApLispFunctions::setHandler(int code, const void* appId, int (*handler)())
 {
     std::erase_if(m_handlers,
                   [&](const Registered& r) { return r.code == code && r.appId == appId; });
@@ -55,16 +46,16 @@ void AcEdLispFunctions::setHandler(int code, const void* appId, int (*handler)()
             function.handler = handler;
 }
 
-void AcEdLispFunctions::forgetApplication(const void* appId)
+void AcApLispFunctions::forgetApplication(const void* appId)
 {
     std::erase_if(m_functions, [&](const Function& f) { return f.appId == appId; });
     std::erase_if(m_handlers, [&](const Registered& r) { return r.appId == appId; });
 }
 
-const AcEdLispFunctions::Function* AcEdLispFunctions::find(const std::wstring& name) const
+const AcApLispFunctions::Function* AcApLispFunctions::find(const std::wstring& name) const
 {
     for (const Function& function : m_functions)
-        if (sameName(function.name, name))
+        if (acdbNamesEqual(function.name, name))
             return &function;
     return nullptr;
 }
