@@ -95,7 +95,24 @@ void CLumoraUiApp::unregisterCommands()
     unregisterLumoraCommands();
 }
 
-int CLumoraUiApp::showHelp(int)
+namespace
+{
+// The section of the help page for a topic: the dialogs' help opens at their part of the page.
+const wchar_t* helpSection(int topic)
+{
+    switch (topic)
+    {
+    case 1001:
+        return L"material";
+    case 1002:
+        return L"options";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+int CLumoraUiApp::showHelp(int topic)
 {
     if (m_htmlHelp == nullptr)
     {
@@ -109,6 +126,8 @@ int CLumoraUiApp::showHelp(int)
         if (m_htmlHelp == nullptr)
             return 0;
     }
-    const std::wstring page = inModuleFolder(*this, L"help/index.html");
+    std::wstring page = inModuleFolder(*this, L"help/index.html");
+    if (const wchar_t* section = helpSection(topic))
+        page += std::wstring(L"::#") + section;
     return m_htmlHelp(nullptr, page.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr ? 1 : 0;
 }

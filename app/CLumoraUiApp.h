@@ -30,8 +30,9 @@ class CLumoraUiApp : public CStArxApp
 
     // Asks the host to load Facetor.so from the module's folder (messages printed).
     bool loadFacetorModule();
-    // Opens the help at its default page (`topic` is accepted and not used). The help viewer is
-    // found on the first request and kept; a missing help file shows and reports nothing. The
+    // Opens the help page, at the section of a dialog's topic (1001 the material values, 1002 the
+    // options; any other topic opens the page at its top). The help viewer is found on the first
+    // request and kept; a missing help file shows and reports nothing. The
     // viewer's result: non-zero when a page was shown.
     int showHelp(int topic);
     // How many times the help viewer was looked for (it is kept after the first time).

@@ -18,6 +18,7 @@
 #include "host/ui/MessageBoxW.h"
 #include "model/MaterialData.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/MaterialXData.h"
 
 namespace
@@ -106,6 +107,9 @@ bool exportBody()
             acutPrintf(L"\n%ls.", hint.c_str());
         return true;
     }
+    // A break the user asked for needs no message box: the export said it stopped.
+    if (isExportBreakRequested())
+        return false;
     MessageBoxW(adsw_acadMainWnd(), g_resString.load(CResString::kExportFailedText).c_str(),
                 g_resString.load(CResString::kExportFailedCaption).c_str(), MB_ICONERROR);
     return false;

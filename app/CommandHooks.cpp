@@ -16,7 +16,7 @@ bool askExportFile(const std::wstring& defaultPath, const std::wstring&, const s
                    std::wstring& chosen)
 {
     std::string answer;
-    const std::string prompt = "Enter the VRML file name <" + wideToUtf8(defaultPath) + ">: ";
+    const std::string prompt = "Enter the VRML file name <" + widePathShown(defaultPath) + ">: ";
     if (AcEdCommandLine::instance().ask(prompt, answer, AcEdCommandLine::Mode::kLine) !=
         AcEdCommandLine::Result::kAnswer)
         return false;
@@ -25,10 +25,17 @@ bool askExportFile(const std::wstring& defaultPath, const std::wstring&, const s
         chosen = defaultPath;
         return true;
     }
-    std::filesystem::path path = widePath(utf8ToWide(answer));
+    std::filesystem::path path = widePath(pathBytesToWide(answer));
+    std::error_code error;
+    // "DIR/" would be a hidden "DIR/.wrl", and "DIR" a "DIR.wrl" beside the folder.
+    if (answer.back() == '/' || std::filesystem::is_directory(path, error))
+    {
+        acutPrintf(L"\n%s is a folder, not a file name; the export is cancelled.",
+                   pathBytesToWide(answer).c_str());
+        return false;
+    }
     if (!path.has_extension())
         path += ".wrl";
-    std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     chosen = pathWide(error ? path : absolute);
     return true;

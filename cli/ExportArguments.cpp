@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/db/AcDbHandle.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 const char* const kExportUsage =
@@ -83,7 +84,7 @@ class ArgumentParser
         else if (!arguments.drawing.empty())
             return fail("unexpected argument", argument);
         else
-            arguments.drawing = utf8ToWide(argument);
+            arguments.drawing = pathBytesToWide(argument);
         return true;
     }
 
@@ -95,7 +96,7 @@ class ArgumentParser
         const std::string_view text = m_argv[++m_index];
         if (text.empty())
             return fail("empty value after", option);
-        out = utf8ToWide(text);
+        out = pathBytesToWide(text);
         return true;
     }
 

@@ -35,6 +35,7 @@
 #include "host/ed/AcEdConsole.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/ui/MessageBoxW.h"
+#include "host/win/File.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/QuotedText.h"
 #include "host/win/WidePath.h"
@@ -86,14 +87,6 @@ std::wstring chooseTarget(const ExportArguments& arguments)
     const std::wstring target = defaultExportPath();
     LumoraPreferences::getInstance()->setLastDir(exportFolderOf(target).c_str());
     return target;
-}
-
-// Whether the two names reach the same file (through links and other spellings too); false when
-// either does not exist.
-bool isSameFile(const std::wstring& left, const std::wstring& right)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(widePath(left), widePath(right), error) && !error;
 }
 
 void printProblems(const ConversionReport& report)
@@ -168,6 +161,13 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
     {
         if (report.writerClassMissing)
             return failure("the stair scene writer could not be created");
+        if (report.outOfMemory)
+            return failure("not enough memory to export " +
+                           quotedText(target, kQuotedPathCharacters) +
+                           "; nothing was written and the former file is kept");
+        if (report.targetIsDrawing)
+            return failure("cannot write " + quotedText(target, kQuotedPathCharacters) +
+                           ": it is the drawing being exported; nothing was written");
         if (report.entitiesStreamed == 0)
             return failure("nothing to export: no selected object is an entity");
         if (report.meshes == 0)
@@ -181,7 +181,12 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
         std::fprintf(stderr, "lumora: warning: cannot write the texture %s: %s\n",
                      quotedText(report.stairTexture.path, kQuotedPathCharacters).c_str(),
                      writeFailureReason(report.stairTexture.errorCode).c_str());
-    if (!quiet)
+    if (arguments.stairScene && report.entitiesWithFaces == 0)
+        std::fprintf(stderr,
+                     "lumora: nothing matched: no entity with faces lies on a stair part layer "
+                     "(PFOSTEN*, HANDLAUF*, STAEBE*, WANGE*, VISUA*); the scene holds the stair's "
+                     "frame only\n");
+    else if (!quiet)
     {
         const std::uintmax_t bytes =
             arguments.toStandardOutput() ? report.outputBytes : fileSize(target);
@@ -230,10 +235,10 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
     // written beside the target and renamed over it, which would replace the device itself.
     if (!toStandardOutput)
     {
-        const ReplaceTarget checked = checkReplaceTarget(wideToUtf8(target));
+        const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
         if (!checked.isWritable())
             return exportFailure(target, checked.text());
-        if (isSameFile(target, arguments.drawing))
+        if (isSameFile(target.c_str(), arguments.drawing.c_str()))
             return exportFailure(target, "it is the drawing being exported");
     }
 
@@ -270,11 +275,14 @@ int exportDrawing(const ExportArguments& arguments)
             return usageError(error);
     }
 
-    std::unique_ptr<AcDbDatabase> drawing = openExportDrawing(arguments.drawing, stderr, error);
+    Acad::ErrorStatus readStatus = Acad::eOk;
+    std::unique_ptr<AcDbDatabase> drawing =
+        openExportDrawing(arguments.drawing, stderr, error, &readStatus);
     if (!drawing)
     {
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
-        return 2;
+        // Memory running out is a failed export, not a drawing that cannot be read.
+        return readStatus == Acad::eOutOfMemory ? 1 : 2;
     }
     AcDbDatabase& database = *drawing;
     acDocManager->addDocument(std::move(drawing), arguments.drawing);

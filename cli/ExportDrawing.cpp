@@ -19,7 +19,7 @@ void listIssues(const DxfIssues& issues, const std::string& name, std::FILE* mes
 } // namespace
 
 std::unique_ptr<AcDbDatabase> openExportDrawing(const std::wstring& path, std::FILE* messages,
-                                                std::string& error)
+                                                std::string& error, Acad::ErrorStatus* readStatus)
 {
     // A file name may hold control characters as well (a drawing from an archive).
     const std::string name = escapedText(path);
@@ -27,6 +27,8 @@ std::unique_ptr<AcDbDatabase> openExportDrawing(const std::wstring& path, std::F
     AcDbDatabase* read = nullptr;
     const Acad::ErrorStatus status = readDxfDrawing(path.c_str(), read, issues);
     std::unique_ptr<AcDbDatabase> drawing(read);
+    if (readStatus != nullptr)
+        *readStatus = status;
     if (status == Acad::eFileNotFound)
         error = name + ": no such file";
     else if (status != Acad::eOk || drawing == nullptr)

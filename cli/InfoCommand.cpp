@@ -15,6 +15,7 @@
 #include "host/dxf/DxfDrawingSource.h"
 #include "host/dxf/DxfTextDecoder.h"
 #include "host/win/QuotedText.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -173,6 +174,31 @@ void printDamage(const DxfIssues& issues, std::FILE* out)
     if (issues.count() > issues.list().size())
         std::fprintf(out, "  ... and %zu more\n", issues.count() - issues.list().size());
 }
+
+// What `lumora info` prints about the drawing `name`; its exit status.
+int printInfo(const std::string& name, std::FILE* out, std::FILE* err)
+{
+    DxfIssues issues;
+    AcDbDatabase* read = nullptr;
+    const Acad::ErrorStatus status = readDxfDrawing(pathBytesToWide(name).c_str(), read, issues);
+    const std::unique_ptr<AcDbDatabase> db(read);
+    if (status != Acad::eOk || !db)
+    {
+        if (issues.empty())
+            std::fprintf(err, "lumora info: %s: cannot be read\n", escapedText(name).c_str());
+        for (const DxfIssue& issue : issues.list())
+            std::fprintf(err, "lumora info: %s\n", issueText(issue, name).c_str());
+        return status == Acad::eOutOfMemory ? 1 : 2;
+    }
+    std::fprintf(out, "drawing: %s\n", escapedText(name).c_str());
+    printFormat(*db, out);
+    printLayers(*db, out);
+    printViews(*db, out);
+    printBlocks(*db, out);
+    printEntities(*db, out);
+    printDamage(issues, out);
+    return 0;
+}
 } // namespace
 
 int runInfoCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
@@ -187,25 +213,13 @@ int runInfoCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
         return usageError("lumora info", argc == 0 ? "no drawing named" : "one drawing, no options",
                           kUsage, err);
     }
-    const std::string name = argv[0];
-    DxfIssues issues;
-    AcDbDatabase* read = nullptr;
-    const Acad::ErrorStatus status = readDxfDrawing(utf8ToWide(name).c_str(), read, issues);
-    const std::unique_ptr<AcDbDatabase> db(read);
-    if (status != Acad::eOk || !db)
+    try
     {
-        if (issues.empty())
-            std::fprintf(err, "lumora info: %s: cannot be read\n", name.c_str());
-        for (const DxfIssue& issue : issues.list())
-            std::fprintf(err, "lumora info: %s\n", issueText(issue, name).c_str());
-        return 2;
+        return printInfo(argv[0], out, err);
     }
-    std::fprintf(out, "drawing: %s\n", name.c_str());
-    printFormat(*db, out);
-    printLayers(*db, out);
-    printViews(*db, out);
-    printBlocks(*db, out);
-    printEntities(*db, out);
-    printDamage(issues, out);
-    return 0;
+    catch (const std::bad_alloc&)
+    {
+        std::fprintf(err, "lumora info: not enough memory to list %s\n", argv[0]);
+        return 1;
+    }
 }

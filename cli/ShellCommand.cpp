@@ -24,6 +24,7 @@
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdScriptInput.h"
 #include "host/ed/acedGetVar.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -42,8 +43,8 @@ constexpr const char* kShellUsage =
     "Options:\n"
     "  --script FILE  read the commands from FILE instead of the terminal\n"
     "  --no-module    start without loading the module\n"
-    "  --text-dialogs show dialogs as terminal forms also when a display is there (without one\n"
-    "                 they always are); the file dialog is then a prompt\n";
+    "  --text-dialogs show dialogs as terminal forms also when a display is there (without one,\n"
+    "                 and in a script, they always are); the file dialog is then a prompt\n";
 
 struct ShellArguments
 {
@@ -100,11 +101,12 @@ std::unique_ptr<AcEdInput> makeInput(const ShellArguments& arguments, std::strin
     return std::make_unique<AcEdScriptInput>(stdin);
 }
 
-// With a display the dialogs are windows; without one (or when asked) they are terminal forms and
-// the file dialog is a prompt, as with "filedia" 0.
-void chooseDialogs(bool textDialogs)
+// Windows only for a person at the terminal with a display: a script cannot answer a window, so
+// it answers terminal forms whatever DISPLAY says. Otherwise (or when asked) the dialogs are
+// terminal forms and the file dialog is a prompt, as with "filedia" 0.
+void chooseDialogs(bool textDialogs, const AcEdInput& input)
 {
-    if (!textDialogs && hasDisplay() && useWindowDialogs())
+    if (!textDialogs && input.isInteractive() && hasDisplay() && useWindowDialogs())
         return;
     resbuf value{};
     value.restype = RTSHORT;
@@ -122,7 +124,7 @@ int runShell(const ShellArguments& arguments)
     const InterruptHandling interrupts;
     const SessionEnd end;
     registerHostCommands();
-    chooseDialogs(arguments.textDialogs);
+    chooseDialogs(arguments.textDialogs, *input);
     AcEdCommandLine::instance().setInput(input.get());
     if (arguments.loadModule)
     {
@@ -138,7 +140,7 @@ int runShell(const ShellArguments& arguments)
         }
     }
     for (const std::string& drawing : arguments.drawings)
-        if (!openDrawingDocument(utf8ToWide(drawing)))
+        if (!openDrawingDocument(pathBytesToWide(drawing)))
             return 2;
     if (arguments.drawings.empty())
         acDocManager->addDocument(std::make_unique<AcDbDatabase>(), L"");

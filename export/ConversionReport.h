@@ -50,6 +50,12 @@ struct ConversionReport
     DWORD writeErrorCode = 0;
     // The bytes the output received (compressed bytes for a compressed file).
     unsigned long long outputBytes = 0;
+    // The file to write is the drawing being exported (under any name): nothing was written.
+    bool targetIsDrawing = false;
+    // Memory ran out: nothing was written, the former file is kept.
+    bool outOfMemory = false;
+    // The user broke off the export (Ctrl-C): nothing was written, the former file is kept.
+    bool cancelled = false;
     // The scale factor setting was not usable and was not applied.
     bool scaleFactorIgnored = false;
     // What a stair writer did about the texture beside its file (kNotWritten for other writers).

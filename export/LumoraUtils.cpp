@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "capture/CstStreamVrml.h"
 #include "export/CExportProgress.h"
@@ -9,14 +10,17 @@
 #include "export/ConversionTally.h"
 #include "export/ExportTransforms.h"
 #include "export/ModelName.h"
+#include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbHandle.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/ed/acutPrintf.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
+#include "host/win/File.h"
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/ExportBreak.h"
 
 namespace
 {
@@ -38,6 +42,16 @@ void printNotConverted(AcDbObjectId id)
     wchar_t handle[AcDbHandle::kStrSiz];
     id.handle().getIntoAsciiBuffer(handle);
     acutPrintf(L"\nError while converting entity. Entity handle: %s", handle);
+}
+
+// Whether `fileName` is the drawing being exported (the same file under any name): writing it
+// would replace the drawing with its scene.
+bool isDrawingFile(const wchar_t* fileName)
+{
+    AcDbDatabase* database = acdbCurDwg();
+    const wchar_t* drawing = nullptr;
+    return database != nullptr && database->getFilename(drawing) == Acad::eOk &&
+           drawing != nullptr && *drawing != L'\0' && isSameFile(fileName, drawing);
 }
 
 void printUnusableScale(double scaleFactor)
@@ -77,6 +91,8 @@ void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,
 {
     for (int i = 0; i < ids.length(); ++i)
     {
+        if (isExportBreakRequested())
+            return;
         AcDbEntity* entity = entities.at(i);
         if (entity == nullptr)
         {
@@ -102,7 +118,24 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     ConversionReport scratch;
     ConversionReport& report = options.report ? *options.report : scratch;
     report = ConversionReport{};
+    try
+    {
+        return convert(ids, fileName, options, report);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Everything the export held is freed by now: its work file is removed and the former
+        // file stays as it was.
+        report.outOfMemory = true;
+        acutPrintf(L"\nNot enough memory to export the selection; nothing was written and the "
+                   L"former file is kept.");
+        return false;
+    }
+}
 
+bool LumoraUtils::convert(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName,
+                          const ConversionOptions& options, ConversionReport& report)
+{
     auto stream = std::make_unique<CstStreamVrml>(acdbCurDwg());
     if (options.writerClassName != nullptr)
     {
@@ -116,6 +149,13 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     }
     if (ids.isEmpty() || fileName == nullptr)
         return false;
+    if (isDrawingFile(fileName))
+    {
+        report.targetIsDrawing = true;
+        acutPrintf(
+            L"\nThe VRML file would replace the drawing being exported; choose another name.");
+        return false;
+    }
 
     if (options.toStandardOutput && stream->writer() != nullptr)
         stream->writer()->setOutput(CstImpStreamVrml::Output::kStandardOutput);
@@ -123,11 +163,19 @@ bool LumoraUtils::convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_
     COpenedEntities entities(ids);
     pushTransforms(*stream, entities, report);
     CExportProgress progress(ids.length());
+    beginExportBreakWatch();
     streamEntities(*stream, ids, entities, progress, report);
     // The entities stay open for read until the file is written, so that nothing changes them
     // while the export runs.
-    const bool result = stream->write(fileName);
+    const bool result = !isExportBreakRequested() && stream->write(fileName);
     tallyConversion(*stream, report);
+    // A break asked for once the file was in place came too late to stop anything.
+    report.cancelled = !result && isExportBreakRequested();
+    if (result)
+        beginExportBreakWatch();
+    if (report.cancelled)
+        acutPrintf(
+            L"\nThe export was broken off; nothing was written and the former file is kept.");
     entities.closeAll();
     progress.restore();
     return result;

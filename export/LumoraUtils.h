@@ -28,4 +28,9 @@ class LumoraUtils
     // fails the export before anything else happens (report: writerClassMissing).
     static bool convertEntities(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName,
                                 const ConversionOptions& options);
+
+  private:
+    // The export itself; memory running out ends it with an exception.
+    static bool convert(const AcArray<AcDbObjectId>& ids, const wchar_t* fileName,
+                        const ConversionOptions& options, ConversionReport& report);
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/AcEdConsole.h"
 #include "host/ed/acedStatusBar.h"
+#include "host/rx/AcRxClass.h"
 #include "host/win/RegistryFileTestScope.h"
 #include "host/win/WideText.h"
 #include "model/MaterialManager.h"
@@ -28,6 +31,19 @@
 
 namespace
 {
+// A writer that runs out of memory half-way through its file.
+class OutOfMemoryWriter : public CstImpStreamVrml
+{
+  public:
+    static AcRxObject* create() { return new OutOfMemoryWriter; }
+    bool write(const wchar_t* fileName) override
+    {
+        openFile(fileName);
+        writeHeader();
+        throw std::bad_alloc();
+    }
+};
+
 struct Point
 {
     double x, y, z;
@@ -335,6 +351,35 @@ TEST_F(ExportTest, ModelIsNamedAfterTheDrawingOrTheCustomName)
     settings().setCustomModelName(L"My Model");
     ASSERT_TRUE(convert({box}));
     EXPECT_NE(output().find("DEF My_Model Transform {"), std::string::npos);
+}
+
+// Memory running out is a failed export with its own report: the former file stays as it was and
+// no work file is left (it was "nothing to export: no selected entity lies in the current space").
+TEST_F(ExportTest, MemoryRunningOutFailsTheExportAndKeepsTheFormerFile)
+{
+    AcRxClass* writerClass =
+        newAcRxClass(L"OutOfMemoryWriter", L"CstImpStreamVrml", 0, &OutOfMemoryWriter::create);
+    acrxBuildClassHierarchy();
+    std::ofstream(outputPath()) << "former\n";
+    const auto listing = [&]
+    {
+        std::vector<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(outputPath().parent_path()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::filesystem::path> before = listing();
+    AcArray<AcDbObjectId> ids;
+    ids.append(addBoxFace());
+    ConversionReport report;
+    EXPECT_FALSE(
+        LumoraUtils::convertEntities(ids, outputPath().wstring().c_str(),
+                                     {.writerClassName = L"OutOfMemoryWriter", .report = &report}));
+    EXPECT_TRUE(report.outOfMemory);
+    EXPECT_EQ(output(), "former\n");
+    EXPECT_EQ(listing(), before) << "no work file is left";
+    deleteAcRxClass(writerClass);
 }
 
 TEST_F(ExportTest, ReportAndWriterClass)

@@ -41,8 +41,7 @@ GuiHost::GuiHost(const QString& modulePath)
 void GuiHost::loadModule(const QString& modulePath)
 {
     // What the host prints while the module starts belongs to the window, which is not there yet.
-    // A module that cannot start asks for its sibling library again as it takes back what it
-    // registered, so the host's reasons come twice: they become the reason of the failure, once.
+    // When the module cannot start, the host's reasons become the reason of the failure.
     std::string printed;
     AcEdConsole& console = AcEdConsole::instance();
     console.setTextSink([&printed](std::string_view text) { printed += text; });

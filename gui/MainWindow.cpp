@@ -31,6 +31,7 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/AcEdInput.h"
 #include "host/ed/AcEdMenuGroups.h"
 #include "host/ed/AcEdScriptInput.h"
 #include "host/ed/acedGetVar.h"
@@ -566,6 +567,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 int MainWindow::previewCommand()
 {
+    // A script's "PREVIEW" alone on its line is the command typed with Enter at its prompt: the
+    // last export, without taking the script's next line as the file.
+    const AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    if (commandLine.input() != nullptr && !commandLine.input()->isInteractive() &&
+        !commandLine.hasPending())
+    {
+        if (m_lastExport.isEmpty())
+        {
+            acutPrintf(L"\nNo file exported yet.");
+            return RTNORM;
+        }
+        openPreview(m_lastExport);
+        return RTNORM;
+    }
     const std::string prompt = m_lastExport.isEmpty()
                                    ? "VRML file to preview: "
                                    : "VRML file to preview <" + m_lastExport.toStdString() + ">: ";

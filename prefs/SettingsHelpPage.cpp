@@ -1,4 +1,4 @@
-// Writes the help page with the settings table in place of its marker line:
+// Writes the help page with the settings tables in place of its marker lines:
 //   lumora_settings_help TEMPLATE.html OUTPUT.html
 #include <fstream>
 #include <iostream>
@@ -20,27 +20,17 @@ int main(int argc, char** argv)
         std::cerr << "lumora_settings_help: cannot read " << argv[1] << "\n";
         return 1;
     }
-    const std::string marker = "<!-- settings table -->";
     std::ostringstream page;
-    std::string line;
-    bool replaced = false;
-    while (std::getline(in, line))
+    page << in.rdbuf();
+    std::string html;
+    std::string error;
+    if (!settingsHelpPage(page.str(), html, error))
     {
-        if (line == marker)
-        {
-            page << settingsHelpTable();
-            replaced = true;
-        }
-        else
-            page << line << "\n";
-    }
-    if (!replaced)
-    {
-        std::cerr << "lumora_settings_help: no line '" << marker << "' in " << argv[1] << "\n";
+        std::cerr << "lumora_settings_help: " << argv[1] << ": " << error << "\n";
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << page.str();
+    out << html;
     out.close();
     if (!out)
     {

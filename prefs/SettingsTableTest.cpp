@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,5 +180,58 @@ TEST(SettingsTable, HelpHasARowPerSetting)
                   std::string::npos)
             << info.name;
     EXPECT_NE(html.find("<td>a number from 0 to 180 degrees</td>"), std::string::npos) << html;
+}
+
+// The help's text between the heading `heading` and the next heading.
+std::string helpSection(const std::string& page, const std::string& heading)
+{
+    const std::size_t start = page.find(heading);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = page.find("<h", start + heading.size());
+    return page.substr(start, end == std::string::npos ? end : end - start);
+}
+
+// The built help page's tables of the options pages are written from the table too: each page's
+// section lists exactly the settings of that page, with their labels and defaults as the page
+// shows them, so that no range or default is typed by hand.
+TEST(SettingsTable, HelpPagesOfTheOptionsDialogAreWrittenFromIt)
+{
+    std::ifstream file(LUMORA_HELP_PAGE);
+    ASSERT_TRUE(file) << LUMORA_HELP_PAGE;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string page = text.str();
+    const char* const headings[] = {"<h3>Geometry</h3>", "<h3>Format</h3>", "<h3>Advanced</h3>"};
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        const std::string section = helpSection(page, headings[tab]);
+        ASSERT_FALSE(section.empty()) << headings[tab];
+        for (const SettingInfo& info : settingsTable())
+        {
+            const std::string row =
+                std::string(info.dialogLabel) + "<br><code>" + info.name + "</code>";
+            EXPECT_EQ(section.find(row) != std::string::npos, info.optionsTab == tab)
+                << headings[tab] << " " << info.name;
+        }
+    }
+    const std::string format = helpSection(page, headings[1]);
+    EXPECT_NE(format.find("<td><code>1</code> spaces</td>"), std::string::npos) << format;
+    EXPECT_NE(format.find("<td><code>7</code> (class, handle, layer)</td>"), std::string::npos);
+    EXPECT_NE(helpSection(page, headings[2]).find("<td>on or off</td><td>on</td>"),
+              std::string::npos);
+}
+
+TEST(SettingsTable, HelpTemplateWithoutAPageMarkerIsRefused)
+{
+    std::string html;
+    std::string error;
+    EXPECT_FALSE(settingsHelpPage("<!-- settings table -->\n<!-- options page 0 -->\n"
+                                  "<!-- options page 1 -->\n",
+                                  html, error));
+    EXPECT_EQ(error, "no line '<!-- options page 2 -->'");
+    EXPECT_FALSE(
+        settingsHelpPage("<!-- settings table -->\n<!-- options page 7 -->\n", html, error));
+    EXPECT_EQ(error, "'<!-- options page 7 -->' names a page without settings");
 }
 } // namespace

@@ -90,3 +90,36 @@ endif()
 # Every run saved the settings it loaded.
 file(READ ${WORK}/registry.reg settings)
 expect_in("${settings}" "\"EntityPrefix\"=\"KEEP\"")
+
+# A drawing that is no regular file is refused at once (opening a FIFO for reading waited for a
+# writer for ever).
+execute_process(COMMAND mkfifo ${WORK}/pipe.dxf)
+foreach(command info export)
+  execute_process(COMMAND ${LUMORA} ${command} ${WORK}/pipe.dxf TIMEOUT 20
+    RESULT_VARIABLE status ERROR_VARIABLE pipe_err)
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "lumora ${command} on a FIFO: exit ${status}, expected 2\n${pipe_err}")
+  endif()
+  expect_in("${pipe_err}" "pipe.dxf: not a regular file")
+endforeach()
+
+# The drawing is never its own target, also through a link or another name: 1, the drawing kept.
+configure_file(${FIXTURES}/house.dxf ${WORK}/self.dxf COPYONLY)
+file(CREATE_LINK ${WORK}/self.dxf ${WORK}/self-link.dxf SYMBOLIC)
+foreach(target ${WORK}/self.dxf ${WORK}/self-link.dxf ${WORK}/./self.dxf)
+  run_export(1 ${WORK}/self.dxf -o ${target})
+  expect_in("${err}" "it is the drawing being exported")
+endforeach()
+run_export(1 ${WORK}/self-link.dxf -o ${WORK}/self.dxf)
+file(READ ${WORK}/self.dxf kept)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT kept STREQUAL original)
+  message(FATAL_ERROR "the drawing was replaced by its scene")
+endif()
+
+# A stair scene of a drawing without stair parts says so instead of counting shapes it did not
+# write.
+run_export(0 ${FIXTURES}/house.dxf --scene stair -o ${WORK}/no-stair.wrl)
+expect_in("${err}" "nothing matched: no entity with faces lies on a stair part layer")
+expect_not_in("${err}" "exported 2 entities")
+expect_valid_vrml(${WORK}/no-stair.wrl)

@@ -38,3 +38,31 @@ foreach(name "Pläne" "Σχέδια" "Чертежи" "図面" "é")
   run_export(0 "${WORK}/elsewhere/shed.dxf")
   expect_valid_vrml("${folder}/shed.wrl")
 endforeach()
+
+# Names are bytes: a file name that is no UTF-8 (a Latin-1 "ä", byte E4) was "no such file" as a
+# drawing, and -o wrote a file under another name (the byte became U+FFFD). It reaches the file
+# system byte for byte, as drawing, as -o, as the default target and at the shell's file prompt,
+# and is printed escaped.
+string(ASCII 228 latin1)
+set(folder "${WORK}/latin1")
+file(MAKE_DIRECTORY "${folder}")
+set(ENV{LUMORA_REGISTRY} "${folder}/registry.reg")
+configure_file(${FIXTURES}/house.dxf "${folder}/pl${latin1}n.dxf" COPYONLY)
+run_export(0 "${folder}/pl${latin1}n.dxf" -o "${folder}/out${latin1}.wrl")
+expect_valid_vrml("${folder}/out${latin1}.wrl")
+run_export(0 "${folder}/pl${latin1}n.dxf")
+expect_valid_vrml("${folder}/pl${latin1}n.wrl")
+execute_process(COMMAND ${LUMORA} info "${folder}/pl${latin1}n.dxf" RESULT_VARIABLE status
+  OUTPUT_VARIABLE shown ERROR_VARIABLE info_err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora info on a Latin-1 name: exit ${status}\n${info_err}")
+endif()
+expect_in("${shown}" "drawing: ${folder}/pl\\xE4n.dxf")
+file(WRITE "${folder}/export.scr" "lumora\nsh${latin1}ll.wrl\nALL\n\nQUIT\n")
+execute_process(COMMAND ${LUMORA} shell "${folder}/pl${latin1}n.dxf" --script "${folder}/export.scr"
+  WORKING_DIRECTORY "${folder}" RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE shell_err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lumora shell on a Latin-1 name: exit ${status}\n${shown}\n${shell_err}")
+endif()
+expect_in("${shown}" "Enter the VRML file name <${folder}/pl\\xE4n.wrl>: ")
+expect_valid_vrml("${folder}/sh${latin1}ll.wrl")

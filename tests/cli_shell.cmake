@@ -71,7 +71,7 @@ expect_in("${out}" "No changes to save")
 expect_in("${out}" "Application commands: lumora vrmloptions vrmlabout vrmlhelp vrmlprops")
 expect_in("${out}" "; error: no function definition: VRML_INIT")
 expect_in("${out}" "; error: malformed list")
-expect_in("${out}" "Unknown command \"NOSUCH\".  Press F1 for help.")
+expect_in("${out}" "Unknown command \"NOSUCH\".  Type HELP for the commands.")
 # The dialogs answer from the script: the options stored, the material dialog cancelled, so the
 # drawing is untouched.
 expect_in("${out}" "== VRML Export Options ==")
@@ -121,6 +121,81 @@ expect_in("${out}" "19017 Shininess:                 edit    \"0.29\"")
 expect_valid_vrml(${WORK}/props.wrl)
 file(READ ${WORK}/props.wrl scene)
 expect_in("${scene}" "transparency 1")
+
+# Answers in any case; a script's line that answers no message box is hinted at and read again
+# by the command line (a failed export's box ate the lines after it).
+configure_file(${FIXTURES}/house.dxf ${WORK}/answers.dxf COPYONLY)
+run_shell(0 "vrmloptions\nCancel\nlumora\n${WORK}/missing/x.wrl\nALL\n\nLIST LA WALLS\n\nvrmlprops\n20\n19014 = 0.5\nOK\nQUIT\nYES\n"
+  ${WORK}/answers.dxf)
+expect_in("${out}" "ok> LIST LA WALLS\n! answer ok\nCommand: LIST\n")
+expect_in("${out}" "AcDbLine  Layer: \"WALLS\"  Handle = 22")
+expect_in("${out}" "yes or no> YES\n")
+file(READ ${WORK}/answers.dxf saved)
+expect_in("${saved}" "0.5")
+
+# A missed pick ends vrmlprops with its message, ARX refuses an option it does not have; the
+# next line is the next command.
+run_shell(0 "vrmlprops\nFFFF\nLIST LA WALLS\n\nARX Lumora\nARX lo\n${WORK}/missing.so\nQUIT\n" ${WORK}/house.dxf)
+expect_in("${out}" "Command: ARX\nEnter an option [?/Load/Unload]: Lumora\nInvalid option keyword.\nCommand: ARX\n")
+expect_in("${out}" "missing.so\": no such file")
+expect_in("${out}" "FFFF\nNothing found\nCommand: LIST\n")
+
+# At the file prompt a folder is no file name (DIR/ wrote a hidden DIR/.wrl, DIR a DIR.wrl beside
+# it), and the drawing is never the target.
+configure_file(${FIXTURES}/house.dxf ${WORK}/target.dxf COPYONLY)
+file(MAKE_DIRECTORY ${WORK}/folder)
+run_shell(0 "lumora\n${WORK}/folder/\nlumora\n${WORK}/folder\nlumora\n${WORK}/target.dxf\nALL\n\nok\nQUIT\n"
+  ${WORK}/target.dxf)
+expect_in("${out}" "${WORK}/folder/ is a folder, not a file name; the export is cancelled.\nCommand: lumora")
+expect_in("${out}" "${WORK}/folder is a folder, not a file name; the export is cancelled.\nCommand: lumora")
+expect_in("${out}" "The VRML file would replace the drawing being exported; choose another name.")
+file(GLOB written ${WORK}/folder/* ${WORK}/folder/.* ${WORK}/folder.wrl)
+if(written)
+  message(FATAL_ERROR "a folder name wrote ${written}")
+endif()
+file(READ ${WORK}/target.dxf kept)
+file(READ ${FIXTURES}/house.dxf original)
+if(NOT kept STREQUAL original)
+  message(FATAL_ERROR "the drawing was replaced by its scene")
+endif()
+
+# Handles survive SAVE: the R12 sample has none in its file, and the application record SAVE adds
+# took a number in front of the entities' when the file was read again (--handle 15, scripts and
+# node names then named another entity).
+configure_file(${SAMPLES}/house.dxf ${WORK}/numbered.dxf COPYONLY)
+run_shell(0 "LIST ALL\n\nQUIT\n" ${WORK}/numbered.dxf)
+string(REGEX MATCHALL "Handle = [0-9A-F]+" handles_before "${out}")
+foreach(handle 15 16)
+  run_shell(0 "vrmlprops\n${handle}\n19014 = 0.5\nok\nSAVE\nQUIT\n" ${WORK}/numbered.dxf)
+  run_shell(0 "LIST ALL\n\nQUIT\n" ${WORK}/numbered.dxf)
+  string(REGEX MATCHALL "Handle = [0-9A-F]+" handles_after "${out}")
+  if(NOT handles_after STREQUAL handles_before)
+    message(FATAL_ERROR "handles moved on saving:\n${handles_before}\n${handles_after}")
+  endif()
+endforeach()
+expect_in("${out}" "extended data of VRML_Application")
+
+# Help buttons open the help at their dialog's section of the page.
+file(WRITE ${WORK}/opener.sh "#!/bin/sh\nprintf '%s\\n' \"$1\" >> ${WORK}/opened.txt\n")
+file(CHMOD ${WORK}/opener.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(REMOVE ${WORK}/opened.txt)
+set(ENV{LUMORA_LINK_OPENER} ${WORK}/opener.sh)
+run_shell(0 "vrmloptions\nhelp\ncancel\nvrmlprops\n20\nhelp\ncancel\nvrmlhelp\nQUIT\n" ${WORK}/house.dxf)
+set(ENV{LUMORA_LINK_OPENER} /bin/true)
+foreach(wait RANGE 50)
+  if(EXISTS ${WORK}/opened.txt)
+    file(STRINGS ${WORK}/opened.txt opened)
+    list(LENGTH opened count)
+    if(count EQUAL 3)
+      break()
+    endif()
+  endif()
+  execute_process(COMMAND sleep 0.1)
+endforeach()
+string(REGEX MATCHALL "index\\.html[#a-z]*" shown "${opened}")
+if(NOT shown STREQUAL "index.html#options;index.html#material;index.html")
+  message(FATAL_ERROR "help opened at ${opened}")
+endif()
 
 # The space to work in is the host's TILEMODE: a drawing saved with a layout current selects and
 # exports paper space until SETVAR TILEMODE 1 makes model space current. ALL leaves out the frozen

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/win/File.h"
-#include "host/win/WideText.h"
+#include "host/win/WidePath.h"
 #include "vrml/FileContent.h"
 
 std::unique_ptr<CFileSceneSink> CFileSceneSink::open(const wchar_t* fileName, DWORD& errorCode)
@@ -16,7 +16,7 @@ std::unique_ptr<CFileSceneSink> CFileSceneSink::open(const wchar_t* fileName, DW
     }
     // The target is examined before anything is written; the finished file replaces what an
     // existing link points at, and the link stays.
-    const ReplaceTarget target = checkReplaceTarget(wideToUtf8(fileName));
+    const ReplaceTarget target = checkReplaceTarget(widePathBytes(fileName));
     if (!target.isWritable())
     {
         // The module has always recorded a missing folder as a file that cannot be found, and its

@@ -1,6 +1,7 @@
 #include "vrml/CSceneSink.h"
 
 #include "host/win/File.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/FileContent.h"
 
 CSceneSink::~CSceneSink() = default;
@@ -11,6 +12,12 @@ void CSceneSink::writeBytes(const char* data, std::size_t size)
     // than written after a gap.
     if (failed() || size == 0)
         return;
+    // The user broke off the export: the output is given up at its end, as after a failed write.
+    if (isExportBreakRequested())
+    {
+        fail(ERROR_CANCELLED);
+        return;
+    }
     if (put(data, size))
         m_bytesWritten += size;
 }

@@ -12,7 +12,9 @@
 // the export failed.
 //
 // The first failure is kept (errorCode(), a system error code as GetLastError gives it); the
-// bytes handed on after it are dropped, and finish() then reports the failure.
+// bytes handed on after it are dropped, and finish() then reports the failure. A break of the
+// export asked by the user (vrml/ExportBreak.h) counts as a failure (ERROR_CANCELLED) at the next
+// bytes.
 class CSceneSink : public CVrmlLineWriter::Sink
 {
   public:

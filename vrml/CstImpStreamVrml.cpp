@@ -1,6 +1,8 @@
 // The writer's object: construction, run-time class, and its parts: the capture, the file.
 #include "vrml/CstImpStreamVrml.h"
 
+#include <exception>
+
 #include "base/CModuleRxClass.h"
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/rx/AcRxClass.h"
@@ -57,7 +59,11 @@ CstImpStreamVrml::CstImpStreamVrml() : m_capture(acdbHostApplicationServices()->
 
 CstImpStreamVrml::~CstImpStreamVrml()
 {
-    closeFile();
+    // Destroyed while an exception unwinds (memory ran out in the middle of a write), a file still
+    // open is cut short: it is left to the file holder, which discards it, so that the former file
+    // stays; closing would put the cut file in its place.
+    if (std::uncaught_exceptions() == 0)
+        closeFile();
 }
 
 void CstImpStreamVrml::setModelName(const wchar_t* name)

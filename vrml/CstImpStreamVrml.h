@@ -94,7 +94,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // Empty; bound to the host's working database of this moment (may be null).
     CstImpStreamVrml();
-    // Destroys the meshes, then closes a file still open (compressing it when the settings ask).
+    // Destroys the meshes, then closes a file still open (compressing it when the settings ask);
+    // while an exception unwinds, such a file is discarded instead and the former file stays.
     ~CstImpStreamVrml() override;
     CstImpStreamVrml(const CstImpStreamVrml&) = delete;
     CstImpStreamVrml& operator=(const CstImpStreamVrml&) = delete;
@@ -269,20 +270,22 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
   protected:
     // What the node functions take from the settings service, read once per file (openFile).
+    // A snapshot with no defaults of its own (those are the settings table's): zero until the
+    // first file is opened, and read by nothing before.
     struct Settings
     {
-        bool flipYZ = false;
-        bool reuseMaterial = true;
-        bool includeHyperlinkInfo = false;
-        bool saveDefaultViewpoint = false;
-        bool saveStandardViewpoints = false;
-        bool saveViewsAsViewpoints = false;
-        bool isBackgroundEnabled = false;
-        double creaseAngle = 0.0;
+        bool flipYZ{};
+        bool reuseMaterial{};
+        bool includeHyperlinkInfo{};
+        bool saveDefaultViewpoint{};
+        bool saveStandardViewpoints{};
+        bool saveViewsAsViewpoints{};
+        bool isBackgroundEnabled{};
+        double creaseAngle{};
         std::wstring layerPrefix;
-        unsigned skyColor = 0;
-        unsigned groundColor = 0;
-        int compression = 0;
+        unsigned skyColor{};
+        unsigned groundColor{};
+        int compression{};
     };
     const Settings& settings() const { return m_settings; }
 

@@ -22,6 +22,7 @@
 #include "model/CFlatContent.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
+#include "vrml/ExportBreak.h"
 
 struct CstImpStreamVrml::ShapePlan
 {
@@ -141,7 +142,8 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
         takeOver(&planning);
         auto batch = std::make_unique<Batch>();
         batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
-        const bool planned = planBatch(layerRanks, next, *batch);
+        // A break asked by the user ends the pipeline; the sink gives the file up.
+        const bool planned = !isExportBreakRequested() && planBatch(layerRanks, next, *batch);
         handOver(&planning);
         handOver(&ended);
         if (!planned)

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "host/ed/acedUsrBrk.h"
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/win/FileLimitTestSupport.h"
 #include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
+#include "vrml/ExportBreak.h"
 #include "vrml/GzipTestSupport.h"
 #include "vrml/SceneTime.h"
 #include "vrml/WriterTestSupport.h"
@@ -812,6 +814,31 @@ TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)
     EXPECT_EQ(readFile(target), "former content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
         << "the partial file is removed";
+}
+
+// Ctrl-C while the file is written: the writer stops at its next block of output, reports the
+// export as failed (cancelled) and removes its work file; the former file stays, plain or packed.
+TEST_F(SceneWrite, ABreakDuringTheWriteLeavesTheFormerFileAndNoWorkFile)
+{
+    for (const LumoraPreferences::CompressionType compression :
+         {LumoraPreferences::kNoCompression, LumoraPreferences::kGzipCompression})
+    {
+        SCOPED_TRACE(static_cast<int>(compression));
+        preferences().setCompression(compression);
+        const fs::path target = path("scene.wrl");
+        std::ofstream(target) << "former content\n";
+        for (int i = 0; i < 2000; ++i)
+            writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+        beginExportBreakWatch();
+        AcEdUserBreak::request();
+        EXPECT_FALSE(writer.write(target.wstring().c_str()));
+        EXPECT_EQ(writer.errorCode(), static_cast<DWORD>(ERROR_CANCELLED));
+        EXPECT_EQ(readFile(target), "former content\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+            << "the work file is removed";
+        AcEdUserBreak::clear();
+        beginExportBreakWatch();
+    }
 }
 
 TEST(SceneWriterClass, RegistersOnceMakesWritersAndRefusesAStrangerOfItsName)

@@ -68,17 +68,17 @@ void DorvanStreamVrml::collectMeshes(const wchar_t* pattern, AcArray<CMesh*>& me
     }
 }
 
+// The parts in the order of the file.
+const DorvanStreamVrml::Part DorvanStreamVrml::kParts[] = {
+    {L"PFOSTEN*", L"post", L"pfostenApp", L"Posttouch"},
+    {L"HANDLAUF*", L"handrail", L"handlaufApp", L"Handrailtouch"},
+    {L"STAEBE*", L"list", L"stabApp", L"Listtouch"},
+    {L"WANGE*", L"string", L"wangeApp", L"Stringtouch"},
+    {L"VISUA*", L"tread", L"stufenApp", L"Treadtouch"},
+};
+
 bool DorvanStreamVrml::write(const wchar_t* fileName)
 {
-    // The parts in the order of the file.
-    static const Part kParts[] = {
-        {L"PFOSTEN*", L"post", L"pfostenApp", L"Posttouch"},
-        {L"HANDLAUF*", L"handrail", L"handlaufApp", L"Handrailtouch"},
-        {L"STAEBE*", L"list", L"stabApp", L"Listtouch"},
-        {L"WANGE*", L"string", L"wangeApp", L"Stringtouch"},
-        {L"VISUA*", L"tread", L"stufenApp", L"Treadtouch"},
-    };
-
     const int count = meshCount();
     m_texture = StairTexture();
     closeFile();

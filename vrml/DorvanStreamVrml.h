@@ -87,6 +87,7 @@ class DorvanStreamVrml : public CstImpStreamVrml
 
   private:
     struct Part;
+    static const Part kParts[];
     void writePart(const Part& part);
     void writeWhiteAppearance(std::string_view comment, std::string_view name);
 

@@ -536,6 +536,30 @@ class WindowTest : public QObject
         QVERIFY(!m_window->messages().isEmpty());
     }
 
+    void previewAloneInAScriptShowsTheLastExport()
+    {
+        QVERIFY(openHouse() != nullptr);
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        acedSetVar(L"filedia", &off);
+        const QString target = outputPath("script-preview.wrl");
+        QFile::remove(target);
+        // "PREVIEW" alone on its line is the command with Enter at its prompt: the next line is
+        // the next command, not the file to preview.
+        const QString script = outputPath("preview-last.scr");
+        QFile lines(script);
+        QVERIFY(lines.open(QIODevice::WriteOnly));
+        lines.write(("lumora\n" + target + "\nALL\n\nPREVIEW\nZOOM E\n").toUtf8());
+        lines.close();
+        QVERIFY(m_window->runScript(script));
+        QVERIFY(QFile::exists(target));
+        const QString shown = m_window->commandLine()->text();
+        QVERIFY2(!shown.contains("VRML file to preview"), qPrintable(shown));
+        QVERIFY2(shown.contains("Command: ZOOM"), qPrintable(shown));
+        QVERIFY(m_window->currentPreview() != nullptr);
+    }
+
     void previewCommandShowsTheFileOrSaysWhyNot()
     {
         DrawingView* view = openHouse();

@@ -87,8 +87,19 @@ AcApLoadedModules::Module* AcApLoadedModules::fromAppId(const void* appId) const
     return nullptr;
 }
 
-bool AcApLoadedModules::load(const std::wstring& path, std::string& error)
+const AcApLoadedModules::Refusal* AcApLoadedModules::findRefusal(const std::wstring& path) const
 {
+    const std::wstring absolute = absolutePath(path);
+    for (const Refusal& refusal : m_refusals)
+        if (refusal.path == absolute)
+            return &refusal;
+    return nullptr;
+}
+
+bool AcApLoadedModules::load(const std::wstring& path, std::string& error, bool* repeated)
+{
+    if (repeated != nullptr)
+        *repeated = false;
     if (path.empty())
     {
         error = "Unable to load a module without a file name";
@@ -96,6 +107,34 @@ bool AcApLoadedModules::load(const std::wstring& path, std::string& error)
     }
     if (find(path) != nullptr)
         return true;
+    if (const Refusal* refusal = findRefusal(path))
+    {
+        error = refusal->error;
+        if (repeated != nullptr)
+            *repeated = true;
+        return false;
+    }
+    // The outermost load forgets the refusals when it ends, however it ends.
+    struct LoadScope
+    {
+        AcApLoadedModules& modules;
+        explicit LoadScope(AcApLoadedModules& m) : modules(m) { ++modules.m_loadDepth; }
+        ~LoadScope()
+        {
+            if (--modules.m_loadDepth == 0)
+                modules.m_refusals.clear();
+        }
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    } scope(*this);
+    const bool loaded = loadAnew(path, error);
+    if (!loaded)
+        m_refusals.push_back({absolutePath(path), error});
+    return loaded;
+}
+
+bool AcApLoadedModules::loadAnew(const std::wstring& path, std::string& error)
+{
     auto module = std::make_unique<Module>();
     module->path = absolutePath(path);
     module->library = LoadLibraryW(module->path.c_str());

@@ -31,7 +31,11 @@ class AcApLoadedModules
     static AcApLoadedModules& instance();
 
     // Loads the module at `path`; true also when it was loaded already (nothing is sent again).
-    bool load(const std::wstring& path, std::string& error);
+    // A load that fails while another module starts or is taken back (a module asking for its
+    // sibling library) is remembered until that outer load ends: a request for the same path
+    // meanwhile fails at once with the same error and `repeated` set, so that the reason is said
+    // once. A load after that tries the file again.
+    bool load(const std::wstring& path, std::string& error, bool* repeated = nullptr);
     // Unloads the module loaded from `path` (the file name alone is enough when it names one
     // loaded module). Refused for a module that is not loaded or has not unlocked itself.
     bool unload(const std::wstring& path, std::string& error);
@@ -50,9 +54,20 @@ class AcApLoadedModules
     Module* current() const { return m_current; }
 
   private:
+    struct Refusal
+    {
+        std::wstring path; // absolute
+        std::string error;
+    };
+
     Module* find(const std::wstring& path) const;
+    const Refusal* findRefusal(const std::wstring& path) const;
+    bool loadAnew(const std::wstring& path, std::string& error);
     bool initialise(Module& module, std::string& error);
 
     std::vector<Module*> m_modules;
     Module* m_current = nullptr;
+    // Loads under way (a module's initialisation may load others) and what they refused so far.
+    int m_loadDepth = 0;
+    std::vector<Refusal> m_refusals;
 };

@@ -11,6 +11,7 @@
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AdsCodes.h"
 #include "host/ed/AcEdCommandProcessor.h"
+#include "host/ed/AcEdConsole.h"
 #include "host/ed/AcEdLispEvaluator.h"
 #include "host/ed/acrxLoadModule.h"
 #include "host/win/WideText.h"
@@ -144,6 +145,37 @@ const RefusedCase kRefusedCases[] = {
      .log = "failinit attach\nfailinit init\nfailinit unload\nfailinit detach\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedModule, ::testing::ValuesIn(kRefusedCases));
+
+// A module that asks for its sibling as it starts and again as its failed start is taken back:
+// the host says the sibling's refusal once per load, and a later load tries the sibling again.
+TEST_F(ModuleLoader, SiblingRefusedWhileAModuleStartsIsSaidOncePerLoad)
+{
+    std::string printed;
+    AcEdConsole::instance().setTextSink([&printed](std::string_view text) { printed += text; });
+    const std::string missing = wideToUtf8(modulePath("Missing.so"));
+    ::setenv("TEST_MODULE_SIBLING", missing.c_str(), 1);
+    const std::string reason = "Unable to load \"" + missing + "\": no such file.";
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        printed.clear();
+        std::string error;
+        EXPECT_FALSE(
+            AcApLoadedModules::instance().load(modulePath("TestModuleAsksSibling.so"), error));
+        EXPECT_NE(error.find("initialisation failed"), std::string::npos) << error;
+        const std::size_t first = printed.find(reason);
+        EXPECT_NE(first, std::string::npos) << printed;
+        EXPECT_EQ(printed.find(reason, first + 1), std::string::npos) << printed;
+        EXPECT_EQ(log(), "askssibling attach\naskssibling init\naskssibling unload\n"
+                         "askssibling detach\n");
+    }
+    ::setenv("TEST_MODULE_SIBLING", wideToUtf8(modulePath("TestModuleGood.so")).c_str(), 1);
+    std::string error;
+    EXPECT_TRUE(AcApLoadedModules::instance().load(modulePath("TestModuleAsksSibling.so"), error))
+        << error;
+    AcEdConsole::instance().setTextSink(nullptr);
+    ASSERT_EQ(AcApLoadedModules::instance().modules().size(), 2u);
+    ::unsetenv("TEST_MODULE_SIBLING");
+}
 
 TEST_F(ModuleLoader, LockedModuleIsNotUnloaded)
 {

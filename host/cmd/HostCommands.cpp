@@ -24,6 +24,7 @@
 #include "host/ed/acutPrintf.h"
 #include "host/rx/AcRxClass.h"
 #include "host/ui/MessageBoxW.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -38,7 +39,8 @@ bool askText(const std::string& prompt, std::wstring& text, bool wholeLine = tru
                                             ? AcEdCommandLine::Mode::kLine
                                             : AcEdCommandLine::Mode::kWord) != Result::kAnswer)
         return false;
-    text = utf8ToWide(answer);
+    // Answers name files more often than not: kept byte for byte.
+    text = pathBytesToWide(answer);
     return true;
 }
 
@@ -155,8 +157,8 @@ bool isDocumentFile(const AcApDocument& document, const std::wstring& path)
     struct stat own
     {
     };
-    return ::stat(wideToUtf8(path).c_str(), &target) == 0 &&
-           ::stat(wideToUtf8(document.fileName()).c_str(), &own) == 0 &&
+    return ::stat(widePathBytes(path).c_str(), &target) == 0 &&
+           ::stat(widePathBytes(document.fileName()).c_str(), &own) == 0 &&
            target.st_dev == own.st_dev && target.st_ino == own.st_ino;
 }
 
@@ -238,12 +240,26 @@ int appLoadCommand()
     return RTNORM;
 }
 
+// A keyword as the host takes it: the word or its beginning, in any case ("l", "LO", "Load").
+bool isKeyword(const std::wstring& answer, std::wstring_view keyword)
+{
+    if (answer.empty() || answer.size() > keyword.size())
+        return false;
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        if (std::towupper(answer[i]) != std::towupper(keyword[i]))
+            return false;
+    return true;
+}
+
 int arxCommand()
 {
     std::wstring option;
     if (!askText("Enter an option [?/Load/Unload]: ", option, false))
         return RTCAN;
-    const std::wstring upper = option.empty() ? L"?" : std::wstring(1, std::towupper(option[0]));
+    const std::wstring upper = option.empty() || option == L"?" ? L"?"
+                               : isKeyword(option, L"Load")     ? L"L"
+                               : isKeyword(option, L"Unload")   ? L"U"
+                                                                : L"";
     if (upper == L"?")
     {
         for (const AcApLoadedModules::Module* module : AcApLoadedModules::instance().modules())

@@ -70,6 +70,10 @@ class AcDbDatabase : public AcRxObject
     AcDbHandle handseed() const { return m_handseed; }
     // eInvalidInput when `seed` is not above every handle in use.
     Acad::ErrorStatus setHandseed(const AcDbHandle& seed);
+    // Host-internal, for a reader that numbers a file's objects without handles in order while
+    // others carry their own: the next added object gets `next` or the first free handle above
+    // it, whatever handles are in use beyond it.
+    void setNextLoadedHandle(const AcDbHandle& next) { m_handseed = next; }
 
     AcDbObjectId blockTableId() const { return m_blockTableId; }
     AcDbObjectId layerTableId() const { return m_layerTableId; }

@@ -132,6 +132,8 @@ void DxfDatabaseLoader::load()
     loadEntities();
     checkBlockCycles();
     applyHeader();
+    if (m_numbersInFileOrder && m_db.handseed().value() <= m_plan.maxHandle)
+        m_db.setNextLoadedHandle(AcDbHandle(m_plan.maxHandle + 1));
     m_db.clearChangeJournal();
     if (m_source != nullptr)
         m_source->sortRecords();
@@ -140,6 +142,15 @@ void DxfDatabaseLoader::load()
 void DxfDatabaseLoader::setHandseed()
 {
     const DxfHeaderValues& header = m_plan.header;
+    m_numbersInFileOrder = m_plan.declaresNoHandles();
+    if (m_numbersInFileOrder)
+    {
+        // Numbered from 1 in file order, as when the file was first read; the records this host
+        // added on saving carry handles above all of those, and the numbering skips them.
+        m_db.setHandseed(AcDbHandle(1));
+        reserveFileHandles();
+        return;
+    }
     std::uint64_t seed = m_plan.maxHandle + 1;
     if (header.handseed > m_plan.maxHandle)
         seed = header.handseed;
@@ -178,8 +189,13 @@ void DxfDatabaseLoader::reserveFileHandles()
 bool DxfDatabaseLoader::loadObject(DxfPendingObject& pending, AcDbObjectId owner, AcDbObjectId& id)
 {
     const std::uint64_t handle = pending.handle;
+    // In a file without handles a record that names one does not move the numbering of the rest.
+    const AcDbHandle nextUnnamed = m_db.handseed();
+    const bool keepNumbering = handle != 0 && m_numbersInFileOrder;
     Acad::ErrorStatus status =
         m_db.loadAcDbObject(id, pending.object.get(), AcDbHandle(handle), owner);
+    if (keepNumbering && m_db.handseed().value() > nextUnnamed.value())
+        m_db.setNextLoadedHandle(nextUnnamed);
     if (status == Acad::eDuplicateKey && handle != 0)
     {
         m_context.issues().warning(pending.position,

@@ -59,6 +59,8 @@ class DxfDatabaseLoader
     DxfLoadPlan& m_plan;
     AcDbDatabase& m_db;
     DxfDrawingSource* m_source;
+    // The file has no handles: unnamed objects are numbered from 1 in file order (setHandseed).
+    bool m_numbersInFileOrder = false;
 
     std::vector<AcDbObjectId> m_blockIds; // per block definition of the plan
     NameMap m_blocksByName;

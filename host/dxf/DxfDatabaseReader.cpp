@@ -220,7 +220,7 @@ bool DxfDatabaseReader::read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssu
     PlanReader(tags, structure, context, plan, options).read();
     source.acadVersion = plan.header.acadVersion;
     source.codePage = plan.header.codePage;
-    source.usesHandles = plan.usesHandles || plan.header.handling;
+    source.usesHandles = !plan.declaresNoHandles() && (plan.usesHandles || plan.header.handling);
     source.ucs = std::move(plan.ucs);
     DxfDatabaseLoader(context, plan, db, &source).load();
     issues = std::move(tags.issues());

@@ -1,5 +1,7 @@
 #include "host/dxf/DxfDrawing.h"
 
+#include <new>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "host/dxf/DxfAtomicFile.h"
 #include "host/dxf/DxfDatabaseReader.h"
 #include "host/dxf/DxfSplicer.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -28,7 +31,7 @@ std::unique_ptr<AcDbDatabase> readSource(std::unique_ptr<DxfDrawingSource> sourc
     if (!DxfDatabaseReader::read(*source, *db, issues))
         return nullptr;
     if (!source->path.empty())
-        db->setFilename(utf8ToWide(source->path).c_str());
+        db->setFilename(pathBytesToWide(source->path).c_str());
     db->setFileOrigin(std::move(source));
     return db;
 }
@@ -58,7 +61,7 @@ Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssu
         return Acad::eInvalidInput;
     }
     auto source = std::make_unique<DxfDrawingSource>();
-    source->path = wideToUtf8(path);
+    source->path = widePathBytes(path);
     source->sourceName = fileName(source->path);
     std::string error;
     if (!source->file.read(source->path, error))
@@ -68,7 +71,16 @@ Acad::ErrorStatus readDxfDrawing(const wchar_t* path, AcDbDatabase*& db, DxfIssu
         return missing ? Acad::eFileNotFound : Acad::eFilerError;
     }
     DxfFileStamp::of(source->path, source->stamp);
-    std::unique_ptr<AcDbDatabase> read = readSource(std::move(source), issues);
+    std::unique_ptr<AcDbDatabase> read;
+    try
+    {
+        read = readSource(std::move(source), issues);
+    }
+    catch (const std::bad_alloc&)
+    {
+        issues.error({}, "not enough memory to read the drawing");
+        return Acad::eOutOfMemory;
+    }
     if (!read)
         return Acad::eFilerError;
     db = read.release();
@@ -254,7 +266,7 @@ Acad::ErrorStatus saveDxfDrawingAs(AcDbDatabase* db, const wchar_t* path, DxfIss
     DxfDrawingSource* source = savableSource(db, issues, status);
     if (source == nullptr)
         return status;
-    const std::string target = wideToUtf8(path);
+    const std::string target = widePathBytes(path);
     if (target == source->path || sameFile(target, source->path))
     {
         if (keptBackup != nullptr)
@@ -278,7 +290,7 @@ Acad::ErrorStatus saveDxfDrawingAs(AcDbDatabase* db, const wchar_t* path, DxfIss
     adoptSavedBytes(*db, *source, splicer, bytes, written, issues);
     source->path = absolutePath(target);
     source->sourceName = fileName(source->path);
-    db->setFilename(utf8ToWide(source->path).c_str());
+    db->setFilename(pathBytesToWide(source->path).c_str());
     return Acad::eOk;
 }
 

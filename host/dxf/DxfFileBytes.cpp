@@ -30,7 +30,18 @@ bool DxfFileBytes::read(const std::string& path, std::string& error)
 {
     m_data.reset();
     m_size = 0;
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // A pipe or a device is refused before it is opened: opening a FIFO waits for a writer, and
+    // opening a device may act on it. The open does not wait either, should the name be replaced
+    // by one in between.
+    struct stat named
+    {
+    };
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+    {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
     {
         error = failure(path, "open", errno);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -107,6 +108,18 @@ struct DxfHeaderValues
 
 struct DxfLoadPlan
 {
+    // An R12 file without handles: no $HANDLING, no $HANDSEED and no entity carrying one. Its
+    // objects are numbered in the order of the file, and a record this host wrote into it on
+    // saving keeps the handle it names, so that saving never renumbers the drawing's entities.
+    // Looks at every entity: ask once.
+    bool declaresNoHandles() const
+    {
+        return header.acadVersion <= "AC1009" && !header.handling && header.handseed == 0 &&
+               std::none_of(entities.begin(), entities.end(),
+                            [](const DxfPendingEntity& entity)
+                            { return entity.pending.handle != 0; });
+    }
+
     DxfHeaderValues header;
     std::vector<DxfPendingTable> tables;
     std::vector<DxfPendingRecord> records;

@@ -292,21 +292,38 @@ TEST_F(DxfSplice, AFileWithoutTablesGetsAnAppIdTable)
     ASSERT_EQ(saveDxfDrawing(db.get(), issues), Acad::eOk) << issues.report();
     const LineDiff d = diff(original, readText(path));
     EXPECT_TRUE(d.removed.empty());
-    EXPECT_EQ(d.added, sorted({"0",    "SECTION", "2",    "TABLES",
-                               "0",    "TABLE",   "2",    "APPID",
-                               "70",   "2",       "0",    "APPID",
-                               "2",    "ACAD",    "70",   "0",
-                               "0",    "APPID",   "2",    "VRML_Application",
-                               "70",   "0",       "0",    "ENDTAB",
-                               "0",    "ENDSEC",  "1001", "VRML_Application",
-                               "1040", "0.5",     "1071", "2",
-                               "1071", "65280",   "1040", "0.5",
+    // The new records carry their handles, so that they take no number in front of the
+    // entities' when the file is read again.
+    EXPECT_EQ(d.added, sorted({"0",    "SECTION",
+                               "2",    "TABLES",
+                               "0",    "TABLE",
+                               "2",    "APPID",
+                               "5",    "5",
+                               "70",   "2",
+                               "0",    "APPID",
+                               "5",    "A",
+                               "2",    "ACAD",
+                               "70",   "0",
+                               "0",    "APPID",
+                               "5",    "C",
+                               "2",    "VRML_Application",
+                               "70",   "0",
+                               "0",    "ENDTAB",
+                               "0",    "ENDSEC",
+                               "1001", "VRML_Application",
+                               "1040", "0.5",
+                               "1071", "2",
+                               "1071", "65280",
+                               "1040", "0.5",
                                "1040", "0.25"}))
         << "release 12 records without handles or subclass markers";
     DxfIssues again;
     std::unique_ptr<AcDbDatabase> reread = open(path, again);
     EXPECT_TRUE(again.empty()) << again.report();
     EXPECT_EQ(storedAmbient(*dxfEntitiesOf(*reread, reread->modelSpaceId())[0]), 0.5);
+    EXPECT_EQ(dxfEntitiesOf(*reread, reread->modelSpaceId())[0]->handle().value(),
+              dxfEntitiesOf(*db, db->modelSpaceId())[0]->handle().value())
+        << "the entity keeps the handle it was read with";
 }
 
 // Stores one text value under the application.

@@ -214,8 +214,9 @@ std::string DxfSplicer::regAppRecord(AcDbObjectId id, std::uint64_t tableHandle)
     DxfTagWriter w(m_source.bytes(), m_source.format,
                    DxfTextDecoder::isUnicodeRelease(m_source.acadVersion));
     w.word(0, "APPID");
-    if (m_source.usesHandles)
-        w.handle(5, id.handle().value());
+    // Also in a file without handles: there the record keeps the handle it was given, above all
+    // the entities', instead of taking a number in front of theirs when the file is read again.
+    w.handle(5, id.handle().value());
     if (laterRelease())
     {
         if (tableHandle != 0)
@@ -256,8 +257,7 @@ void DxfSplicer::addRegApps(const std::vector<AcDbObjectId>& ids)
         head.word(0, "SECTION").word(2, "TABLES");
     const std::size_t tableOffset = head.bytes().size();
     head.word(0, "TABLE").word(2, "APPID");
-    if (m_source.usesHandles)
-        head.handle(5, tableId.handle().value());
+    head.handle(5, tableId.handle().value());
     if (laterRelease())
         head.word(330, "0").word(100, "AcDbSymbolTable");
     head.integer(70, static_cast<std::int64_t>(records.size()));

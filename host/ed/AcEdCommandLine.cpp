@@ -78,6 +78,13 @@ void AcEdCommandLine::pushAnswers(const std::vector<std::string>& answers)
         m_pending.push_front({*answer, true});
 }
 
+void AcEdCommandLine::giveBack(const std::string& line)
+{
+    const std::vector<std::string> answers = splitAnswers(line);
+    for (auto answer = answers.rbegin(); answer != answers.rend(); ++answer)
+        m_pending.push_front({*answer, false});
+}
+
 void AcEdCommandLine::discardPending()
 {
     m_pending.clear();

@@ -41,12 +41,18 @@ class AcEdCommandLine
     // Answers given by a program (acedCommand) before any the input has; they are answered in
     // order and not echoed while "cmdecho" is 0.
     void pushAnswers(const std::vector<std::string>& answers);
+    // Puts a line of the input back in front, its answers to be taken by the next prompts (a line
+    // that answered nothing where it was read).
+    void giveBack(const std::string& line);
     // Drops answers left over from the last line (after a cancel or an error).
     void discardPending();
     // Drops the answers a program gave that its command did not take.
     void dropProgramAnswers();
     bool hasPending() const { return !m_pending.empty(); }
     bool inputEnded() const { return m_ended; }
+    // Reads on after an end of the input that was a keystroke (Ctrl-D on a terminal), so that a
+    // question about the session's end can still be answered.
+    void resumeAfterEnd() { m_ended = false; }
 
     // Splits one line into answers by the rule above.
     static std::vector<std::string> splitAnswers(const std::string& line);

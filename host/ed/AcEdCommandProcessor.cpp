@@ -9,6 +9,7 @@
 #include "host/ed/AcEdCommandLine.h"
 #include "host/ed/AcEdCommandStack.h"
 #include "host/ed/AcEdConsole.h"
+#include "host/ed/AcEdInput.h"
 #include "host/ed/AcEdLispEvaluator.h"
 #include "host/ed/acedUsrBrk.h"
 #include "host/ed/acutPrintf.h"
@@ -42,7 +43,7 @@ void unknownCommand(const std::wstring& name)
     std::wstring upper = name;
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(std::towupper(c));
-    acutPrintf(L"\nUnknown command \"%s\".  Press F1 for help.", upper.c_str());
+    acutPrintf(L"\nUnknown command \"%s\".  Type HELP for the commands.", upper.c_str());
 }
 } // namespace
 
@@ -191,6 +192,19 @@ void AcEdCommandProcessor::quit(int status)
     m_quitStatus = status;
 }
 
+bool AcEdCommandProcessor::endsAtEndOfInput()
+{
+    // Ctrl-D on a terminal is a keystroke, not the end of a file: the session ends as QUIT ends
+    // it, unsaved changes asked about first on the same terminal. A script just ends.
+    AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    const AcEdInput* input = commandLine.input();
+    if (input == nullptr || !input->isInteractive() || !isHostCommand(L"QUIT"))
+        return true;
+    commandLine.resumeAfterEnd();
+    runCommand(L"QUIT");
+    return m_quit;
+}
+
 int AcEdCommandProcessor::run()
 {
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
@@ -202,7 +216,11 @@ int AcEdCommandProcessor::run()
         std::string answer;
         const AcEdCommandLine::Result result = commandLine.ask("Command: ", answer);
         if (result == AcEdCommandLine::Result::kEnd)
-            break;
+        {
+            if (endsAtEndOfInput())
+                break;
+            continue;
+        }
         if (result == AcEdCommandLine::Result::kCancel)
         {
             commandLine.discardPending();

@@ -50,6 +50,8 @@ class AcEdCommandProcessor
     int runRegistered(const std::wstring& name);
     int runHost(const std::wstring& name);
     void afterCommand(const std::wstring& name, std::size_t resourceDepth);
+    // Whether the session ends at an end of input at "Command: ".
+    bool endsAtEndOfInput();
 
     std::vector<std::pair<std::wstring, HostCommand>> m_hostCommands;
     std::deque<Queued> m_queue;

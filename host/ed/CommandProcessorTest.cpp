@@ -280,7 +280,8 @@ TEST_F(Editor, UnknownCommandAndMalformedLispGoOn)
     feed("NOSUCH\n(foo\n(nosuch)\n(C:x 1)\n");
     EXPECT_EQ(AcEdCommandProcessor::instance().run(), 0);
     const std::string text = output();
-    EXPECT_NE(text.find("Unknown command \"NOSUCH\".  Press F1 for help."), std::string::npos)
+    EXPECT_NE(text.find("Unknown command \"NOSUCH\".  Type HELP for the commands."),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("; error: malformed list"), std::string::npos) << text;
     EXPECT_NE(text.find("; error: no function definition: NOSUCH"), std::string::npos) << text;

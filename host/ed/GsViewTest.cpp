@@ -236,6 +236,66 @@ TEST(GsView, WithoutUsableSavedViewTheExtentsAreShown)
     }
 }
 
+struct StandOutCase
+{
+    const char* why;
+    AcGePoint3d low; // a square face from low to high, level at low.z
+    AcGePoint3d high;
+    double distance;
+};
+
+TEST(GsView, AParallelViewStandsBackForWhatStandsOutTowardTheEye)
+{
+    // A plan view 2 x 2 about the origin: the target plane fills the viewer's height from
+    // parallelDistance(2), the window then reaching 1 up and 4/3 across from the middle.
+    const double filling = parallelDistance(2);
+    const StandOutCase cases[] = {
+        {.why = "a face filling the view 1 above the target plane: its edge stays in the window",
+         .low = {-1, -1, 1},
+         .high = {1, 1, 1},
+         .distance = filling + 1},
+        {.why = "a small face near the middle stands out without leaving the window",
+         .low = {-0.1, -0.1, 1},
+         .high = {0.1, 0.1, 1},
+         .distance = filling},
+        {.why = "a face below the target plane appears smaller",
+         .low = {-1, -1, -5},
+         .high = {1, 1, -5},
+         .distance = filling},
+        {.why = "a face outside the view does not count, however high",
+         .low = {100, 0, 50},
+         .high = {101, 1, 50},
+         .distance = filling},
+    };
+    for (const StandOutCase& c : cases)
+    {
+        CameraDrawing drawing({.target = {0, 0, 0}, .height = 2, .width = 2});
+        appendToBlock(drawing.database().modelSpaceId(),
+                      new AcDbFace(c.low, {c.high.x, c.low.y, c.low.z}, c.high,
+                                   {c.low.x, c.high.y, c.low.z}));
+        AcGsView view;
+        ASSERT_TRUE(acgsGetViewParameters(2, &view)) << c.why;
+        EXPECT_TRUE(near(view.target(), {0, 0, 0})) << c.why;
+        EXPECT_TRUE(near(view.position(), {0, 0, c.distance})) << c.why;
+        EXPECT_EQ(view.fieldHeight(), 2) << c.why;
+    }
+}
+
+TEST(GsView, TheStandBackFollowsChangesOfTheDrawing)
+{
+    // The boxes of the entities are kept between views; a change of the drawing renews them.
+    CameraDrawing drawing({.target = {0, 0, 0}, .height = 2, .width = 2});
+    appendToBlock(drawing.database().modelSpaceId(),
+                  new AcDbFace({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}));
+    AcGsView view;
+    ASSERT_TRUE(acgsGetViewParameters(2, &view));
+    EXPECT_TRUE(near(view.position(), {0, 0, parallelDistance(2)}));
+    appendToBlock(drawing.database().modelSpaceId(),
+                  new AcDbFace({-1, -1, 3}, {1, -1, 3}, {1, 1, 3}, {-1, 1, 3}));
+    ASSERT_TRUE(acgsGetViewParameters(2, &view));
+    EXPECT_TRUE(near(view.position(), {0, 0, parallelDistance(2) + 3}));
+}
+
 TEST(GsView, ADrawingWithoutSavedViewportShowsItsExtents)
 {
     AcDbDatabase database;

@@ -360,7 +360,6 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
     const std::string shown = prompt ? wideToUtf8(prompt) : std::string("Select object: ");
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     const ViewPlane plane;
-    for (;;)
     {
         std::string answer;
         if (commandLine.ask(shown, answer) != Result::kAnswer)
@@ -377,10 +376,12 @@ int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point)
                         at->second >= box->minY && at->second <= box->maxY)
                         picked = *id;
         }
+        // A missed pick ends the pick, said once: the command decides what follows (asking
+        // again would take the next line of a script as the pick).
         if (!picked)
         {
             acutPrintf(L"\nNothing found");
-            continue;
+            return RTERROR;
         }
         if (point != nullptr)
             point[0] = point[1] = point[2] = 0.0;

@@ -38,6 +38,6 @@ void acedSSPresetNext(std::vector<AcDbObjectId> ids);
 
 // Picks one entity: `prompt` (null: "Select object: ") is answered with a handle or a point
 // "x,y[,z]" (the last entity whose extents contain it in the view's plane, not on a frozen layer).
-// A miss prints "Nothing found" and asks again; an empty answer gives RTERROR, a cancel RTCAN.
+// A miss prints "Nothing found" and gives RTERROR, as an empty answer does; a cancel gives RTCAN.
 // `point` is set to zeros.
 int acedEntSel(const wchar_t* prompt, ads_name entity, ads_point point);

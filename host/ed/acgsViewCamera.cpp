@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "host/db/AcDbAbstractViewTableRecord.h"
 #include "host/db/AcDbCurrentSpace.h"
+#include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
 #include "host/db/acdbOpen.h"
@@ -79,26 +83,21 @@ bool holdsView(const AcDbAbstractViewTableRecord& record)
            isFinite(record.centerPoint().y);
 }
 
-void loadRecordedView(const AcDbAbstractViewTableRecord& record, AcGsView& view)
+// The boxes of the visible entities of the current space that have finite extents, leaving out
+// those on frozen layers, as the host's zoom to the extents and its selection do, and the box of
+// them all.
+struct ShownBoxes
 {
-    const DisplayAxes axes = displayAxes(record.viewDirection().normal(), record.viewTwist());
-    const AcGePoint2d centre = record.centerPoint();
-    const AcGePoint3d target = record.target() + axes.right * centre.x + axes.up * centre.y;
-    const double height = record.height();
-    const double width = record.width() > 0.0 ? record.width() : height;
-    const double distance = fillingDistance(width, height, halfFieldTangent(record));
-    view.setView(target + axes.toViewer * distance, target, axes.up, width, height,
-                 record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
-}
-
-// The box of the visible entities of the current space that have finite extents, leaving out
-// those on frozen layers, as the host's zoom to the extents and its selection do.
-AcDbExtents currentSpaceExtents(AcDbDatabase* database)
-{
+    std::int64_t serial = -1;
+    std::uint64_t changeCount = 0;
     AcDbExtents all;
-    if (database == nullptr)
-        return all;
-    for (const AcDbObjectId& id : selectableSpaceEntities(*database))
+    std::vector<AcDbExtents> each;
+};
+
+ShownBoxes measureShownBoxes(AcDbDatabase& database)
+{
+    ShownBoxes shown;
+    for (const AcDbObjectId& id : selectableSpaceEntities(database))
     {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -107,10 +106,152 @@ AcDbExtents currentSpaceExtents(AcDbDatabase* database)
         if (entity->visibility() == AcDb::kVisible &&
             entity->getGeomExtents(extents) == Acad::eOk && isFinite(extents.minPoint()) &&
             isFinite(extents.maxPoint()))
-            all.addExt(extents);
+        {
+            shown.all.addExt(extents);
+            shown.each.push_back(extents);
+        }
         entity->close();
     }
-    return all;
+    // Opening the entities may have loaded them, which counts as a change.
+    shown.serial = database.serial();
+    shown.changeCount = database.changeCount();
+    return shown;
+}
+
+// Kept while the drawing stays unchanged: the viewport and every named view ask for them.
+const ShownBoxes& shownBoxes(AcDbDatabase* database)
+{
+    static const ShownBoxes none;
+    thread_local ShownBoxes kept;
+    if (database == nullptr)
+        return none;
+    if (kept.serial != database->serial() || kept.changeCount != database->changeCount())
+        kept = measureShownBoxes(*database);
+    return kept;
+}
+
+// Corner `corner` (0 to 7) of the box `extents`.
+AcGePoint3d boxCorner(const AcDbExtents& extents, int corner)
+{
+    const AcGePoint3d low = extents.minPoint();
+    const AcGePoint3d high = extents.maxPoint();
+    return {(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+            (corner & 4) ? high.z : low.z};
+}
+
+// A parallel view of width x height seen by the viewer with its eye at `distance` from the
+// target plane: half the view's and half the viewer's window's width and height in that plane.
+struct Frame
+{
+    double distance;
+    double halfWidth;
+    double halfHeight;
+    double windowHalfWidth;
+    double windowHalfHeight;
+};
+
+// The box `extents` in display coordinates about `target`: its middle and half its size across
+// the sight (right, up) and along it (toward the viewer).
+struct DisplaySpan
+{
+    double middle[3];
+    double half[3];
+
+    bool overlaps(const Frame& frame) const
+    {
+        return std::fabs(middle[0]) <= frame.halfWidth + half[0] &&
+               std::fabs(middle[1]) <= frame.halfHeight + half[1];
+    }
+    double nearest() const { return middle[2] + half[2]; }
+};
+
+DisplaySpan displaySpan(const AcDbExtents& extents, const DisplayAxes& axes,
+                        const AcGePoint3d& target)
+{
+    const AcGePoint3d low = extents.minPoint();
+    const AcGePoint3d high = extents.maxPoint();
+    // Halves first: the sum of two large coordinates could overflow.
+    const AcGeVector3d middle =
+        AcGePoint3d(low.x / 2 + high.x / 2, low.y / 2 + high.y / 2, low.z / 2 + high.z / 2) -
+        target;
+    const AcGeVector3d half = (high - low) / 2;
+    const AcGeVector3d* along[3] = {&axes.right, &axes.up, &axes.toViewer};
+    DisplaySpan span{};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const AcGeVector3d& a = *along[axis];
+        span.middle[axis] = middle.dotProduct(a);
+        span.half[axis] =
+            std::fabs(half.x * a.x) + std::fabs(half.y * a.y) + std::fabs(half.z * a.z);
+    }
+    return span;
+}
+
+// How far from the target plane the eye must stand for the points of the box `extents` inside
+// the window to stay in it. A point at `depth` toward the viewer, at a part r of the window's half
+// size off its middle, is in the window of an eye at distance D when D >= depth + r x distance.
+// That bound is convex, so over the box it is largest at a corner. No point the view shows lies
+// outside the window (r <= 1), so the box's nearest depth + distance bounds it as well.
+double distanceShowing(const AcDbExtents& extents, const DisplayAxes& axes,
+                       const AcGePoint3d& target, const Frame& frame)
+{
+    double atCorners = 0.0;
+    double nearest = -std::numeric_limits<double>::infinity();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const AcGeVector3d offset = boxCorner(extents, corner) - target;
+        const double depth = offset.dotProduct(axes.toViewer);
+        const double part =
+            std::max(std::fabs(offset.dotProduct(axes.right)) / frame.windowHalfWidth,
+                     std::fabs(offset.dotProduct(axes.up)) / frame.windowHalfHeight);
+        atCorners = std::max(atCorners, depth + part * frame.distance);
+        nearest = std::max(nearest, depth);
+    }
+    return std::min(atCorners, nearest + frame.distance);
+}
+
+// The distance from the target at which the viewer, in perspective, shows all that a parallel
+// view of width x height shows. At the filling distance the target plane fills the viewer as the
+// view shows it, but what stands out of it toward the viewer appears larger and may spill out of
+// the window: the eye stands back as far as the entities of `database` inside the view need.
+double parallelViewDistance(const DisplayAxes& axes, const AcGePoint3d& target, double width,
+                            double height, AcDbDatabase* database)
+{
+    const double tangent = std::tan(kAcGsViewerFieldOfView / 2.0);
+    const double filling = fillingDistance(width, height, tangent);
+    const Frame frame{filling, width / 2, height / 2, filling * tangent * kAcGsViewerAspect,
+                      filling * tangent};
+    const ShownBoxes& shown = shownBoxes(database);
+    // No entity needs more than the box of them all: most drawings lie in their target plane.
+    if (!shown.all.isValid() || !(distanceShowing(shown.all, axes, target, frame) > filling))
+        return filling;
+    double distance = filling;
+    for (const AcDbExtents& extents : shown.each)
+    {
+        // The corners only of boxes in the view that might stand out further than needed so far.
+        const DisplaySpan span = displaySpan(extents, axes, target);
+        if (!span.overlaps(frame) || !(span.nearest() + frame.distance > distance))
+            continue;
+        const double needed = distanceShowing(extents, axes, target, frame);
+        if (isFinite(needed))
+            distance = std::max(distance, needed);
+    }
+    return distance;
+}
+
+void loadRecordedView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* database,
+                      AcGsView& view)
+{
+    const DisplayAxes axes = displayAxes(record.viewDirection().normal(), record.viewTwist());
+    const AcGePoint2d centre = record.centerPoint();
+    const AcGePoint3d target = record.target() + axes.right * centre.x + axes.up * centre.y;
+    const double height = record.height();
+    const double width = record.width() > 0.0 ? record.width() : height;
+    const double distance = record.perspectiveEnabled()
+                                ? fillingDistance(width, height, halfFieldTangent(record))
+                                : parallelViewDistance(axes, target, width, height, database);
+    view.setView(target + axes.toViewer * distance, target, axes.up, width, height,
+                 record.perspectiveEnabled() ? AcGsView::kPerspective : AcGsView::kParallel);
 }
 
 void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* database,
@@ -121,7 +262,7 @@ void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* da
     const double twist = hasDirection && isFinite(record.viewTwist()) ? record.viewTwist() : 0.0;
     const DisplayAxes axes =
         displayAxes(hasDirection ? saved.normal() : AcGeVector3d::kZAxis, twist);
-    const AcDbExtents box = currentSpaceExtents(database);
+    const AcDbExtents box = shownBoxes(database).all;
     if (!box.isValid())
     {
         const AcGePoint3d target = isFinite(record.target()) ? record.target() : AcGePoint3d();
@@ -137,9 +278,7 @@ void loadExtentsView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* da
     double halfWidth = 0.0, halfHeight = 0.0, halfDepth = 0.0;
     for (int corner = 0; corner < 8; ++corner)
     {
-        const AcGePoint3d p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                            (corner & 4) ? high.z : low.z);
-        const AcGeVector3d offset = p - centre;
+        const AcGeVector3d offset = boxCorner(box, corner) - centre;
         halfWidth = std::max(halfWidth, std::fabs(offset.dotProduct(axes.right)));
         halfHeight = std::max(halfHeight, std::fabs(offset.dotProduct(axes.up)));
         halfDepth = std::max(halfDepth, std::fabs(offset.dotProduct(axes.toViewer)));
@@ -160,7 +299,7 @@ void acgsLoadSavedView(const AcDbAbstractViewTableRecord& record, AcDbDatabase* 
                        AcGsView& view)
 {
     if (holdsView(record))
-        loadRecordedView(record, view);
+        loadRecordedView(record, database, view);
     else
         loadExtentsView(record, database, view);
 }

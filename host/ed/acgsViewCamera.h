@@ -21,6 +21,9 @@ constexpr double kAcGsViewerAspect = 4.0 / 3.0;
 //     height fills the window's height, or its width the window's width when it is wider than
 //     4:3). For a parallel view the field is the viewer's; for a perspective one it is the field of
 //     the record's lens, 24 mm across the height as on 35 mm film (50 mm when the record has none).
+//     The viewer is in perspective: for a parallel view the eye stands further back by as much as
+//     the entities of `database` inside the view stand out of the target plane toward it, so that
+//     everything the view shows stays in the window.
 // A record that holds no usable view (a height of 0 or less, a view direction of no length, a
 // value that is not finite) shows the extents of the visible entities of the current space of
 // `database` (which may be null), those on frozen layers left out, in the viewer, parallel, from

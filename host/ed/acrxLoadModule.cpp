@@ -18,8 +18,11 @@ bool report(bool done, bool printit, const std::string& error)
 bool acrxLoadModule(const wchar_t* moduleName, bool printit, bool /*asCmd*/)
 {
     std::string error;
-    const bool loaded = AcApLoadedModules::instance().load(moduleName ? moduleName : L"", error);
-    return report(loaded, printit, error);
+    bool repeated = false;
+    const bool loaded =
+        AcApLoadedModules::instance().load(moduleName ? moduleName : L"", error, &repeated);
+    // A refusal said already during this load is not said again.
+    return report(loaded, printit && !repeated, error);
 }
 
 bool acrxUnloadModule(const wchar_t* moduleName, bool printit, bool /*asCmd*/)

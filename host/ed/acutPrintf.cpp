@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/ed/AcEdConsole.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -43,6 +44,6 @@ int acutPrintf(const wchar_t* format, ...)
     va_end(arguments);
     if (written < 0)
         return -1;
-    AcEdConsole::instance().print(wideToUtf8(std::wstring_view(buffer.data(), written)));
+    AcEdConsole::instance().print(widePathShown(std::wstring_view(buffer.data(), written)));
     return written;
 }

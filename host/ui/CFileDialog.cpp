@@ -4,6 +4,7 @@
 
 #include "host/ui/AfxResources.h"
 #include "host/ui/UiBackend.h"
+#include "host/win/WidePath.h"
 
 namespace
 {
@@ -170,15 +171,28 @@ void CFileDialog::layoutWindows(SIZE size)
     }
 }
 
+bool CFileDialog::isFolderName(const std::wstring& answer) const
+{
+    // "DIR/" with the default extension added would be a hidden "DIR/.wrl", and "DIR" a
+    // "DIR.wrl" beside the folder.
+    if (!answer.empty() && answer.back() == L'/')
+        return true;
+    std::filesystem::path path = widePath(answer);
+    if (path.is_relative() && !m_ofn.lpstrInitialDir.empty())
+        path = widePath(m_ofn.lpstrInitialDir) / path;
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 BOOL CFileDialog::acceptPath(const std::wstring& answer)
 {
-    if (answer.empty())
+    if (answer.empty() || isFolderName(answer))
         return FALSE;
-    std::filesystem::path path(answer);
+    std::filesystem::path path = widePath(answer);
     if (path.is_relative() && !m_ofn.lpstrInitialDir.empty())
-        path = std::filesystem::path(m_ofn.lpstrInitialDir) / path;
+        path = widePath(m_ofn.lpstrInitialDir) / path;
     if (!path.has_extension() && !m_ofn.lpstrDefExt.empty())
-        path += L"." + m_ofn.lpstrDefExt;
+        path += widePath(L"." + m_ofn.lpstrDefExt);
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return FALSE;
@@ -186,7 +200,7 @@ BOOL CFileDialog::acceptPath(const std::wstring& answer)
         std::filesystem::exists(path, error))
     {
         const std::wstring text =
-            path.filename().wstring() + L" already exists.\nDo you want to replace it?";
+            pathWide(path.filename()) + L" already exists.\nDo you want to replace it?";
         HWND owner = m_frame ? m_frame.get() : m_ofn.hwndOwner;
         if (AfxGetUiBackend().messageBox(owner, text, L"Confirm Save As",
                                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
@@ -194,7 +208,7 @@ BOOL CFileDialog::acceptPath(const std::wstring& answer)
     }
     if (!isSaveDialog() && !std::filesystem::exists(path, error))
         return FALSE;
-    m_ofn.lpstrFile = path.wstring();
+    m_ofn.lpstrFile = pathWide(path);
     return TRUE;
 }
 

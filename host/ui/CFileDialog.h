@@ -70,6 +70,8 @@ class CFileDialog : public CDialog
     // The answer `path` to the dialog: completes the extension, asks before replacing a file; TRUE
     // with the path stored when the dialog may close with OK.
     BOOL acceptPath(const std::wstring& path);
+    // Whether the answer names a folder (or ends in a separator): no file to write.
+    bool isFolderName(const std::wstring& answer) const;
     void destroyWindows();
 
   protected:

@@ -330,6 +330,33 @@ TEST_F(DialogModel, SaveDialogAsksBeforeReplacingAndAddsTheExtension)
     std::filesystem::remove_all(folder);
 }
 
+// A folder is no file name: "DIR/" became a hidden "DIR/.wrl" and "DIR" a "DIR.wrl" beside it.
+// Answers are taken in any case.
+TEST_F(DialogModel, SaveDialogRefusesAFolderAndTakesAnswersInAnyCase)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "lumora_ui_file_dialog_folder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    std::ofstream(folder / "old.wrl") << "x";
+    TerminalDialogScope terminal({"sub/", "sub", "1152 = old", "OK", "No", "Ok", "YES"});
+    CDlgFileProbe dialog;
+    dialog.m_ofn.lpstrInitialDir = folder.wstring();
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), (folder / "old.wrl").wstring());
+    const std::string out = terminal.output();
+    EXPECT_NE(out.find("! sub/ is a folder; give the file's name: 1152 = NAME"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("! sub is a folder; give the file's name: 1152 = NAME"), std::string::npos)
+        << out;
+    EXPECT_EQ(terminal.input().left(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "sub"));
+
+    TerminalDialogScope cancelling({"Cancel"});
+    CDlgFileProbe cancelled;
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DialogModel, CommonDialogsAndMenusAnswerFromTheTerminal)
 {
     TerminalDialogScope terminal({"10,20,30", "cancel", "2", "cancel", "ok"});

@@ -22,6 +22,15 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// Answers are words a person types: "OK", "Cancel" and "yes" are the same in any case.
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 bool parseInt(const std::string& text, int& value)
 {
     if (text.empty())
@@ -90,7 +99,7 @@ bool isFormAnswer(const std::string& answer)
 {
     if (answer.find('=') != std::string::npos)
         return true;
-    const std::string verb = answer.substr(0, answer.find(' '));
+    const std::string verb = lowered(answer.substr(0, answer.find(' ')));
     for (const char* known :
          {"ok", "cancel", "help", "show", "tab", "select", "slide", "check", "uncheck", "click"})
         if (verb == known)
@@ -149,7 +158,7 @@ std::string TerminalDialogBackend::applyAnswer(HWND dialog, const std::string& a
         return assign(control, trimmed(answer.substr(equals + 1)));
     }
     const std::size_t blank = answer.find(' ');
-    const std::string verb = answer.substr(0, blank);
+    const std::string verb = lowered(answer.substr(0, blank));
     const std::string rest = blank == std::string::npos ? "" : trimmed(answer.substr(blank + 1));
     if (verb == "ok" && rest.empty())
     {
@@ -234,7 +243,7 @@ void TerminalDialogBackend::answerLoop(HWND dialog, Done done, Special special)
                 return;
             continue;
         }
-        if (answer == "show")
+        if (lowered(answer) == "show")
         {
             print(formText(dialog));
             continue;
@@ -274,20 +283,27 @@ int TerminalDialogBackend::messageBox(HWND, const std::wstring& text, const std:
     const UINT buttons = type & MB_TYPEMASK;
     const bool asks = buttons == MB_YESNO;
     const bool cancels = buttons == MB_OKCANCEL;
-    const std::string prompt = asks ? "yes or no> " : cancels ? "ok or cancel> " : "ok> ";
+    const std::string answers = asks ? "yes or no" : cancels ? "ok or cancel" : "ok";
     for (;;)
     {
         std::string answer;
-        if (!readAnswer(prompt, answer))
+        if (!readAnswer(answers + "> ", answer))
             return asks ? IDNO : cancels ? IDCANCEL : IDOK;
-        if (asks && (answer == "yes" || answer == "y"))
+        const std::string word = lowered(answer);
+        if (asks && (word == "yes" || word == "y"))
             return IDYES;
-        if (asks && (answer == "no" || answer == "n"))
+        if (asks && (word == "no" || word == "n"))
             return IDNO;
-        if (!asks && (answer == "ok" || answer.empty()))
+        if (!asks && (word == "ok" || word.empty()))
             return IDOK;
-        if (cancels && answer == "cancel")
+        if (cancels && word == "cancel")
             return IDCANCEL;
+        print("! answer " + answers + "\n");
+        // A script's line that answers no box was meant for what follows: it is read again
+        // there, and the box ends as Escape ends it (a question is then no yes and no no, so
+        // that nothing is discarded on a guess).
+        if (AfxGetLineInput().giveBack(answer))
+            return asks || cancels ? IDCANCEL : IDOK;
     }
 }
 
@@ -299,9 +315,9 @@ bool TerminalDialogBackend::chooseColor(HWND, COLORREF& color)
     for (;;)
     {
         std::string answer;
-        if (!readAnswer("colour> ", answer) || answer == "cancel")
+        if (!readAnswer("colour> ", answer) || lowered(answer) == "cancel")
             return false;
-        if (answer == "ok")
+        if (lowered(answer) == "ok")
             return true;
         int r = 0, g = 0, b = 0;
         char tail = 0;
@@ -334,7 +350,7 @@ UINT TerminalDialogBackend::trackPopupMenu(const MenuTemplate::Item& popup, int,
     for (;;)
     {
         std::string answer;
-        if (!readAnswer("menu> ", answer) || answer == "cancel" || answer.empty())
+        if (!readAnswer("menu> ", answer) || lowered(answer) == "cancel" || answer.empty())
             return 0;
         int choice = 0;
         if (parseInt(answer, choice) && choice >= 1 && choice <= static_cast<int>(commands.size()))
@@ -358,7 +374,7 @@ int TerminalDialogBackend::runFileDialog(CFileDialog& dialog)
         frame, [&result] { return result != 0; },
         [&](const std::string& answer)
         {
-            if (answer == "cancel")
+            if (lowered(answer) == "cancel")
             {
                 result = IDCANCEL;
                 return true;
@@ -366,12 +382,17 @@ int TerminalDialogBackend::runFileDialog(CFileDialog& dialog)
             HWND name = frame->child(CFileDialog::kFileNameEdit);
             // Any other line is typed into the file name box, which has the focus, and Enter
             // pressed; an empty line presses Enter on the name shown.
-            if (answer != "ok" && !answer.empty() && isFormAnswer(answer))
+            const bool ok = lowered(answer) == "ok";
+            if (!ok && !answer.empty() && isFormAnswer(answer))
                 return false;
-            if (answer != "ok" && !answer.empty() && name)
+            if (!ok && !answer.empty() && name)
                 userTypeText(name, utf8ToWide(answer));
-            if (dialog.acceptPath(name ? name->text : L""))
+            const std::wstring typed = name ? name->text : L"";
+            if (dialog.acceptPath(typed))
                 result = IDOK;
+            else if (dialog.isFolderName(typed))
+                print("! " + wideToUtf8(typed) + " is a folder; give the file's name: " +
+                      std::to_string(CFileDialog::kFileNameEdit) + " = NAME\n");
             else
                 print("! give the file's name: " + std::to_string(CFileDialog::kFileNameEdit) +
                       " = NAME\n");

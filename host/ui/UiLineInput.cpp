@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "host/ed/AcEdCommandLine.h"
+#include "host/ed/AcEdInput.h"
 
 namespace
 {
@@ -27,6 +28,15 @@ class CommandLineInput : public UiLineInput
             break;
         }
         return false;
+    }
+
+    bool giveBack(const std::string& line) override
+    {
+        AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+        if (commandLine.input() == nullptr || commandLine.input()->isInteractive())
+            return false;
+        commandLine.giveBack(line);
+        return true;
     }
 };
 } // namespace

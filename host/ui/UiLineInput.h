@@ -10,6 +10,13 @@ class UiLineInput
     virtual ~UiLineInput() = default;
     // Shows `prompt` and reads one line (without its line break); false at the end of the input.
     virtual bool readLine(const std::string& prompt, std::string& line) = 0;
+    // For a script: hands `line` back to be read again by the next prompt (it answered nothing
+    // here) and returns true. A person is asked again instead: false, nothing done.
+    virtual bool giveBack(const std::string& line)
+    {
+        (void)line;
+        return false;
+    }
 };
 
 // Lines from a stream, the prompt written to `out`. When the input is no terminal the line read is

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -54,7 +55,7 @@ HMODULE LoadLibraryW(const wchar_t* fileName)
         return nullptr;
     // Local symbols: a library loaded for one task must not replace functions of the same name
     // that the host or another library already uses.
-    void* handle = ::dlopen(wideToUtf8(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(widePathBytes(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         return nullptr;
     link_map* map = nullptr;

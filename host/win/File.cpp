@@ -16,6 +16,7 @@
 #include "host/win/FileDescriptor.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/SystemError.h"
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -74,7 +75,7 @@ bool toPath(const wchar_t* wide, std::string& path)
 {
     if (wide == nullptr || *wide == L'\0')
         return false;
-    path = wideToUtf8(wide);
+    path = widePathBytes(wide);
     return true;
 }
 
@@ -471,7 +472,7 @@ DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* filePath, DWORD length, DW
         return 0;
     }
     name.resize(static_cast<std::size_t>(size));
-    const std::wstring wide = utf8ToWide(name);
+    const std::wstring wide = pathBytesToWide(name);
     succeed();
     if (filePath == nullptr || length <= wide.size())
         return static_cast<DWORD>(wide.size() + 1);
@@ -534,7 +535,7 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
             fail(ERROR_BUFFER_OVERFLOW);
             return 0;
         }
-        const std::string file = wideToUtf8(name);
+        const std::string file = widePathBytes(name);
         const int descriptor = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (descriptor >= 0)
         {
@@ -551,4 +552,19 @@ UINT GetTempFileNameW(const wchar_t* path, const wchar_t* prefix, UINT unique,
     }
     fail(ERROR_FILE_EXISTS);
     return 0;
+}
+
+bool isSameFile(const wchar_t* first, const wchar_t* second)
+{
+    if (first == nullptr || second == nullptr)
+        return false;
+    struct stat one
+    {
+    };
+    struct stat other
+    {
+    };
+    return ::stat(widePath(first).c_str(), &one) == 0 &&
+           ::stat(widePath(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
 }

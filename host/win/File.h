@@ -111,6 +111,9 @@ BOOL DeleteFileW(const wchar_t* path);
 // returns, and a device that reports it could not is a failure too (the file has its new name
 // then); a folder the process may not read is left to the system.
 BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
+// Whether the two names stand for one existing file, also through links, other relative names
+// or another hard link of it (same device and file number). False when either does not exist.
+bool isSameFile(const wchar_t* first, const wchar_t* second);
 
 // The folder for temporary files ($TMPDIR, else "/tmp") with a trailing "/". Returns the length
 // written (without the terminating zero), or the size needed (with it) when `length` is too small,

@@ -1,5 +1,6 @@
 #include "host/win/QuotedText.h"
 
+#include "host/win/WidePath.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -103,7 +104,7 @@ std::string escapedText(std::string_view utf8)
 
 std::string escapedText(std::wstring_view wide)
 {
-    return escapedText(wideToUtf8(wide));
+    return escapedText(widePathBytes(wide));
 }
 
 std::string quotedText(std::string_view utf8, std::size_t maxCharacters)
@@ -118,7 +119,7 @@ std::string quotedText(std::string_view utf8, std::size_t maxCharacters)
 std::string quotedText(std::wstring_view wide, std::size_t maxCharacters)
 {
     // Only the front is converted: a name may be megabytes long.
-    return quotedText(wideToUtf8(wide.substr(0, maxCharacters + 1)), maxCharacters);
+    return quotedText(widePathBytes(wide.substr(0, maxCharacters + 1)), maxCharacters);
 }
 
 std::wstring quotedWide(std::wstring_view wide, std::size_t maxCharacters)

@@ -70,7 +70,10 @@ TEST(WidePath, NamesInEveryScriptRoundTrip)
         EXPECT_EQ(pathWide(path), name);
         EXPECT_EQ(pathWide(path.filename()), name.substr(name.find_last_of(L'/') + 1));
     }
-    EXPECT_EQ(pathWide(std::filesystem::path("a\xFF")), L"a\uFFFD") << "bytes that are no UTF-8";
+    // Bytes that are no UTF-8 are kept, one character each, and come back as they were.
+    EXPECT_EQ(pathWide(std::filesystem::path("a\xFF")), L"a\xDCFF");
+    EXPECT_EQ(widePath(pathWide(std::filesystem::path("pl\xE4n\xC3"))).native(), "pl\xE4n\xC3");
+    EXPECT_EQ(widePathShown(pathWide(std::filesystem::path("pl\xE4n"))), "pl\\xE4n");
 }
 struct QuotedCase
 {

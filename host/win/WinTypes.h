@@ -52,6 +52,7 @@ inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 inline constexpr LONG ERROR_CANT_RESOLVE_FILENAME = 1921;
 inline constexpr LONG ERROR_CANTWRITE = 1013;
+inline constexpr LONG ERROR_CANCELLED = 1223;
 
 constexpr BYTE GetRValue(COLORREF c)
 {

@@ -21,13 +21,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import first_view  # noqa: E402
 
 # Corpus drawings whose saved view itself shows the faces only in part or small; the first
-# viewpoint reproduces that view, as the desktop window shows it.
+# viewpoint reproduces that view, as the desktop window shows it. Measured by projecting the
+# exported face corners with the saved view's own parallel projection into display coordinates.
 SAVED_VIEW_SHOWS_FACES_PARTLY = {
-    "acadsharp_sample_r2018": "the view shows the whole sheet; the faces are a small part of it",
-    "libredwg_example_named_view_r2000": "faces lie above the saved view and few are inside",
-    "libredwg_example_r14": "faces lie above the saved view and few are inside",
-    "libredwg_example_r2007": "faces lie above the saved view and few are inside",
-    "netdxf_sample_mesh_ucs_r2018": "the view shows the right half of the drawing",
+    "acadsharp_sample_r2018": "the view, 2988 x 1100, holds all 139 corners, but they span 171 of "
+                              "its width (0.06): it shows the whole sheet, the faces a small part",
+    "libredwg_example_named_view_r2000": "the view holds 8 of 15 corners (the table's faces), "
+                                         "spanning 0.11 of its width; the two 3D faces (7 "
+                                         "corners) lie above it",
+    "libredwg_example_r14": "the view holds 14 of 21 corners (the table's faces), spanning 0.198 "
+                            "of its width; the two 3D faces (7 corners) lie above it",
+    "libredwg_example_r2007": "the view holds 8 of 15 corners (the table's faces), spanning 0.11 "
+                              "of its width; the two 3D faces (7 corners) lie above it",
+    "netdxf_sample_mesh_ucs_r2018": "the view holds 53 of 275 corners (19%): it shows x 500 to "
+                                    "1201, y -270 to 74 of faces at x 220 to 900, y -450 to 100",
 }
 
 
@@ -97,6 +104,8 @@ SLAB = face([(FAR[0], FAR[1], 0), (FAR[0] + 10, FAR[1], 0), (FAR[0] + 10, FAR[1]
              (FAR[0], FAR[1] + 8, 0)])
 BOX = box_faces((FAR[0] + 2, FAR[1] + 2, 0), (FAR[0] + 6, FAR[1] + 5, 3))
 MIDDLE = (FAR[0] + 5, FAR[1] + 4)
+ROOF = face([(FAR[0], FAR[1], 5), (FAR[0] + 10, FAR[1], 5), (FAR[0] + 10, FAR[1] + 8, 5),
+             (FAR[0], FAR[1] + 8, 5)])
 DEFAULTS = ["--option", "saveDefaultViewpoint=1"]
 # Views as viewpoints has no control in the options dialog: it is set in the settings file.
 VIEWS = ["views"] + DEFAULTS
@@ -133,6 +142,11 @@ OWN_CASES = [
     ("in perspective, scaled and Y up",
      drawing(SLAB + BOX, vport(target=(MIDDLE[0], MIDDLE[1], 1), direction=(1, -2, 1), height=12,
                                perspective=True)), DEFAULTS + SCALED + Y_UP),
+    # A parallel view shows a roof high above its target plane at the size the plane has; seen in
+    # perspective from where the plane fills the window, the roof is nearer and spills out of it.
+    ("a roof filling a parallel view, standing out of its target plane toward the eye",
+     drawing(ROOF, vport(centre=MIDDLE, height=8.4, aspect=1.25),
+             view("Roof", centre=MIDDLE, height=8.4, width=10.5)), VIEWS),
     ("no viewport saved", drawing(SLAB + BOX), DEFAULTS),
     ("a viewport of height 0, seen from the saved direction",
      drawing(SLAB + BOX, vport(centre=(-9e3, 9e3), direction=(0, -1, 1), height=0)), DEFAULTS),

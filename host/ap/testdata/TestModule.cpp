@@ -3,6 +3,8 @@
 //   TEST_MODULE_API_VERSION    the interface version it reports
 //   TEST_MODULE_NO_ENTRY       it has no entry point
 //   TEST_MODULE_FAIL_INIT      its initialisation fails
+//   TEST_MODULE_ASKS_SIBLING   its initialisation loads the module named by TEST_MODULE_SIBLING
+//                              and fails when that fails; unloading asks for it again
 // It writes what it is sent to the file named by TEST_MODULE_LOG ("attach", "init", "loadDwg",
 // ...), and defines the LISP function "C:hello" in each drawing, which counts its calls in the log.
 // "C:slowwork" and "C:slowblind" work for up to ten seconds without a prompt, for the tests of
@@ -38,6 +40,15 @@ void note(const char* what)
         std::fclose(log);
     }
 }
+
+#ifdef TEST_MODULE_ASKS_SIBLING
+bool loadSibling()
+{
+    const char* sibling = std::getenv("TEST_MODULE_SIBLING");
+    const std::string path = sibling ? sibling : "";
+    return acrxLoadModule(std::wstring(path.begin(), path.end()).c_str(), true);
+}
+#endif
 
 #ifndef TEST_MODULE_NO_ENTRY
 enum FunctionCode
@@ -106,13 +117,18 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId
     case AcRx::kInitAppMsg:
         note("init");
         acrxUnlockApplication(appId);
-#ifdef TEST_MODULE_FAIL_INIT
+#if defined(TEST_MODULE_FAIL_INIT)
         return AcRx::kRetError;
+#elif defined(TEST_MODULE_ASKS_SIBLING)
+        return loadSibling() ? AcRx::kRetOK : AcRx::kRetError;
 #else
         return AcRx::kRetOK;
 #endif
     case AcRx::kUnloadAppMsg:
         note("unload");
+#ifdef TEST_MODULE_ASKS_SIBLING
+        loadSibling();
+#endif
         return AcRx::kRetOK;
     case AcRx::kLoadDwgMsg:
         note("loadDwg");
