@@ -10,7 +10,8 @@ ExportReport exportRequested(const ExportRequest& request)
     if (request.selection.isEmpty())
         return report;
     const ConversionOptions options{.writerClassName = request.writerClassName,
-                                    .report = &report.conversion};
+                                    .report = &report.conversion,
+                                    .toStandardOutput = request.toStandardOutput};
     report.exported =
         LumoraUtils::convertEntities(request.selection, request.target.c_str(), options);
     if (report.exported)

@@ -17,6 +17,9 @@ struct ExportRequest
     // A registered run-time class derived from "CstImpStreamVrml" that makes the scene writer
     // ("DorvanStreamVrml" for the stair scene); null for the plain scene writer.
     const wchar_t* writerClassName = nullptr;
+    // The scene goes to the process's standard output (for a pipe); `target` is then only its
+    // name in messages.
+    bool toStandardOutput = false;
 };
 
 // What an export did.

@@ -18,7 +18,7 @@ struct ExportArguments
     };
 
     std::wstring drawing;
-    // Empty: the export command's default target.
+    // Empty: the export command's default target; "-": standard output.
     std::wstring output;
     // Handles as hexadecimal text, in the order given.
     std::vector<std::wstring> handles;
@@ -33,6 +33,9 @@ struct ExportArguments
     std::optional<ExportFormat> format;
     bool quiet = false;
     bool help = false;
+
+    // -o -: the scene goes to standard output, for a pipe.
+    bool toStandardOutput() const { return output == L"-"; }
 };
 
 // Parses the arguments after "export". On a usage error returns nothing and sets `error` to a

@@ -207,8 +207,9 @@ int conversionOutcome(bool exported, const ConversionReport& report, const std::
                      "frame only\n");
     else if (!quiet)
     {
-        std::fprintf(stderr, "lumora: %s\n",
-                     exportSummaryLine(report, fileSize(target), seconds).c_str());
+        const std::uintmax_t bytes =
+            arguments.toStandardOutput() ? report.outputBytes : fileSize(target);
+        std::fprintf(stderr, "lumora: %s\n", exportSummaryLine(report, bytes, seconds).c_str());
         if (const std::wstring hint = flatContentHint(report); !hint.empty())
             std::fprintf(stderr, "lumora: %s\n", wideToUtf8(hint).c_str());
     }
@@ -244,6 +245,9 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
                                  (!arguments.format && !arguments.output.empty() &&
                                   exportFormatOfPath(arguments.output) != ExportFormat::kVrml)))
         return usageError("--scene stair writes VRML only");
+    if (arguments.toStandardOutput() && arguments.format &&
+        *arguments.format != ExportFormat::kVrml)
+        return usageError("-o - writes VRML only");
     LumoraPreferences* settings = LumoraPreferences::getInstance();
     if (arguments.modelName)
     {
@@ -251,23 +255,32 @@ int exportSelection(AcDbDatabase& database, const ExportArguments& arguments,
         settings->setModelNameType(LumoraPreferences::kModelNameCustom);
         settings->setCustomModelName(arguments.modelName->c_str());
     }
-    const std::wstring target = chooseTarget(arguments);
+    const bool toStandardOutput = arguments.toStandardOutput();
+    const std::wstring target = toStandardOutput ? L"-" : chooseTarget(arguments);
     // Found before any work is done. A device or other special file is refused: the file is
     // written beside the target and renamed over it, which would replace the device itself.
-    const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
-    if (!checked.isWritable())
-        return exportFailure(target, checked.text());
-    if (isSameFile(target.c_str(), arguments.drawing.c_str()))
-        return exportFailure(target, "it is the drawing being exported");
+    if (!toStandardOutput)
+    {
+        const ReplaceTarget checked = checkReplaceTarget(widePathBytes(target));
+        if (!checked.isWritable())
+            return exportFailure(target, checked.text());
+        if (isSameFile(target.c_str(), arguments.drawing.c_str()))
+            return exportFailure(target, "it is the drawing being exported");
+    }
 
-    const ExportRequest request{
-        .target = target, .selection = ids, .writerClassName = writerClassFor(arguments)};
+    const ExportRequest request{.target = target,
+                                .selection = ids,
+                                .writerClassName = writerClassFor(arguments),
+                                .toStandardOutput = toStandardOutput};
     const auto started = std::chrono::steady_clock::now();
     const ExportReport report = runModuleExport(request);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     const std::wstring written =
-        writtenFileName(target, exportFormatOfWriter(report.conversion.writerClassName).format,
-                        settings->compression());
+        toStandardOutput
+            ? std::wstring(L"standard output")
+            : writtenFileName(target,
+                              exportFormatOfWriter(report.conversion.writerClassName).format,
+                              settings->compression());
     return conversionOutcome(report.exported, report.conversion, written, elapsed.count(), database,
                              arguments);
 }

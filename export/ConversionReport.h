@@ -48,6 +48,8 @@ struct ConversionReport
     // The system error code of the first failed write or of the file that could not be created
     // (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ...); 0 when writing succeeded.
     DWORD writeErrorCode = 0;
+    // The bytes the output received (compressed bytes for a compressed file).
+    unsigned long long outputBytes = 0;
     // The file to write is the drawing being exported (under any name): nothing was written.
     bool targetIsDrawing = false;
     // Memory ran out: nothing was written, the former file is kept.
@@ -72,4 +74,7 @@ struct ConversionOptions
     const wchar_t* writerClassName = nullptr;
     // Filled when not null.
     ConversionReport* report = nullptr;
+    // The scene goes to the process's standard output; the file name is then only its name in
+    // messages.
+    bool toStandardOutput = false;
 };

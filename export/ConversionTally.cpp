@@ -29,6 +29,7 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
             report.stairTexture = stair->texture();
         if (writer->hasError())
             report.writeErrorCode = writer->errorCode();
+        report.outputBytes = writer->outputBytes();
         report.meshes = static_cast<unsigned long>(writer->meshCount());
         const CstImpStreamVrml::WrittenCounts& written = writer->writtenCounts();
         report.entitiesWithFaces = written.entityNodes;

@@ -164,6 +164,8 @@ bool LumoraUtils::convert(const AcArray<AcDbObjectId>& ids, const wchar_t* fileN
         return false;
     }
 
+    if (options.toStandardOutput && stream->writer() != nullptr)
+        stream->writer()->setOutput(CstImpStreamVrml::Output::kStandardOutput);
     stream->setModelName(exportModelName().c_str());
     COpenedEntities entities(ids);
     pushTransforms(*stream, entities, report);

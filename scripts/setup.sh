@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libedit-dev nlohmann-json3-dev libglu1-mesa-dev
+  zlib1g-dev libedit-dev nlohmann-json3-dev libglu1-mesa-dev libmimalloc-dev libtbb-dev
   python3 python3-ezdxf
   clang libclang-rt-14-dev clang-format-14
   qt6-base-dev libqt6opengl6-dev libgl-dev libcoin-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core

@@ -75,6 +75,34 @@ expect_in("${vrml}" "DEF post1 Transform {")
 expect_in("${vrml}" "DEF string1 Transform {")
 expect_not_in("${vrml}" "NOTES")
 
+# -o -: the scene on standard output, plain and compressed, byte for byte what the file gets; no
+# file named "-" and no remembered folder. The summary stays on standard error with the size.
+set(ENV{SOURCE_DATE_EPOCH} 1700000000)
+foreach(compression 0 1)
+  run_export(0 ${FIXTURES}/house.dxf --option compression=${compression} -o ${WORK}/piped.wrl)
+  file(READ ${WORK}/registry.reg settings_before)
+  execute_process(COMMAND ${LUMORA} export ${FIXTURES}/house.dxf --option compression=${compression}
+    -o - WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
+    OUTPUT_FILE ${WORK}/stdout.wrl ERROR_VARIABLE stderr)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "-o - (compression ${compression}): exit ${status}\n${stderr}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/piped.wrl ${WORK}/stdout.wrl
+    RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "-o - (compression ${compression}) wrote other bytes than -o FILE")
+  endif()
+  file(SIZE ${WORK}/piped.wrl size)
+  expect_in("${stderr}" "exported 2 entities")
+  if(EXISTS ${WORK}/-)
+    message(FATAL_ERROR "-o - wrote a file named -")
+  endif()
+  file(READ ${WORK}/registry.reg settings_after)
+  if(NOT settings_before STREQUAL settings_after)
+    message(FATAL_ERROR "-o - changed the stored settings")
+  endif()
+endforeach()
+unset(ENV{SOURCE_DATE_EPOCH})
 # A drawing saved with a layout current (TILEMODE 0). Model space: a face on WALLS (handle 2^62), a
 # face on the frozen layer ARCHIVE and one on the layer HIDDEN, which is off (handles at the top of
 # the range); paper space: one face (handle 30).

@@ -13,6 +13,18 @@ void CVrmlLineWriter::appendBytes(std::string_view bytes)
     commit(put(out, bytes));
 }
 
+void CVrmlLineWriter::handOn(std::string_view bytes)
+{
+    if (m_sink == nullptr)
+    {
+        appendBytes(bytes);
+        return;
+    }
+    flush();
+    if (!bytes.empty())
+        m_sink->writeBytes(bytes.data(), bytes.size());
+}
+
 void CVrmlLineWriter::appendIndentation(int level)
 {
     const std::size_t indent = indentWidthAt(level);

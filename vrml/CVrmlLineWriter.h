@@ -94,6 +94,9 @@ class CVrmlLineWriter
 
     // The bytes of another line writer's text, as they are (the depth is not changed).
     void appendBytes(std::string_view bytes);
+    // The same for a large piece of text: what is buffered goes to the sink first, then `bytes`
+    // straight after it, without a copy; without a sink they are appended.
+    void handOn(std::string_view bytes);
     // For the writers of other modules that keep their own levels: the pieces as they are, with
     // no indentation and no line feed added, and the indentation of one line at `level`. The
     // depth is not changed.

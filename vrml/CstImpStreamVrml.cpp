@@ -5,8 +5,16 @@
 
 #include "base/CModuleRxClass.h"
 #include "host/db/AcDbHostApplicationServices.h"
+#include "host/rx/AcRxClass.h"
+#include "host/rx/AcRxDictionary.h"
+#include "host/rx/acrxAbort.h"
+#include "host/win/DynamicLibrary.h"
 #include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CFileSceneSink.h"
+#include "vrml/CGzipSceneSink.h"
+#include "vrml/CSceneSink.h"
+#include "vrml/GzipCompressor.h"
 
 AcRxClass* CstImpStreamVrml::gpDesc = nullptr;
 
@@ -45,11 +53,8 @@ AcRxClass* CstImpStreamVrml::isA() const
     return desc();
 }
 
-CstImpStreamVrml::CstImpStreamVrml()
-    : m_capture(acdbHostApplicationServices()->workingDatabase()),
-      m_file([this](DWORD code) { recordError(code); })
+CstImpStreamVrml::CstImpStreamVrml() : m_capture(acdbHostApplicationServices()->workingDatabase())
 {
-    setSink(&m_file);
 }
 
 CstImpStreamVrml::~CstImpStreamVrml()
@@ -98,41 +103,92 @@ void CstImpStreamVrml::closeGroup()
     out().line("}");
 }
 
+std::unique_ptr<CSceneSink> CstImpStreamVrml::openSink(const wchar_t* fileName)
+{
+    switch (m_output)
+    {
+    case Output::kStandardOutput:
+        return std::make_unique<CStandardOutputSceneSink>();
+    case Output::kMemory:
+        m_memoryOutput.clear();
+        return std::make_unique<CMemorySceneSink>(m_memoryOutput);
+    case Output::kFile:
+        break;
+    }
+    DWORD errorCode = ERROR_SUCCESS;
+    std::unique_ptr<CFileSceneSink> file = CFileSceneSink::open(fileName, errorCode);
+    if (file == nullptr)
+        recordError(errorCode);
+    return file;
+}
+
 bool CstImpStreamVrml::openFile(const wchar_t* fileName)
 {
     closeFile();
-    if (!m_file.open(fileName))
+    std::unique_ptr<CSceneSink> sink = openSink(fileName);
+    if (sink == nullptr)
         return false;
     out().clear();
     takeSettings();
-    // A compressed export is deflated as it is written; without a zlib that can, the plain text
-    // is written and compressed at the end.
+    // A compressed export is deflated as it is written; without a zlib that can, a file gets the
+    // plain text and is compressed in place at the end, and other outputs cannot be compressed.
     if (m_settings.compression != LumoraPreferences::kNoCompression)
-        m_file.deflateWhileWriting(m_settings.compression ==
-                                   LumoraPreferences::kGzipBestCompression);
+    {
+        CSceneSink* plain = sink.get();
+        if (auto gzip = CGzipSceneSink::open(sink, m_settings.compression ==
+                                                       LumoraPreferences::kGzipBestCompression))
+            sink = std::move(gzip);
+        else if (m_output == Output::kFile)
+            m_plainFile = static_cast<CFileSceneSink*>(plain);
+        else
+        {
+            recordError(ERROR_MOD_NOT_FOUND);
+            return false;
+        }
+    }
+    m_sink = std::move(sink);
+    setSink(m_sink.get());
     return true;
 }
 
 bool CstImpStreamVrml::compressFile(HANDLE file, bool best)
 {
-    return m_file.compress(file, best, m_compressionError);
+    m_compressionError = 0;
+    if (compressOpenFile(file, m_plainFile != nullptr ? m_plainFile->fileName().c_str() : L"", best,
+                         m_compressionError))
+        return true;
+    if (m_compressionError == 0)
+        m_compressionError = ERROR_GEN_FAILURE;
+    return false;
+}
+
+// The fallback when zlib could not deflate while writing: the finished plain text is compressed
+// in place. When that fails the complete plain text is kept; a file the compressor left cut short
+// is dropped.
+bool CstImpStreamVrml::compressPlainFile()
+{
+    if (compressFile(m_plainFile->handle(),
+                     m_settings.compression == LumoraPreferences::kGzipBestCompression))
+        return true;
+    recordError(m_compressionError);
+    if (!m_plainFile->holdsAllBytes())
+        m_plainFile->abandon();
+    return false;
 }
 
 void CstImpStreamVrml::closeFile()
 {
-    if (m_file.isOpen())
+    if (m_sink != nullptr)
     {
         out().flush();
-        const int compression = m_settings.compression;
-        bool compressionFailed = false;
-        if (!m_file.isDeflating() && !m_file.writeFailed() &&
-            compression != LumoraPreferences::kNoCompression &&
-            !compressFile(m_file.handle(), compression == LumoraPreferences::kGzipBestCompression))
-        {
-            recordError(m_compressionError);
-            compressionFailed = true;
-        }
-        m_file.close(compressionFailed);
+        if (m_plainFile != nullptr && !m_sink->failed())
+            compressPlainFile();
+        if (!m_sink->finish())
+            recordError(m_sink->errorCode());
+        m_outputBytes = m_sink->outputBytes();
+        setSink(nullptr);
+        m_sink.reset();
+        m_plainFile = nullptr;
         out().clear();
     }
     m_definedMaterials.clear();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,6 @@
 #include "vrml/CVrmlTextOutput.h"
 #include "vrml/CVrmlTextWriter.h"
 #include "vrml/CstImpStreamVrmlCapture.h"
-#include "vrml/CstImpStreamVrmlFile.h"
 #include "vrml/Viewpoint.h"
 
 class AcDbDatabase;
@@ -30,6 +30,8 @@ class AcDbEntity;
 class AcRxClass;
 class CMesh;
 class CPolygon;
+class CFileSceneSink;
+class CSceneSink;
 
 // The scene writer: collects the meshes of one export (one per entity of the current space) and
 // writes them as one VRML 2.0 file: header, viewpoints and background as the settings ask, a root
@@ -42,10 +44,12 @@ class CPolygon;
 // Writing: write(fileName). The writer owns its meshes; they stay until it is destroyed, so write
 // may be called again for another file.
 //
-// Files are written beside the target under a temporary name and renamed into place when closed
-// without error: a failed export never leaves a half-written file where the user's file was (an
-// existing file keeps its former content). When only the compression fails, the complete plain
-// text is kept (write still reports the failure).
+// Where the bytes go is chosen when the output is opened (setOutput): a file, standard output or
+// memory, through a gzip sink when the settings ask for compression (vrml/CSceneSink.h). Files
+// are written beside the target under a temporary name and renamed into place when closed without
+// error: a failed export never leaves a half-written file where the user's file was (an existing
+// file keeps its former content). When only the compression fails, the complete plain text is
+// kept (write still reports the failure).
 //
 // Empty names never reach a DEF line: an entity, layer or model name that cleans to nothing is
 // written as kEmptyEntityName, kEmptyLayerName or kEmptyModelName. Numbers a VRML file cannot hold
@@ -55,7 +59,7 @@ class CPolygon;
 // The writer is the front of three parts: the capture (CstImpStreamVrmlCapture: meshes, anchors,
 // the material and colour stacks), the text (CVrmlTextOutput: one line writer, out(), whose depth
 // follows the brackets the lines write, and the file's numbers) and the output file
-// (CstImpStreamVrmlFile, the one holder of its handle). Each node function writes its lines in
+// (the output's sink, the one holder of its file). Each node function writes its lines in
 // file order at depth() and leaves depth() as it found it. The settings are read once per file,
 // when it is opened (settings()).
 //
@@ -192,10 +196,28 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // "]" one level up, "}" two levels up; depth() ends two lower.
     void closeGroup();
 
-    // Creates the file (beside it, under a temporary name; see CstImpStreamVrmlFile) for reading
-    // and writing, makes it the output and takes the settings for it (settings()). False, with the
-    // system error code recorded, when it cannot be created: a missing folder, a folder of that
-    // name, a file that may not be written. A file already open is closed first.
+    // Where the files written from now on go: the file named to write() and openFile() (the
+    // default), the process's standard output (the name is then only the scene's name for
+    // messages), or memory (memoryOutput()).
+    enum class Output
+    {
+        kFile,
+        kStandardOutput,
+        kMemory
+    };
+    void setOutput(Output output) { m_output = output; }
+    Output output() const { return m_output; }
+    // The bytes of the files written to memory since the output was last opened there
+    // (compressed when the settings asked for it).
+    const std::string& memoryOutput() const { return m_memoryOutput; }
+    // The bytes the last output that was closed received (compressed bytes when compressed).
+    unsigned long long outputBytes() const { return m_outputBytes; }
+
+    // Creates the file (beside it, under a temporary name; see CFileSceneSink) for reading and
+    // writing, or opens the output chosen with setOutput, makes it the output and takes the
+    // settings for it (settings()). False, with the system error code recorded, when it cannot be
+    // created: a missing folder, a folder of that name, a file that may not be written. A file
+    // already open is closed first.
     bool openFile(const wchar_t* fileName);
     // Flushes, compresses when the setting compression asks for it (best for
     // kGzipBestCompression), closes and renames the file into place (see the class comment).
@@ -204,7 +226,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // Hands the open file to the compressor; false (the code kept for closeFile) when it fails.
     bool compressFile(HANDLE file, bool best);
     // True while a file is open.
-    bool isOutputOpen() const { return m_file.isOpen(); }
+    bool isOutputOpen() const { return m_sink != nullptr; }
 
     // Values written as 0 because a VRML file cannot hold them, since the last write() began.
     unsigned long unwritableValueCount() const { return numbers().unwritableCount(); }
@@ -305,7 +327,25 @@ class CstImpStreamVrml : public CVrmlTextOutput
         unsigned long unwritableValues = 0;
     };
 
+    // The entity nodes in layer order: in an ordered parallel pipeline for this class
+    // (vrml/CstImpStreamVrmlPipeline.cpp), one after the other for derived writers, which may
+    // replace the node functions.
+    struct ShapePlan;
+    struct Batch;
+    class FormatterPool;
+    void writeLayersInOrder(const std::vector<int>& layerRanks);
+    void writeLayersInPipeline(const std::vector<int>& layerRanks);
+    bool planBatch(const std::vector<int>& layerRanks, std::size_t& next, Batch& batch);
+    void formatBatch(const Batch& batch);
+    void planShapes(const CMesh& mesh, Batch& batch);
+    void planShape(int materialIndex, Batch& batch);
+    void writeAppearanceText(const MaterialData& material, int number, bool use);
+    void writeNextPlannedAppearance();
+    void writeFlatAppearance(int materialIndex);
+
     void takeSettings();
+    std::unique_ptr<CSceneSink> openSink(const wchar_t* fileName);
+    bool compressPlainFile();
     void writeRootAndLayers();
     void openLayerNode(const std::wstring& layer);
     void writeAnchoredMesh(const CMesh& mesh, const AnchorInfo& anchor);
@@ -327,7 +367,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // The parts: the meshes captured, the settings of the file being written, the file itself.
     CstImpStreamVrmlCapture m_capture;
     Settings m_settings;
-    CstImpStreamVrmlFile m_file;
+    Output m_output = Output::kFile;
+    std::unique_ptr<CSceneSink> m_sink; // the open output, null when none is open
+    // The plain file to compress in place when it is closed: set only when zlib cannot deflate
+    // while writing.
+    CFileSceneSink* m_plainFile = nullptr;
+    std::string m_memoryOutput;
+    unsigned long long m_outputBytes = 0;
     DWORD m_compressionError = 0;
 
     std::wstring m_modelName;
@@ -346,5 +392,11 @@ class CstImpStreamVrml : public CVrmlTextOutput
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written
     std::vector<AppearanceText> m_appearanceTexts;
+    // A formatter of the pipeline writes the appearances planned for it, in order, instead of
+    // deciding them itself; null otherwise.
+    const ShapePlan* m_plannedShape = nullptr;
+    // The pipeline's plan: whether a layer node is open, and the rank of its layer.
+    bool m_layerOpen = false;
+    int m_layerRank = 0;
     std::size_t m_nextAppearanceText = 0; // the entry the next new material replaces
 };

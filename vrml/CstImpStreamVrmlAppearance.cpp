@@ -55,16 +55,20 @@ void CstImpStreamVrml::writeAppearance(const MaterialData& material)
     if (index == -1)
         return;
     const int number = index + 1;
+    writeAppearanceText(material, number, m_settings.reuseMaterial && isMaterialDefined(number));
+}
+
+void CstImpStreamVrml::writeAppearanceText(const MaterialData& material, int number, bool use)
+{
     char nameText[24] = "Material";
     const std::string_view name(
         nameText, std::to_chars(nameText + 8, nameText + sizeof nameText, number).ptr);
-    const bool reuse = m_settings.reuseMaterial;
-    if (reuse && isMaterialDefined(number))
+    if (use)
     {
         out().line("appearance USE ", name);
         return;
     }
-    if (reuse)
+    if (m_settings.reuseMaterial)
         out().line("appearance DEF ", name, " Appearance {");
     else
         out().line("appearance Appearance {");

@@ -16,6 +16,16 @@ MaterialData materialAt(int materialIndex)
 }
 } // namespace
 
+// A formatter of the pipeline writes the appearance planned for the shape (the plan took the same
+// material in the same order).
+void CstImpStreamVrml::writeFlatAppearance(int materialIndex)
+{
+    if (m_plannedShape != nullptr)
+        writeNextPlannedAppearance();
+    else
+        writeAppearance(materialAt(materialIndex));
+}
+
 void CstImpStreamVrml::writeFlatShapes(const CMesh& mesh)
 {
     const CFlatContent& flat = *mesh.flat();
@@ -34,7 +44,7 @@ void CstImpStreamVrml::writeWireShape(const CMesh& mesh, int materialIndex)
     if (wires.empty())
         return;
     out().line("Shape {");
-    writeAppearance(materialAt(materialIndex));
+    writeFlatAppearance(materialIndex);
     out().line("geometry IndexedLineSet {");
     m_lineSet.write(out(), numbers(), mesh, wires, m_settings.flipYZ);
     out().line("}");
@@ -44,6 +54,6 @@ void CstImpStreamVrml::writeWireShape(const CMesh& mesh, int materialIndex)
 void CstImpStreamVrml::writeTextNode(const CTextBlock& text)
 {
     m_textWriter.open(out(), numbers(), text, m_settings.flipYZ);
-    writeAppearance(materialAt(text.materialIndex));
+    writeFlatAppearance(text.materialIndex);
     m_textWriter.close(out(), numbers(), text);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 #include "host/rx/AcRxClass.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/win/FileLimitTestSupport.h"
+#include "model/CFlatContent.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/ExportBreak.h"
 #include "vrml/GzipTestSupport.h"
@@ -28,7 +32,8 @@ constexpr COLORREF kRedColor = 0x0000FF;
 constexpr COLORREF kGreenColor = 0x00FF00;
 constexpr COLORREF kBlueColor = 0xFF0000;
 
-// A writer with the given meshes, written to `file`; returns the file's lines.
+// A writer with the given meshes, written to memory; returns the text's lines. The text is also
+// stored as `name` in the test's folder for the checker, which reads files.
 class SceneWrite : public WriterTest
 {
   protected:
@@ -37,8 +42,19 @@ class SceneWrite : public WriterTest
     {
         for (CMesh* mesh : meshes)
             writer.adoptMesh(mesh);
+        writer.setOutput(CstImpStreamVrml::Output::kMemory);
         written = writer.write(path(name).wstring().c_str());
-        return lines(readFile(path(name)));
+        writer.setOutput(CstImpStreamVrml::Output::kFile);
+        std::ofstream(path(name), std::ios::binary) << writer.memoryOutput();
+        return lines(writer.memoryOutput());
+    }
+
+    // What `local` writes to memory.
+    static std::string writeToMemory(CstImpStreamVrml& local)
+    {
+        local.setOutput(CstImpStreamVrml::Output::kMemory);
+        EXPECT_TRUE(local.write(L"memory.wrl"));
+        return local.memoryOutput();
     }
 
     // Writes 2000 one-triangle meshes over `target` in a child process whose files may not grow
@@ -101,6 +117,126 @@ TEST_F(SceneWrite, LayersSortWithoutRegardToCaseAndEntitiesOfOneLayerShareItsNod
     EXPECT_GT(w1, walls);
     EXPECT_GT(w2, w1) << "entities of one layer keep their order";
     expectValid(path("scene.wrl"));
+}
+
+// The run-time's order of texts without regard to case: characters folded to lower case, so
+// "_" (between the upper- and lower-case letters) sorts before every letter (regression: folded to
+// upper case, WALLS came before WALL_EXT).
+TEST_F(SceneWrite, LayersSortInTheCaseIgnoringCollationOrder)
+{
+    const auto file = writeScene(
+        {makeMesh(L"E1", L"WALLS", {triangle(0)}), makeMesh(L"E2", L"WALL_EXT", {triangle(1)}),
+         makeMesh(L"E3", L"alpha", {triangle(2)}), makeMesh(L"E4", L"Wall[2]", {triangle(3)})});
+    ASSERT_TRUE(written);
+    const int alpha = findLine(file, "  DEF ACAD_alpha Transform {");
+    const int bracket = findLine(file, "  DEF ACAD_Wall91293 Transform {");
+    const int wallExt = findLine(file, "  DEF ACAD_WALL_EXT Transform {");
+    const int walls = findLine(file, "  DEF ACAD_WALLS Transform {");
+    ASSERT_GE(alpha, 0);
+    EXPECT_GT(bracket, alpha);
+    EXPECT_GT(wallExt, bracket) << "'[' before '_'";
+    EXPECT_GT(walls, wallExt) << "'_' before 's'";
+}
+
+// A derived writer: its entity nodes are written one after the other, by the node functions it
+// may replace, not in the pipeline.
+class InOrderWriter : public CstImpStreamVrml
+{
+};
+
+// Fills `writer` with meshes that take every path of the entity nodes: many batches, layers that
+// change, shapes of several materials, wires and texts, hyperlinks, meshes without faces, entity
+// names that hide a material's name.
+void fillForPipeline(CstImpStreamVrml& writer)
+{
+    const COLORREF colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x000000};
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::wstring layer = L"L" + std::to_wstring((i / 7) % 13);
+        const std::wstring name =
+            i % 97 == 5 ? L"Material" + std::to_wstring(i % 4 + 1) : L"E" + std::to_wstring(i);
+        CMesh* mesh =
+            i % 211 == 3
+                ? makeMesh(name.c_str(), layer.c_str(), {})
+                : makeMesh(name.c_str(), layer.c_str(),
+                           {triangle(i, colors[i % 5]), triangle(i + 0.5, colors[(i / 3) % 5])});
+        if (i % 3 == 1)
+        {
+            // 2D content after the faces, and meshes of 2D content only.
+            const AcGePoint3d ends[] = {{0, 0, 0}, {1, 1, 0}};
+            mesh->addWire(ends, mesh->materialIndexOf(materialOfColor(colors[(i / 5) % 5])));
+            if (i % 9 == 4)
+            {
+                CTextBlock text;
+                text.height = 1.0;
+                text.text = L"T" + std::to_wstring(i);
+                text.materialIndex = mesh->materialIndexOf(materialOfColor(colors[i % 4]));
+                mesh->addText(text);
+            }
+        }
+        writer.adoptMesh(mesh);
+        if (i % 50 == 7)
+            writer.setAnchor(mesh, {L"http://example.org/" + std::to_wstring(i), L"say \"hi\""});
+    }
+}
+
+// Where two long texts part, for a failure message that stays short.
+std::string firstDifference(const std::string& actual, const std::string& expected)
+{
+    const auto parted =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(parted.first - actual.begin());
+    const std::size_t from = at < 80 ? 0 : at - 80;
+    return "texts part at byte " + std::to_string(at) + "\n  actual:   ..." +
+           actual.substr(from, 160) + "\n  expected: ..." + expected.substr(from, 160);
+}
+
+// The pipeline writes exactly what the node functions write one after the other, on one
+// processor and on all of them.
+TEST_F(SceneWrite, ThePipelineWritesWhatTheNodesWriteInOrder)
+{
+    for (const bool reuse : {false, true})
+    {
+        SCOPED_TRACE(reuse);
+        preferences().setReuseMaterial(reuse);
+        preferences().setDecimalPlaces(reuse ? 2 : 4);
+        destroyMaterialManager();
+        createMaterialManager();
+        InOrderWriter inOrder;
+        fillForPipeline(inOrder);
+        const std::string expected = writeToMemory(inOrder);
+        ASSERT_NE(expected.find("appearance"), std::string::npos);
+        ASSERT_NE(expected.find("IndexedLineSet"), std::string::npos);
+        ASSERT_NE(expected.find("Text {"), std::string::npos);
+
+        destroyMaterialManager();
+        createMaterialManager();
+        CstImpStreamVrml piped;
+        fillForPipeline(piped);
+        const std::string onAll = writeToMemory(piped);
+        const auto& counted = piped.writtenCounts();
+        const auto& expectedCounts = inOrder.writtenCounts();
+        EXPECT_EQ(counted.entityNodes, expectedCounts.entityNodes);
+        EXPECT_EQ(counted.shapes, expectedCounts.shapes);
+        EXPECT_EQ(counted.faces, expectedCounts.faces);
+        EXPECT_EQ(counted.points, expectedCounts.points);
+        EXPECT_TRUE(onAll == expected) << "all processors: " << firstDifference(onAll, expected);
+
+        cpu_set_t all;
+        ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all))
+            {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        const std::string onOne = writeToMemory(piped);
+        EXPECT_TRUE(onOne == expected) << "one processor: " << firstDifference(onOne, expected);
+        ::sched_setaffinity(0, sizeof all, &all);
+    }
 }
 
 struct NodeNameCase
@@ -325,16 +461,13 @@ TEST_F(SceneWrite, FlipAndCreaseAngleFollowTheSettings)
          .point = "1.0000 2.0000 3.0000",
          .creaseLine = ""},
     };
-    int round = 0;
     for (const GeometrySettingCase& c : cases)
     {
         CstImpStreamVrml local;
         preferences().setFlipYZ(c.flipYZ);
         preferences().setCreaseAngle(c.creaseAngle);
         local.adoptMesh(makeMesh(L"E", L"0", {{{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}}}));
-        const fs::path file = path("geometry" + std::to_string(++round) + ".wrl");
-        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
-        const std::string text = readFile(file);
+        const std::string text = writeToMemory(local);
         const auto all = lines(text);
         EXPECT_GE(findLine(all, "          " + c.point), 0) << c.why;
         EXPECT_EQ(text.find("creaseAngle") != std::string::npos, !c.creaseLine.empty()) << c.why;
@@ -455,14 +588,11 @@ TEST_F(SceneWrite, DiffuseColoursAreFractionsOfTheirBytesAndBlackShowsWhite)
          .color = 0xFF0000FF,
          .line = "         diffuseColor 1.0000 0.0000 0.0000"},
     };
-    int round = 0;
     for (const DiffuseCase& c : cases)
     {
         CstImpStreamVrml local;
         local.adoptMesh(makeMesh(L"E", L"0", {triangle(0, c.color)}));
-        const fs::path file = path("diffuse" + std::to_string(++round) + ".wrl");
-        ASSERT_TRUE(local.write(file.wstring().c_str())) << c.why;
-        EXPECT_GE(findLine(lines(readFile(file)), c.line), 0) << c.why;
+        EXPECT_GE(findLine(lines(writeToMemory(local)), c.line), 0) << c.why;
     }
 }
 
@@ -475,8 +605,7 @@ TEST_F(SceneWrite, MaterialNumbersKeepCountingAcrossExports)
     ASSERT_TRUE(written);
     CstImpStreamVrml second;
     second.adoptMesh(makeMesh(L"C", L"0", {triangle(2, kGreenColor), triangle(3, kBlueColor)}));
-    ASSERT_TRUE(second.write(path("second.wrl").wstring().c_str()));
-    const std::string text = readFile(path("second.wrl"));
+    const std::string text = writeToMemory(second);
     EXPECT_EQ(text.find("Material1"), std::string::npos)
         << "the first export's red is not in the second file";
     EXPECT_NE(text.find("appearance DEF Material2 Appearance {"), std::string::npos)
@@ -614,6 +743,65 @@ TEST_F(SceneWrite, CompressedOutputIsTheGzipOfThePlainText)
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x1F);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x8B);
     EXPECT_EQ(gunzip(bytes), readFile(path("plain.wrl")));
+}
+
+// The same scene through each output, plain and compressed: the bytes differ only by where they
+// go. Standard output is written in a child process whose descriptor 1 is a file.
+TEST_F(SceneWrite, EveryOutputGetsTheSameBytes)
+{
+    for (LumoraPreferences::CompressionType compression :
+         {LumoraPreferences::kNoCompression, LumoraPreferences::kGzipCompression})
+    {
+        SCOPED_TRACE(compression);
+        preferences().setCompression(compression);
+        CstImpStreamVrml local;
+        local.adoptMesh(makeMesh(L"A", L"L1", {triangle(0, kRedColor), triangle(1, kGreenColor)}));
+        local.adoptMesh(makeMesh(L"B", L"L2", {triangle(2)}));
+        ASSERT_TRUE(local.write(path("file.wrl").wstring().c_str())) << local.errorCode();
+        const std::string fileBytes = readFile(path("file.wrl"));
+        EXPECT_EQ(writeToMemory(local), fileBytes);
+
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const int descriptor =
+                ::open(path("stdout.wrl").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(descriptor, STDOUT_FILENO);
+            local.setOutput(CstImpStreamVrml::Output::kStandardOutput);
+            ::_exit(local.write(L"-") && local.errorCode() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readFile(path("stdout.wrl")), fileBytes);
+        EXPECT_FALSE(fs::exists(path("-"))) << "the name of standard output is no file";
+    }
+}
+
+// A pipe that nobody reads any more is a failed write, not a success.
+TEST_F(SceneWrite, StandardOutputThatCannotBeWrittenIsAFailedWrite)
+{
+    for (int i = 0; i < 2000; ++i)
+        writer.adoptMesh(makeMesh(L"E", L"0", {triangle(i)}));
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(3);
+        ::close(ends[0]);
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(ends[1], STDOUT_FILENO);
+        writer.setOutput(CstImpStreamVrml::Output::kStandardOutput);
+        ::_exit(!writer.write(L"-") && writer.hasError() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(SceneWrite, AFailedCompressedWriteReportsAndLeavesTheFormerFileAsItWas)

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "host/db/AcDbCaseFold.h"
 #include "host/ge/AcGeTol.h"
+#include "host/win/WideCollation.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
@@ -26,8 +28,8 @@ LumoraPreferences& preferences()
     return *LumoraPreferences::getInstance();
 }
 
-// Layer names compare without regard to case. The order is that of case-folded code points,
-// the same on every machine, so that one drawing always gives the same file.
+// Layer names that differ only in case are one layer (one layer node, named as its first mesh's
+// layer is).
 std::wstring layerKey(const std::wstring& layer)
 {
     std::wstring key(layer);
@@ -113,6 +115,17 @@ void CstImpStreamVrml::writeRootAndLayers()
     out().line("children [");
 
     const std::vector<int> layerRanks = sortMeshesByLayer();
+    // The pipeline's formatters are writers of this class: a derived writer's node functions
+    // are its own.
+    if (typeid(*this) == typeid(CstImpStreamVrml))
+        writeLayersInPipeline(layerRanks);
+    else
+        writeLayersInOrder(layerRanks);
+    closeGroup();
+}
+
+void CstImpStreamVrml::writeLayersInOrder(const std::vector<int>& layerRanks)
+{
     // A layer node opens for the first mesh with faces whatever its layer is called, so that a
     // mesh on a layer without a name sits in a layer node like every other.
     bool layerOpen = false;
@@ -136,7 +149,6 @@ void CstImpStreamVrml::writeRootAndLayers()
     }
     if (layerOpen)
         closeGroup();
-    closeGroup();
 }
 
 std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
@@ -172,12 +184,17 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
         }
         keyOfMesh[static_cast<std::size_t>(i)] = previousKey;
     }
+    // Layers are ordered as the run-time compares texts without regard to case (_wcsicoll), the
+    // same on every machine, so that one drawing always gives the same file.
     std::vector<int> byKey(keys.size());
     for (std::size_t k = 0; k < byKey.size(); ++k)
         byKey[k] = static_cast<int>(k);
     std::sort(byKey.begin(), byKey.end(),
               [&keys](int a, int b)
-              { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+              {
+                  return _wcsicoll(keys[static_cast<std::size_t>(a)].c_str(),
+                                   keys[static_cast<std::size_t>(b)].c_str()) < 0;
+              });
     std::vector<int> rankOfKey(keys.size());
     for (std::size_t r = 0; r < byKey.size(); ++r)
         rankOfKey[static_cast<std::size_t>(byKey[r])] = static_cast<int>(r);
@@ -276,12 +293,16 @@ void CstImpStreamVrml::writeEntityNode(const CMesh& mesh)
 void CstImpStreamVrml::writeShape(const CMesh& mesh, int materialIndex,
                                   const std::vector<const CPolygon*>& faces)
 {
-    MaterialData material;
-    if (const MaterialManager* table = materialManager())
-        table->getAt(materialIndex, material);
-
     out().line("Shape {");
-    writeAppearance(material);
+    if (m_plannedShape != nullptr)
+        writeNextPlannedAppearance();
+    else
+    {
+        MaterialData material;
+        if (const MaterialManager* table = materialManager())
+            table->getAt(materialIndex, material);
+        writeAppearance(material);
+    }
     out().line("geometry IndexedFaceSet {");
     writeFaceSetGeometry(mesh, faces);
     // A negative angle is no crease angle a VRML file may hold; like 0 it gives a faceted look.

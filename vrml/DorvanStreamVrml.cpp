@@ -100,7 +100,9 @@ bool DorvanStreamVrml::write(const wchar_t* fileName)
     if (hasError())
         return false;
     // The appearances name the texture relative to the file: the scene is complete only with it.
-    m_texture = StairTexture::placeBeside(fileName);
+    // A scene on standard output has no folder; its reader places the texture.
+    if (output() == Output::kFile)
+        m_texture = StairTexture::placeBeside(fileName);
     return true;
 }
 

@@ -158,7 +158,10 @@ if [ "$quick" = 0 ] && { [ -z "$only" ] || [ "$only" = threads ]; }; then
   echo
   echo "| terrain 1M on N processors |  plain s | gzip s | gzip / plain |"
   echo "|----------------------------|----------|--------|--------------|"
-  for n in 1 2 4 8 16; do
+  # 1 to 16, and all the machine has when that is fewer than 16.
+  counts="1 2 4 8 16"
+  [ "$(nproc)" -ge 16 ] || counts="$counts $(nproc)"
+  for n in $counts; do
     [ "$n" -le "$(nproc)" ] || continue
     read -r ps _ < <(run_lumora "$file" plain "$data/threads.plain.wrl" "0-$((n - 1))")
     read -r gs _ < <(run_lumora "$file" gzip "$data/threads.gzip.wrl" "0-$((n - 1))")

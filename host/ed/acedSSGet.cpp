@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/db/AcDbBlockTableRecord.h"
@@ -246,6 +248,57 @@ std::optional<std::vector<AcDbObjectId>> answerEntities(AcDbDatabase& database,
     return std::nullopt;
 }
 
+// The entities of a selection in the order they were added; adding, removing and asking are
+// constant time, so that ALL on a drawing of a million entities is not a quadratic walk. A removed
+// entity leaves a gap that members() closes; added again, it goes to the end.
+class OrderedSelection
+{
+  public:
+    explicit OrderedSelection(std::vector<AcDbObjectId> preset)
+    {
+        for (const AcDbObjectId id : preset)
+            add(id);
+    }
+
+    bool empty() const { return m_positions.empty(); }
+
+    // False when the entity is selected already.
+    bool add(AcDbObjectId id)
+    {
+        if (!m_positions.try_emplace(id, m_order.size()).second)
+            return false;
+        m_order.push_back(id);
+        m_present.push_back(true);
+        return true;
+    }
+
+    // False when the entity was not selected.
+    bool remove(AcDbObjectId id)
+    {
+        const auto at = m_positions.find(id);
+        if (at == m_positions.end())
+            return false;
+        m_present[at->second] = false;
+        m_positions.erase(at);
+        return true;
+    }
+
+    std::vector<AcDbObjectId> members() const
+    {
+        std::vector<AcDbObjectId> kept;
+        kept.reserve(m_positions.size());
+        for (std::size_t at = 0; at < m_order.size(); ++at)
+            if (m_present[at])
+                kept.push_back(m_order[at]);
+        return kept;
+    }
+
+  private:
+    std::vector<AcDbObjectId> m_order;
+    std::vector<bool> m_present;
+    std::unordered_map<AcDbObjectId, std::size_t> m_positions;
+};
+
 void reportFound(std::size_t found, std::size_t duplicates, std::size_t removed)
 {
     std::wstring line = std::to_wstring(found) + L" found";
@@ -263,9 +316,8 @@ int acedSSGet(const wchar_t* mode, const void*, const void*, const resbuf*, ads_
     if (ss == nullptr || database == nullptr || (mode != nullptr && *mode != L'\0'))
         return RTERROR;
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
-    std::vector<AcDbObjectId> selected;
-    selected.swap(presetSelection());
-    const bool answeredByHost = !selected.empty();
+    OrderedSelection selection(std::exchange(presetSelection(), {}));
+    const bool answeredByHost = !selection.empty();
     bool removing = false;
     while (!answeredByHost)
     {
@@ -296,16 +348,14 @@ int acedSSGet(const wchar_t* mode, const void*, const void*, const resbuf*, ads_
         std::size_t duplicates = 0, removed = 0;
         for (const AcDbObjectId id : *named)
         {
-            const auto at = std::find(selected.begin(), selected.end(), id);
             if (removing)
-                removed += at != selected.end() ? (selected.erase(at), 1) : 0;
-            else if (at != selected.end())
+                removed += selection.remove(id) ? 1 : 0;
+            else if (!selection.add(id))
                 ++duplicates;
-            else
-                selected.push_back(id);
         }
         reportFound(named->size(), duplicates, removed);
     }
+    std::vector<AcDbObjectId> selected = selection.members();
     if (selected.empty())
         return RTERROR;
     static std::int64_t nextSet = 1;

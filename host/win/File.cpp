@@ -367,6 +367,25 @@ BOOL CloseHandle(HANDLE handle)
     return result == 0 ? succeed() : fail(systemErrorFromErrno(error, {}, true));
 }
 
+HANDLE GetStdHandle(DWORD device)
+{
+    if (device != STD_OUTPUT_HANDLE)
+    {
+        fail(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    // One entry for the process, never closed: the descriptor belongs to whoever started it.
+    static OpenFile* const standardOutput = []
+    {
+        auto* opened = new OpenFile{STDOUT_FILENO};
+        std::lock_guard<std::mutex> lock(g_openMutex);
+        g_open.insert(opened);
+        return opened;
+    }();
+    succeed();
+    return standardOutput;
+}
+
 BOOL DeleteFileW(const wchar_t* path)
 {
     std::string file;

@@ -52,6 +52,9 @@ inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 // The form of GetFinalPathNameByHandleW's result (the only one here).
 inline constexpr DWORD FILE_NAME_NORMALIZED = 0x0;
 
+// The standard device GetStdHandle gives (the only one here): the process's standard output.
+inline constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+
 // The calling thread's last system error code.
 DWORD GetLastError();
 void SetLastError(DWORD code);
@@ -96,6 +99,10 @@ BOOL SetEndOfFile(HANDLE file);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE handle);
+// The process's standard output as a handle for WriteFile (descriptor 1, whatever it is: a pipe,
+// a terminal, a file). It stays open for the process's lifetime; do not close it.
+// INVALID_HANDLE_VALUE (ERROR_INVALID_PARAMETER) for any other device.
+HANDLE GetStdHandle(DWORD device);
 
 BOOL DeleteFileW(const wchar_t* path);
 // Renames a file, replacing an existing target only with MOVEFILE_REPLACE_EXISTING (else

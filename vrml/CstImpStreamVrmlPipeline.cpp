@@ -1,0 +1,331 @@
+// The entity nodes of a file in an ordered parallel pipeline (oneTBB): the meshes, already in
+// layer order, go in batches through
+//   1. a serial stage in file order that decides everything that depends on what came before:
+//      where layer nodes open and close, each appearance's material number and whether it is
+//      defined (DEF) or used (USE), the names that hide a material's name;
+//   2. a parallel stage that writes each batch's nodes into the text buffer of a formatter of its
+//      own (a writer of this class with the file's settings), following that plan;
+//   3. a serial stage in file order that hands the buffers on to the output (and so to the block
+//      compressor when the file is compressed).
+// The bytes are those of the node functions run one after the other, on any number of
+// processors.
+#include "vrml/CstImpStreamVrml.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <tbb/global_control.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
+#include "host/win/Processors.h"
+#include "model/CFlatContent.h"
+#include "model/CMesh.h"
+#include "model/MaterialManager.h"
+#include "vrml/ExportBreak.h"
+
+struct CstImpStreamVrml::ShapePlan
+{
+    MaterialData material;
+    int number = 0; // MaterialN; 0 when the table does not hold the material (no appearance)
+    bool use = false;
+};
+
+// One batch of meshes and its plan.
+struct CstImpStreamVrml::Batch
+{
+    struct MeshPlan
+    {
+        const CMesh* mesh = nullptr;
+        const AnchorInfo* anchor = nullptr;
+        bool closeLayer = false; // the layer node before it ends first
+        bool openLayer = false;  // its layer node begins before it
+    };
+    std::vector<MeshPlan> meshes;
+    std::vector<ShapePlan> shapes; // every mesh's shapes, in order
+    int startDepth = 0;
+    CstImpStreamVrml* formatter = nullptr;
+    std::size_t faces = 0;
+
+    void clear()
+    {
+        meshes.clear();
+        shapes.clear();
+        faces = 0;
+    }
+};
+
+// Formatters for the batches in flight, made on the calling thread (a writer takes the host's
+// database there) and handed out to the pipeline's threads.
+class CstImpStreamVrml::FormatterPool
+{
+  public:
+    FormatterPool(std::size_t count, int decimalPlaces)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            m_all.push_back(std::make_unique<CstImpStreamVrml>());
+            CstImpStreamVrml& formatter = *m_all.back();
+            formatter.takeSettings();
+            formatter.numbers().setDecimalPlaces(decimalPlaces);
+            m_free.push_back(&formatter);
+        }
+    }
+    CstImpStreamVrml* take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CstImpStreamVrml* formatter = m_free.back();
+        m_free.pop_back();
+        return formatter;
+    }
+    void give(CstImpStreamVrml* formatter)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(formatter);
+    }
+
+  private:
+    std::vector<std::unique_ptr<CstImpStreamVrml>> m_all;
+    std::vector<CstImpStreamVrml*> m_free;
+    std::mutex m_mutex;
+};
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+namespace
+{
+// oneTBB orders the stages (each serial stage one batch at a time, a batch's stages one after the
+// other) inside its library, where ThreadSanitizer cannot see it: these say the same to it.
+// Nothing in other builds.
+void handOver([[maybe_unused]] void* what)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(what);
+#endif
+}
+void takeOver([[maybe_unused]] void* what)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(what);
+#endif
+}
+
+// A batch ends after this many faces or meshes: large enough that handing it on costs little
+// against writing it, small enough that every processor gets batches of a drawing of a few
+// thousand entities.
+constexpr std::size_t kBatchFaces = 4096;
+constexpr std::size_t kBatchMeshes = 512;
+} // namespace
+
+void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
+{
+    const unsigned threads = processorsForThisProcess();
+    // Two batches per thread keep the threads busy while the first in line is written out.
+    const std::size_t tokens = 2 * static_cast<std::size_t>(threads);
+    FormatterPool formatters(tokens, numbers().decimalPlaces());
+    m_layerOpen = false;
+    m_layerRank = 0;
+    const int rootDepth = depth();
+    std::size_t next = 0;
+    out().flush();
+
+    // For the sanitizer: what the calling thread set up, each serial stage's turns, the end.
+    char started = 0, planning = 0, handing = 0, ended = 0;
+    handOver(&started);
+    // 1. In file order: the plan of the next batch.
+    const auto plan = [&](tbb::flow_control& control) -> Batch*
+    {
+        takeOver(&started);
+        takeOver(&planning);
+        auto batch = std::make_unique<Batch>();
+        batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
+        // A break asked by the user ends the pipeline; the sink gives the file up.
+        const bool planned = !isExportBreakRequested() && planBatch(layerRanks, next, *batch);
+        handOver(&planning);
+        handOver(&ended);
+        if (!planned)
+        {
+            control.stop();
+            return nullptr;
+        }
+        handOver(batch.get());
+        return batch.release();
+    };
+    // 2. On any thread: its text.
+    const auto format = [&](Batch* batch)
+    {
+        takeOver(&started);
+        takeOver(batch);
+        batch->formatter = formatters.take();
+        batch->formatter->formatBatch(*batch);
+        handOver(batch);
+        return batch;
+    };
+    // 3. In file order: the text to the output, the formatter back to the pool.
+    const auto hand = [&](Batch* batch)
+    {
+        takeOver(&started);
+        takeOver(&handing);
+        takeOver(batch);
+        const std::unique_ptr<Batch> done(batch);
+        CstImpStreamVrml& formatter = *done->formatter;
+        out().handOn(formatter.out().bytes());
+        numbers().setUnwritableCount(numbers().unwritableCount() +
+                                     formatter.numbers().unwritableCount());
+        const WrittenCounts& written = formatter.writtenCounts();
+        m_written.entityNodes += written.entityNodes;
+        m_written.shapes += written.shapes;
+        m_written.faces += written.faces;
+        m_written.points += written.points;
+        formatter.out().clear();
+        formatters.give(&formatter);
+        handOver(&handing);
+        handOver(&ended);
+    };
+
+    // The pipeline's threads end with it, as the compressor's do: the module may be unloaded
+    // after the export, and threads running in a library that is gone crash the host.
+    tbb::task_scheduler_handle scheduler{tbb::attach{}};
+    {
+        tbb::task_arena arena(static_cast<int>(threads));
+        arena.execute(
+            [&]
+            {
+                using tbb::filter_mode;
+                tbb::parallel_pipeline(
+                    tokens, tbb::make_filter<void, Batch*>(filter_mode::serial_in_order, plan) &
+                                tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, format) &
+                                tbb::make_filter<Batch*, void>(filter_mode::serial_in_order, hand));
+            });
+    }
+    tbb::finalize(scheduler, std::nothrow);
+    takeOver(&ended);
+    out().setDepth(rootDepth + (m_layerOpen ? 2 : 0));
+    if (m_layerOpen)
+        closeGroup();
+}
+
+// Takes the meshes from `next` on into `batch`, deciding in file order what the node functions
+// would decide there (writeLayersInOrder, writeEntityNode, writeShape, writeAppearance). False
+// when no mesh is left.
+bool CstImpStreamVrml::planBatch(const std::vector<int>& layerRanks, std::size_t& next,
+                                 Batch& batch)
+{
+    batch.clear();
+    const AcArray<CMesh*>& meshes = m_capture.meshes();
+    const auto count = static_cast<std::size_t>(meshes.length());
+    std::wstring layerName;
+    while (next < count && batch.faces < kBatchFaces && batch.meshes.size() < kBatchMeshes)
+    {
+        const CMesh* mesh = meshes[static_cast<int>(next)];
+        const int rank = layerRanks[next++];
+        if (!mesh->hasContent())
+            continue;
+        Batch::MeshPlan plan;
+        plan.mesh = mesh;
+        if (!m_layerOpen || rank != m_layerRank)
+        {
+            plan.closeLayer = m_layerOpen;
+            plan.openLayer = true;
+            m_layerOpen = true;
+            m_layerRank = rank;
+            // The layer's DEF name may hide a material's name (openLayerNode).
+            layerName = m_settings.layerPrefix + L"_";
+            std::wstring cleaned(mesh->layer);
+            makeIdentifier(cleaned);
+            layerName += cleaned.empty() ? std::wstring(kEmptyLayerName) : cleaned;
+            makeIdentifier(layerName);
+            noteNodeName(layerName);
+        }
+        plan.anchor = m_settings.includeHyperlinkInfo ? anchorOf(mesh) : nullptr;
+        batch.meshes.push_back(plan);
+        planShapes(*mesh, batch);
+        batch.faces += static_cast<std::size_t>(mesh->polygons.length());
+        if (const CFlatContent* flat = mesh->flat())
+            batch.faces += flat->wires.size() + flat->texts.size();
+    }
+    return !batch.meshes.empty();
+}
+
+void CstImpStreamVrml::planShapes(const CMesh& mesh, Batch& batch)
+{
+    // The entity's DEF name may hide a material's name (writeEntityNode); only a name that
+    // begins with "Material" cleans to such an identifier.
+    if (m_settings.reuseMaterial)
+    {
+        const std::wstring name = mesh.name.str();
+        if (name.rfind(L"Material", 0) == 0)
+        {
+            m_identifier.clear();
+            appendIdentifier(m_identifier, name);
+            noteNodeName(m_identifier);
+        }
+    }
+    if (mesh.materials.length() == 1)
+        planShape(mesh.materials[0], batch);
+    else
+        for (const int materialIndex : mesh.materials)
+            planShape(materialIndex, batch);
+    // Then its 2D content (writeFlatShapes): a wire shape per material that has wires, a text
+    // node per text.
+    if (const CFlatContent* flat = mesh.flat())
+    {
+        for (const int materialIndex : flat->materials)
+            if (std::any_of(flat->wires.begin(), flat->wires.end(),
+                            [materialIndex](const CWire& wire)
+                            { return wire.materialIndex == materialIndex; }))
+                planShape(materialIndex, batch);
+        for (const CTextBlock& text : flat->texts)
+            planShape(text.materialIndex, batch);
+    }
+}
+
+void CstImpStreamVrml::planShape(int materialIndex, Batch& batch)
+{
+    ShapePlan shape;
+    const MaterialManager* table = materialManager();
+    if (table != nullptr)
+        table->getAt(materialIndex, shape.material);
+    const int index = table != nullptr ? table->find(shape.material) : -1;
+    if (index != -1)
+    {
+        shape.number = index + 1;
+        shape.use = m_settings.reuseMaterial && isMaterialDefined(shape.number);
+        if (!shape.use)
+            defineMaterialName(shape.number);
+    }
+    batch.shapes.push_back(std::move(shape));
+}
+
+// On a formatter: the batch's nodes into its own text, as the plan says.
+void CstImpStreamVrml::formatBatch(const Batch& batch)
+{
+    out().clear();
+    out().setDepth(batch.startDepth);
+    numbers().resetUnwritableCount();
+    m_written = WrittenCounts();
+    m_definedMaterials.clear();
+    m_plannedShape = batch.shapes.data();
+    for (const Batch::MeshPlan& plan : batch.meshes)
+    {
+        if (plan.closeLayer)
+            closeGroup();
+        if (plan.openLayer)
+            openLayerNode(plan.mesh->layer);
+        if (plan.anchor != nullptr)
+            writeAnchoredMesh(*plan.mesh, *plan.anchor);
+        else
+            writeEntityNode(*plan.mesh);
+    }
+    m_plannedShape = nullptr;
+}
+
+void CstImpStreamVrml::writeNextPlannedAppearance()
+{
+    const ShapePlan& shape = *m_plannedShape++;
+    if (shape.number != 0)
+        writeAppearanceText(shape.material, shape.number, shape.use);
+}
