@@ -225,6 +225,7 @@ std::vector<SceneContent::View> CstImpStreamGltf::collectViews()
 bool CstImpStreamGltf::write(const wchar_t* fileName)
 {
     clearError();
+    resetUnwritableValueCount();
     m_triangles = 0;
     if (meshCount() == 0 || fileName == nullptr)
         return false;
@@ -288,6 +289,15 @@ void CstImpStreamGltf::makeDocument(const std::wstring& bufferUri, Document& wri
     // The layers apart, in parallel; then their pieces in layer order. The plan fixes every
     // index and offset first (GltfLayers).
     const GltfScenePlan plan = planGltfScene(scene);
+    for (unsigned long e = 0; e < plan.entityNodes; ++e)
+        countEntityNode();
+    if (plan.shapes > 0)
+    {
+        // The totals go in as one shape and the rest as shapes without faces.
+        countShape(plan.faces, plan.points);
+        for (unsigned long s = 1; s < plan.shapes; ++s)
+            countShape(0, 0);
+    }
     for (const int tableIndex : plan.materials)
         document.add(GltfDocument::kMaterials, gltfMaterial(sceneMaterial(tableIndex), tableIndex));
     written.layers = makeGltfLayers(scene, plan, centre);

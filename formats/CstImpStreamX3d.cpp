@@ -244,6 +244,7 @@ void CstImpStreamX3d::writeEntity(const SceneContent::Entity& entity)
         setDepth(depth() + 1);
     }
     out().line("<Transform DEF=\"", name(entity.name), "\">");
+    countEntityNode();
     setDepth(depth() + 1);
     for (const int materialIndex : entity.mesh->materials)
         writeShape(*entity.mesh, materialIndex);
@@ -296,6 +297,8 @@ void CstImpStreamX3d::writeShape(const CMesh& mesh, int materialIndex)
         out().line(faceLine);
     }
     out().line("\">");
+    countShape(static_cast<unsigned long>(m_faces.size()),
+               static_cast<unsigned long>(points.size()));
     out().line("<Coordinate point=\"");
     setDepth(depth() + 1);
     for (const int vertex : points)

@@ -28,6 +28,29 @@ std::size_t trianglesOf(const CMesh& mesh, int materialIndex)
     return triangles;
 }
 
+// The VRML file's counts of one entity's shapes.
+void countShapes(const CMesh& mesh, GltfScenePlan& plan)
+{
+    ++plan.entityNodes;
+    std::vector<int> seen(static_cast<std::size_t>(mesh.vertices.length()), -1);
+    for (int m = 0; m < mesh.materials.length(); ++m)
+    {
+        ++plan.shapes;
+        for (const CPolygon* face : mesh.polygons)
+        {
+            if (face->materialIndex != mesh.materials[m])
+                continue;
+            ++plan.faces;
+            for (const int vertex : face->vertexIndices)
+                if (seen[static_cast<std::size_t>(vertex)] != m)
+                {
+                    seen[static_cast<std::size_t>(vertex)] = m;
+                    ++plan.points;
+                }
+        }
+    }
+}
+
 template <typename T> void appendBytes(std::string& to, const std::vector<T>& values)
 {
     // glTF's buffers are little-endian, as this platform is.
@@ -167,6 +190,7 @@ GltfScenePlan planGltfScene(const SceneContent& scene)
         layerPlan.normalAccessor = 2 * l + 1;
         for (const SceneContent::Entity& entity : layer.entities)
         {
+            countShapes(*entity.mesh, plan);
             bool hasMesh = false;
             for (const int tableIndex : entity.mesh->materials)
             {

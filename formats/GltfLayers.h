@@ -36,6 +36,9 @@ struct GltfScenePlan
     std::size_t meshCount = 0;
     std::size_t indexAccessorCount = 0;
     std::size_t indexBytes = 0;
+    // What the VRML file of the scene holds, for the export's summary: entity nodes, shapes (one
+    // per material of an entity), their faces and the distinct points the faces use.
+    unsigned long entityNodes = 0, shapes = 0, faces = 0, points = 0;
 };
 
 // One layer, made: its elements serialized and joined by commas, its vertices and indices.

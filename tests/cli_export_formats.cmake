@@ -4,8 +4,12 @@ include(${FIXTURES}/ExportTestSupport.cmake)
 fresh_work()
 set(ENV{LUMORA_REGISTRY} ${WORK}/registry.reg)
 
+# Every format's summary counts what the VRML file of the scene holds.
+run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/plan.wrl)
+string(REGEX MATCH "exported [^;]*;" vrml_counts "${err}")
 run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/plan.glb)
 expect_in("${err}" "of glTF 2.0 binary in")
+expect_in("${err}" "${vrml_counts}")
 file(READ ${WORK}/plan.glb magic LIMIT 4)
 expect_in("${magic}" "glTF")
 
@@ -24,6 +28,7 @@ expect_in("${classic}" "#X3D V3.3 utf8\nPROFILE Immersive\n")
 
 run_export(0 ${FIXTURES}/house.dxf -o ${WORK}/plan.x3d)
 expect_in("${err}" "of X3D XML in")
+expect_in("${err}" "${vrml_counts}")
 file(READ ${WORK}/plan.x3d xml)
 expect_in("${xml}" "<X3D profile=\"Immersive\" version=\"3.3\"")
 

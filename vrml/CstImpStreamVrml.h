@@ -310,6 +310,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
     }
     // For a derived write(): one entity node with faces (its DEF Transform) is written.
     void countEntityNode() { ++m_written.entityNodes; }
+    // For a derived write(): one shape with `faces` faces over `points` points is written.
+    void countShape(unsigned long faces, unsigned long points)
+    {
+        ++m_written.shapes;
+        m_written.faces += faces;
+        m_written.points += points;
+    }
     // For a derived write(): the closing comment saying how many values were written as 0
     // (nothing when none were), at level 0 after the last node.
     void writeSubstitutionNote();
