@@ -3,12 +3,13 @@
 # (a minimal program that reads and parses the same drawing and writes as many bytes,
 # export_floor.cpp) and with two converters of their own design, dxf2vrml (dime) and assimp.
 #
-#   bench/e2e/run.sh [-n RUNS] [--quick] [--only main|series|threads]
+#   bench/e2e/run.sh [-n RUNS] [--quick] [--only main|series|threads|lines]
 #
 # Drawings (made once by make_drawing.py, kept in the data folder):
 #   quads-200k     release 12, 200,000 3DFACE quadrilaterals
 #   terrain-1m     release 2018, 1,000,000 3DFACE triangles of a terrain grid, 20 layers, 8 colours
 #   polyface-1m    release 12, one polyface mesh of 1,000,000 triangles
+#   lines-1m       release 2018, the terrain grid with one LINE in place of each triangle
 #   {terrain,polyface,blocks}-{1e4,1e5,1e6}: the size series for linearity (blocks: inserts of
 #                  a block of ten triangles)
 # --quick leaves out the million-face drawings.
@@ -20,6 +21,9 @@
 #   series    lumora plain on the size series: microseconds per face, which stay flat when the
 #             time grows linearly
 #   threads   lumora plain and gzip on terrain-1m, on 1, 2, 4, 8 and 16 processors (taskset)
+#   lines     lumora on lines-1m with exportLines beside terrain-1m (a million entities each),
+#             in pairs run in turn (A B A B ...): the median of the pairwise time ratio, which
+#             holds when the machine's speed drifts; the goal is no more than 2
 # Never run from CTest: times on shared machines are noisy.
 #
 # Environment: LUMORA_BENCH_BUILD (build folder; default build/release, configured from the
@@ -35,7 +39,7 @@ while [ $# -gt 0 ]; do
     -n) runs=$2; shift 2 ;;
     --quick) quick=1; shift ;;
     --only) only=$2; shift 2 ;;
-    *) echo "usage: $0 [-n RUNS] [--quick] [--only main|series|threads]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-n RUNS] [--quick] [--only main|series|threads|lines]" >&2; exit 2 ;;
   esac
 done
 
@@ -78,6 +82,24 @@ measure() {
     /usr/bin/time -f '%e %M' -a -o "$out" "$@" >/dev/null 2>&1 || true
   done
   echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2}' "$out" | median)"
+}
+
+# Runs two commands in turn, A B A B ..., RUNS pairs after a warm-up of each; prints
+# "median-A-seconds median-B-seconds median-of-A/B median-A-peak-KiB median-B-peak-KiB".
+# The commands are given as two strings, split as words (no paths with spaces).
+paired() { # command-a command-b
+  local out=$data/paired.txt
+  : >"$out"
+  $1 >/dev/null 2>&1 || true
+  $2 >/dev/null 2>&1 || true
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f 'a %e %M' -a -o "$out" $1 >/dev/null 2>&1 || true
+    /usr/bin/time -f 'b %e %M' -a -o "$out" $2 >/dev/null 2>&1 || true
+  done
+  echo "$(awk '$1 == "a" {print $2}' "$out" | median) $(awk '$1 == "b" {print $2}' "$out" | median)" \
+    "$(awk '$1 == "a" {a[++n] = $2} $1 == "b" {b[++m] = $2}
+        END {for (i = 1; i <= n; i++) print (b[i] > 0 ? a[i] / b[i] : 0)}' "$out" | median)" \
+    "$(awk '$1 == "a" {print $3}' "$out" | median) $(awk '$1 == "b" {print $3}' "$out" | median)"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "-" || b == 0 || a == "-") ? "-" : sprintf("%.2f", a / b) }'; }
@@ -167,4 +189,20 @@ if [ "$quick" = 0 ] && { [ -z "$only" ] || [ "$only" = threads ]; }; then
     read -r gs _ < <(run_lumora "$file" gzip "$data/threads.gzip.wrl" "0-$((n - 1))")
     printf "| %26d | %8.2f | %6.2f | %12s |\n" "$n" "$ps" "$gs" "$(ratio "$gs" "$ps")"
   done
+fi
+
+if [ "$quick" = 0 ] && { [ -z "$only" ] || [ "$only" = lines ]; }; then
+  faces=$(drawing terrain 1000000 terrain-1m)
+  lines=$(drawing lines 1000000 lines-1m)
+  cp "$data/plain.reg" "$data/run-lines.reg"
+  export LUMORA_REGISTRY=$data/run-lines.reg
+  read -r ls fs lf lk fk < <(paired \
+    "$lumora export $lines -o $data/lines-1m.wires.wrl --quiet --option exportLines=1" \
+    "$lumora export $faces -o $data/terrain-1m.plain.wrl --quiet")
+  unset LUMORA_REGISTRY
+  echo
+  echo "| a million entities, plain             |       s | peak MB | x 3DFACE (pairs) |"
+  echo "|---------------------------------------|---------|---------|------------------|"
+  awk -v s="$fs" -v k="$fk" 'BEGIN { printf "| %-37s | %7.2f | %7.0f | %16s |\n", "terrain 1M: 3DFACE triangles", s, k / 1024, "-" }'
+  awk -v s="$ls" -v k="$lk" -v r="$lf" 'BEGIN { printf "| %-37s | %7.2f | %7.0f | %16.2f |\n", "lines 1M: LINEs with exportLines", s, k / 1024, r }'
 fi
