@@ -60,16 +60,22 @@ def terminal_session(lumora, work):
     def shown_until(text, seconds=10):
         return read_until(fd, b"", text, seconds).decode(errors="replace")
 
+    def typed(keys):
+        # The prompt is on the screen before the line editor reads: under a loaded machine a key
+        # typed at once can meet the editor still setting up its terminal.
+        time.sleep(0.2)
+        os.write(fd, keys)
+
     screen = shown_until("Command: ")
-    os.write(fd, b"SETVAR\r")
+    typed(b"SETVAR\r")
     screen += shown_until("Enter variable name: ")
-    os.write(fd, b"abc\x1b")
+    typed(b"abc\x1b")
     screen += shown_until("Command: ")
-    os.write(fd, b"\x1b[A")
+    typed(b"\x1b[A")
     screen += shown_until("SETVAR")
-    os.write(fd, b"\x03")
+    typed(b"\x03")
     screen += shown_until("Command: ")
-    os.write(fd, b"\x04")
+    typed(b"\x04")
     screen += shown_until("never shown", 1)
     _, status = os.waitpid(pid, 0)
     return screen, os.waitstatus_to_exitcode(status)
@@ -92,6 +98,7 @@ def typed_session(lumora, work, drawing, keys):
             os.waitpid(pid, 0)
             sys.exit(f"the shell never showed {wanted!r}:\n{screen.decode(errors='replace')}")
         screen = screen.replace(wanted.encode(), b"<seen>", 1)
+        time.sleep(0.2)  # as in terminal_session: let the line editor take the terminal first
         os.write(fd, typed)
     end = time.monotonic() + 10
     ended = 0
