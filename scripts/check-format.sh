@@ -7,17 +7,7 @@
 #
 # To format a file: clang-format-14 -i FILE
 set -euo pipefail
-cd "$(dirname "$0")/.."
-format=$(command -v clang-format-14 || command -v clang-format || true)
-if [ -z "$format" ]; then
-  echo "check-format: clang-format 14 is not installed (scripts/setup.sh installs it)" >&2
-  exit 1
-fi
-if [ $# -gt 0 ]; then
-  files=("$@")
-else
-  mapfile -t files < <(git ls-files '*.h' '*.cpp')
-fi
+source "$(dirname "$0")/format-files.sh" check-format "$@"
 failed=()
 for file in "${files[@]}"; do
   "$format" --style=file --dry-run -Werror "$file" >/dev/null 2>&1 || failed+=("$file")

@@ -16,8 +16,7 @@
 #include "host/rx/Adesk.h"
 #include "model/CFlatContent.h"
 #include "model/MaterialData.h"
-#include "vrml/CVrmlFaceSetWriter.h"
-#include "vrml/CVrmlLineSetWriter.h"
+#include "vrml/CVrmlIndexedSetWriter.h"
 #include "vrml/CVrmlLineWriter.h"
 #include "vrml/CVrmlNumbers.h"
 #include "vrml/CVrmlTextOutput.h"
@@ -293,8 +292,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // order; within a list in polygon order.
     static std::vector<std::vector<const CPolygon*>> facesByMaterial(const CMesh& mesh);
     // The geometry fields of one IndexedFaceSet with the given faces of `mesh`, at depth()
-    // (CVrmlFaceSetWriter): "coord Coordinate {" with the points the faces use (in order of first
-    // use), then "coordIndex [" with each face's positions in that point list.
+    // (CVrmlIndexedSetWriter): "coord Coordinate {" with the points the faces use (in order of
+    // first use), then "coordIndex [" with each face's positions in that point list.
     void writeFaceSetGeometry(const CMesh& mesh, const std::vector<const CPolygon*>& faces);
     // The names written by writeAppearance in the current file, in order.
     const std::vector<std::wstring>& definedMaterials() const;
@@ -393,8 +392,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     WrittenCounts m_written;
     // Scratch of the node functions, kept from mesh to mesh.
-    CVrmlFaceSetWriter m_faceSet;
-    CVrmlLineSetWriter m_lineSet;
+    CVrmlIndexedSetWriter m_faceSet;
+    CVrmlIndexedSetWriter m_lineSet;
     CVrmlTextWriter m_textWriter;
     std::vector<const CPolygon*> m_shapeFaces;
     std::string m_identifier; // the DEF name being written

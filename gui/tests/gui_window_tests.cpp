@@ -56,6 +56,15 @@ QString outputPath(const QString& name)
     return QStringLiteral(LUMORA_TEST_OUTPUT "/") + name;
 }
 
+// "filedia" 0: the commands ask for a file name at their prompt instead of in a dialog.
+void askFileNamesOnTheCommandLine()
+{
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    acedSetVar(L"filedia", &off);
+}
+
 // Pixels that differ from the picture's corner: something besides the background is drawn.
 int drawnPixels(const QImage& image)
 {
@@ -303,10 +312,7 @@ class WindowTest : public QObject
         DrawingView* view = openHouse();
         QVERIFY(view != nullptr);
         view->zoomExtents();
-        resbuf off{};
-        off.restype = RTSHORT;
-        off.resval.rint = 0;
-        acedSetVar(L"filedia", &off);
+        askFileNamesOnTheCommandLine();
         const QString target = outputPath("dragged.wrl");
         QFile::remove(target);
         const QRect inside = view->rect().adjusted(5, 5, -5, -5);
@@ -437,10 +443,7 @@ class WindowTest : public QObject
         QFile::remove(target);
         // The export asks for the file on the command line while "filedia" is 0; the entities
         // selected before it are its selection.
-        resbuf off{};
-        off.restype = RTSHORT;
-        off.resval.rint = 0;
-        acedSetVar(L"filedia", &off);
+        askFileNamesOnTheCommandLine();
         const std::size_t selected = view->selection().size();
         m_window->runLine("lumora\n" + target);
         QVERIFY(QFile::exists(target));
@@ -572,10 +575,7 @@ class WindowTest : public QObject
     void previewAloneInAScriptShowsTheLastExport()
     {
         QVERIFY(openHouse() != nullptr);
-        resbuf off{};
-        off.restype = RTSHORT;
-        off.resval.rint = 0;
-        acedSetVar(L"filedia", &off);
+        askFileNamesOnTheCommandLine();
         const QString target = outputPath("script-preview.wrl");
         QFile::remove(target);
         // "PREVIEW" alone on its line is the command with Enter at its prompt: the next line is

@@ -21,30 +21,6 @@ bool isInvisibleFormat(char32_t c)
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
 }
 
-// The length of the well-formed UTF-8 sequence at `at` and its code point; 0 when there is none.
-std::size_t sequenceAt(std::string_view text, std::size_t at, char32_t& c)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                        : 0;
-    if (length == 0 || text.size() - at < length)
-        return 0;
-    c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k)
-    {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 // Appends the shown form of at most `maxCharacters` characters of `text`; true when all fitted.
 // Inside quotes, `"` and `\` are escaped with a backslash as well.
 bool appendEscaped(std::string& out, std::string_view text, std::size_t maxCharacters, bool quoted)
@@ -70,7 +46,7 @@ bool appendEscaped(std::string& out, std::string_view text, std::size_t maxChara
             continue;
         }
         char32_t c = 0;
-        const std::size_t length = sequenceAt(text, at, c);
+        const std::size_t length = utf8SequenceAt(text, at, c);
         if (length == 0)
         {
             appendByte(out, byte);

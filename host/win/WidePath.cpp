@@ -12,35 +12,6 @@ bool isKeptByte(wchar_t c)
     return c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF;
 }
 
-// The length of the well-formed UTF-8 sequence at `at` and its code point; 0 when there is none.
-std::size_t sequenceAt(std::string_view text, std::size_t at, char32_t& c)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
-    {
-        c = lead;
-        return 1;
-    }
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                              : 0;
-    if (length == 0 || text.size() - at < length)
-        return 0;
-    c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k)
-    {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 template <typename KeptByte> std::string encode(std::wstring_view wide, KeptByte keptByte)
 {
     std::string out;
@@ -63,7 +34,7 @@ std::wstring pathBytesToWide(std::string_view bytes)
     for (std::size_t at = 0; at < bytes.size();)
     {
         char32_t c = 0;
-        const std::size_t length = sequenceAt(bytes, at, c);
+        const std::size_t length = utf8SequenceAt(bytes, at, c);
         if (length == 0)
         {
             out += static_cast<wchar_t>(kKeptByteBase + static_cast<unsigned char>(bytes[at]));

@@ -41,35 +41,9 @@ char* encodeUtf8(char32_t c, char* out)
 // truncated sequences yield the replacement character and consume one byte.
 char32_t decodeUtf8(std::string_view in, size_t& i)
 {
-    const auto lead = static_cast<unsigned char>(in[i]);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    if (length == 1)
-    {
-        ++i;
-        return lead;
-    }
-    if (length == 0 || i + length > in.size())
-    {
-        ++i;
-        return kReplacement;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k)
-    {
-        const auto next = static_cast<unsigned char>(in[i + k]);
-        if ((next & 0xC0) != 0x80)
-        {
-            ++i;
-            return kReplacement;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[length] || c > 0x10FFFF || isSurrogate(c))
+    char32_t c = 0;
+    const std::size_t length = utf8SequenceAt(in, i, c);
+    if (length == 0)
     {
         ++i;
         return kReplacement;
@@ -78,6 +52,34 @@ char32_t decodeUtf8(std::string_view in, size_t& i)
     return c;
 }
 } // namespace
+
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at, char32_t& c)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+    {
+        c = lead;
+        return 1;
+    }
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 0;
+    if (length == 0 || text.size() - at < length)
+        return 0;
+    c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+    {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || c > 0x10FFFF || isSurrogate(c))
+        return 0;
+    return length;
+}
 
 std::wstring utf8ToWide(std::string_view utf8)
 {

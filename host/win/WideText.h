@@ -8,6 +8,10 @@
 // a value beyond U+10FFFF becomes U+FFFD.
 
 std::wstring utf8ToWide(std::string_view utf8);
+// The length (1 to 4) of the well-formed UTF-8 sequence at `at` in `text`, with its code point in
+// `c`; 0 when there is none there (a stray or missing continuation byte, an overlong form, a
+// surrogate or a value beyond U+10FFFF). The decoders of paths and messages share it.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at, char32_t& c);
 std::string wideToUtf8(std::wstring_view wide);
 
 // The allocation-free forms of wideToUtf8, for writers that keep a buffer of their own.

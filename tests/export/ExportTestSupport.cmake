@@ -27,6 +27,16 @@ function(expect_not_in text unexpected)
   endif()
 endfunction()
 
+# `pattern` (a regular expression) matches in `text` exactly once: a message said neither twice nor
+# not at all.
+function(expect_once text pattern)
+  string(REGEX MATCHALL "${pattern}" found "${text}")
+  list(LENGTH found times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "'${pattern}' found ${times} times, expected once, in:\n${text}")
+  endif()
+endfunction()
+
 # The file exists and passes the checker strictly; without the checker that is noted as a missing
 # input (tests/RunScript.cmake), so that the test is not reported passed.
 function(expect_valid_vrml file)

@@ -82,11 +82,10 @@ def ezdxf_faces(path):
     return faces
 
 
-def vrml_faces(path):
-    """Every face of an exported file: the corners its coordIndex lists, per shape."""
-    text = open(path, encoding="utf-8").read()
+def listed_faces(geometries):
+    """The faces of (point list, coordIndex list) texts: per face the corners it lists."""
     faces = []
-    for points, indices in re.findall(r"point \[(.*?)\].*?coordIndex \[(.*?)\]", text, re.S):
+    for points, indices in geometries:
         coords = [tuple(float(v) for v in line.split()) for line in points.strip().splitlines()]
         face = []
         for number in indices.split():
@@ -96,6 +95,12 @@ def vrml_faces(path):
             else:
                 face.append(coords[int(number)])
     return faces
+
+
+def vrml_faces(path):
+    """Every face of an exported file: the corners its coordIndex lists, per shape."""
+    text = open(path, encoding="utf-8").read()
+    return listed_faces(re.findall(r"point \[(.*?)\].*?coordIndex \[(.*?)\]", text, re.S))
 
 
 def non_planar_block(doc, name):
@@ -214,18 +219,8 @@ def vrml_faces_by_entity(path):
 
 
 def vrml_faces_of(text):
-    faces = []
-    for points, indices in re.findall(r"IndexedFaceSet \{\s*coord Coordinate \{\s*point \[(.*?)\]"
-                                      r".*?coordIndex \[(.*?)\]", text, re.S):
-        coords = [tuple(float(v) for v in line.split()) for line in points.strip().splitlines()]
-        face = []
-        for number in indices.split():
-            if int(number) < 0:
-                faces.append(face)
-                face = []
-            else:
-                face.append(coords[int(number)])
-    return faces
+    return listed_faces(re.findall(r"IndexedFaceSet \{\s*coord Coordinate \{\s*point \[(.*?)\]"
+                                   r".*?coordIndex \[(.*?)\]", text, re.S))
 
 
 def compare_fills(lumora, work, environment):

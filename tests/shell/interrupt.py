@@ -36,6 +36,19 @@ def wait_for(log, text, process, seconds=20):
     sys.exit(f"the log never said {text!r}:\n" + (open(log).read() if os.path.exists(log) else ""))
 
 
+def read_until(fd, seen, text, seconds):
+    """`seen` and what the pty `fd` shows after it, until `text` stands in it, the pty closes or
+    `seconds` have passed."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and text.encode() not in seen:
+        if select.select([fd], [], [], 0.05)[0]:
+            try:
+                seen += os.read(fd, 4096)
+            except OSError:
+                break
+    return seen
+
+
 def terminal_session(lumora, work):
     """Escape, the up arrow, Ctrl-C and Ctrl-D typed on a pty; returns what the shell showed."""
     env = dict(os.environ, LUMORA_REGISTRY=os.path.join(work, "registry.reg"),
@@ -45,15 +58,7 @@ def terminal_session(lumora, work):
         os.execve(lumora, [lumora, "shell", "--no-module"], env)
 
     def shown_until(text, seconds=10):
-        seen = b""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end and text.encode() not in seen:
-            if select.select([fd], [], [], 0.05)[0]:
-                try:
-                    seen += os.read(fd, 4096)
-                except OSError:
-                    break
-        return seen.decode(errors="replace")
+        return read_until(fd, b"", text, seconds).decode(errors="replace")
 
     def typed(keys):
         # The prompt is on the screen before the line editor reads: under a loaded machine a key
@@ -87,13 +92,7 @@ def typed_session(lumora, work, drawing, keys):
         os.execve(lumora, [lumora, "shell", drawing], env)
     screen = b""
     for wanted, typed in keys:
-        end = time.monotonic() + 20
-        while time.monotonic() < end and wanted.encode() not in screen:
-            if select.select([fd], [], [], 0.05)[0]:
-                try:
-                    screen += os.read(fd, 4096)
-                except OSError:
-                    break
+        screen = read_until(fd, screen, wanted, 20)
         if wanted.encode() not in screen:
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
