@@ -144,15 +144,16 @@ bool CstImpStreamX3d::write(const wchar_t* fileName)
             m_nodeNames.insert(entity.name);
     }
 
+    m_defsWritten.clear();
     writeDocumentStart();
     writeViewElements(scene.views);
     if (settings().isBackgroundEnabled)
         writeBackgroundElement();
-    out().line("<Transform DEF=\"", name(scene.modelName), "\">");
+    out().line("<Transform DEF=\"", uniqueDef(scene.modelName), "\">");
     setDepth(depth() + 1);
     for (const SceneContent::Layer& layer : scene.layers)
     {
-        out().line("<Transform DEF=\"", name(layer.name), "\">");
+        out().line("<Transform DEF=\"", uniqueDef(layer.name), "\">");
         setDepth(depth() + 1);
         for (const SceneContent::Entity& entity : layer.entities)
             writeEntity(entity);
@@ -192,6 +193,15 @@ void CstImpStreamX3d::writeDocumentStart()
     setDepth(depth() + 1);
 }
 
+std::string CstImpStreamX3d::uniqueDef(const std::wstring& text)
+{
+    const std::string base = name(text);
+    std::string candidate = base;
+    for (int copy = 2; !m_defsWritten.insert(candidate).second; ++copy)
+        candidate = base + "_" + std::to_string(copy);
+    return candidate;
+}
+
 void CstImpStreamX3d::writeViewElements(const std::vector<SceneContent::View>& views)
 {
     CVrmlNumbers& n = numbers();
@@ -201,8 +211,8 @@ void CstImpStreamX3d::writeViewElements(const std::vector<SceneContent::View>& v
         AcGeVector3d axis;
         double angle = 0.0;
         view.camera.orientation().toAxisAngle(axis, angle);
-        out().line("<Viewpoint DEF=\"", name(view.name), "\" position=\"", n.value(position.x), " ",
-                   n.value(position.y), " ", n.value(position.z), "\" orientation=\"",
+        out().line("<Viewpoint DEF=\"", uniqueDef(view.name), "\" position=\"", n.value(position.x),
+                   " ", n.value(position.y), " ", n.value(position.z), "\" orientation=\"",
                    n.direction(axis.x, axis.y, axis.z, angle), "\" description=\"",
                    name(view.description), "\"/>");
     }
@@ -220,10 +230,11 @@ void CstImpStreamX3d::writeBackgroundElement()
         out().line("<Transform rotation=\"1 0 0 ", n.direction(kQuarterTurn), "\">");
         setDepth(depth() + 1);
     }
-    out().line("<Background DEF=\"Background01\" skyColor=\"", sky, ", ", sky, ", ", sky,
-               "\" skyAngle=\"", n.direction(kEighthTurn), ", ", n.direction(kQuarterTurn),
-               "\" groundColor=\"", ground, ", ", ground, ", ", ground, "\" groundAngle=\"",
-               n.direction(kEighthTurn), ", ", n.direction(kGroundToHorizon), "\"/>");
+    out().line("<Background DEF=\"", uniqueDef(L"Background01"), "\" skyColor=\"", sky, ", ", sky,
+               ", ", sky, "\" skyAngle=\"", n.direction(kEighthTurn), ", ",
+               n.direction(kQuarterTurn), "\" groundColor=\"", ground, ", ", ground, ", ", ground,
+               "\" groundAngle=\"", n.direction(kEighthTurn), ", ", n.direction(kGroundToHorizon),
+               "\"/>");
     if (turned)
     {
         setDepth(depth() - 1);
@@ -243,7 +254,7 @@ void CstImpStreamX3d::writeEntity(const SceneContent::Entity& entity)
         out().line(anchor, ">");
         setDepth(depth() + 1);
     }
-    out().line("<Transform DEF=\"", name(entity.name), "\">");
+    out().line("<Transform DEF=\"", uniqueDef(entity.name), "\">");
     countEntityNode();
     setDepth(depth() + 1);
     for (const int materialIndex : entity.mesh->materials)

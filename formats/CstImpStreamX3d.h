@@ -42,11 +42,16 @@ class CstImpStreamX3d : public CstImpStreamVrml
     void writeEntity(const SceneContent::Entity& entity);
     void writeShape(const CMesh& mesh, int materialIndex);
     void writeAppearanceElement(int materialIndex);
+    // `text` as a DEF value not yet used in this document: XML takes DEF as an ID, which must be
+    // unique, while two layers or entities may clean to the same name ("A B", "A_B"). A repeated
+    // name gets "_2", "_3" ... (none of these nodes is named by a USE).
+    std::string uniqueDef(const std::wstring& text);
 
     std::vector<SceneContent::View> m_views;
     bool m_collectingViews = false;
     std::vector<bool> m_materialDefined;
     std::unordered_set<std::wstring> m_nodeNames; // the DEF names of the scene's other nodes
+    std::unordered_set<std::string> m_defsWritten;
     std::vector<const CPolygon*> m_faces;
     std::vector<int> m_pointOf;
 };
