@@ -8,10 +8,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "base/CModuleRxClass.h"
 #include "formats/GltfDocument.h"
 #include "formats/GltfLayers.h"
 #include "formats/TriangleGeometry.h"
-#include "formats/WriterClass.h"
 #include "host/win/FileReplacement.h"
 #include "host/win/WidePath.h"
 #include "host/win/WideText.h"
@@ -23,8 +23,12 @@ using Json = nlohmann::json;
 
 namespace
 {
-WriterClass g_gltfClass(L"CstImpStreamGltf", []() -> AcRxObject* { return new CstImpStreamGltf; });
-WriterClass g_glbClass(L"CstImpStreamGlb", []() -> AcRxObject* { return new CstImpStreamGlb; });
+CModuleRxClass g_gltfClass(L"CstImpStreamGltf", L"CstImpStreamVrml", 1,
+                           []() -> AcRxObject* { return new CstImpStreamGltf; });
+AcRxClass* g_gltfDesc = nullptr;
+CModuleRxClass g_glbClass(L"CstImpStreamGlb", L"CstImpStreamVrml", 1,
+                          []() -> AcRxObject* { return new CstImpStreamGlb; });
+AcRxClass* g_glbDesc = nullptr;
 
 constexpr int kFloat = 5126;
 constexpr int kUnsignedInt = 5125;
@@ -142,21 +146,19 @@ class DrawingFrame
 
 AcRxClass* CstImpStreamGltf::desc()
 {
-    return g_gltfClass.desc();
+    return g_gltfClass.desc(g_gltfDesc);
 }
 CstImpStreamGltf* CstImpStreamGltf::cast(const AcRxObject* object)
 {
-    return g_gltfClass.isKindOf(object)
-               ? const_cast<CstImpStreamGltf*>(static_cast<const CstImpStreamGltf*>(object))
-               : nullptr;
+    return g_gltfClass.cast<CstImpStreamGltf>(object, g_gltfDesc);
 }
 void CstImpStreamGltf::rxInit()
 {
-    g_gltfClass.rxInit();
+    g_gltfClass.init(g_gltfDesc);
 }
 void CstImpStreamGltf::rxUninit()
 {
-    g_gltfClass.rxUninit();
+    g_gltfClass.uninit(g_gltfDesc);
 }
 AcRxClass* CstImpStreamGltf::isA() const
 {
@@ -166,21 +168,19 @@ CstImpStreamGltf::~CstImpStreamGltf() = default;
 
 AcRxClass* CstImpStreamGlb::desc()
 {
-    return g_glbClass.desc();
+    return g_glbClass.desc(g_glbDesc);
 }
 CstImpStreamGlb* CstImpStreamGlb::cast(const AcRxObject* object)
 {
-    return g_glbClass.isKindOf(object)
-               ? const_cast<CstImpStreamGlb*>(static_cast<const CstImpStreamGlb*>(object))
-               : nullptr;
+    return g_glbClass.cast<CstImpStreamGlb>(object, g_glbDesc);
 }
 void CstImpStreamGlb::rxInit()
 {
-    g_glbClass.rxInit();
+    g_glbClass.init(g_glbDesc);
 }
 void CstImpStreamGlb::rxUninit()
 {
-    g_glbClass.rxUninit();
+    g_glbClass.uninit(g_glbDesc);
 }
 AcRxClass* CstImpStreamGlb::isA() const
 {
@@ -193,14 +193,7 @@ void CstImpStreamGltf::writeViewpoint(const Viewpoint& viewpoint, const wchar_t*
 {
     if (!m_collectingViews)
         return;
-    SceneContent::View view;
-    view.camera = viewpoint;
-    view.name = name != nullptr ? name : L"";
-    CVrmlTextOutput::makeIdentifier(view.name);
-    if (view.name.empty())
-        view.name = L"View";
-    view.description = description != nullptr ? description : L"";
-    m_views.push_back(std::move(view));
+    m_views.push_back(sceneView(viewpoint, name, description));
 }
 
 std::vector<SceneContent::View> CstImpStreamGltf::collectViews()

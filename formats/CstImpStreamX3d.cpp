@@ -1,8 +1,8 @@
 // The X3D XML writer: the document, its scene elements, shapes and appearances.
 #include "formats/CstImpStreamX3d.h"
 
+#include "base/CModuleRxClass.h"
 #include "formats/ExportFormat.h"
-#include "formats/WriterClass.h"
 #include "host/ge/AcGeVector3d.h"
 #include "host/win/WideText.h"
 #include "model/CMesh.h"
@@ -13,7 +13,9 @@
 
 namespace
 {
-WriterClass g_x3dClass(L"CstImpStreamX3d", []() -> AcRxObject* { return new CstImpStreamX3d; });
+CModuleRxClass g_x3dClass(L"CstImpStreamX3d", L"CstImpStreamVrml", 1,
+                          []() -> AcRxObject* { return new CstImpStreamX3d; });
+AcRxClass* g_x3dDesc = nullptr;
 
 constexpr double kEighthTurn = 0.7853981633974483;
 constexpr double kQuarterTurn = 1.5707963267948966;
@@ -70,21 +72,19 @@ std::string x3dStringValue(std::string_view text)
 
 AcRxClass* CstImpStreamX3d::desc()
 {
-    return g_x3dClass.desc();
+    return g_x3dClass.desc(g_x3dDesc);
 }
 CstImpStreamX3d* CstImpStreamX3d::cast(const AcRxObject* object)
 {
-    return g_x3dClass.isKindOf(object)
-               ? const_cast<CstImpStreamX3d*>(static_cast<const CstImpStreamX3d*>(object))
-               : nullptr;
+    return g_x3dClass.cast<CstImpStreamX3d>(object, g_x3dDesc);
 }
 void CstImpStreamX3d::rxInit()
 {
-    g_x3dClass.rxInit();
+    g_x3dClass.init(g_x3dDesc);
 }
 void CstImpStreamX3d::rxUninit()
 {
-    g_x3dClass.rxUninit();
+    g_x3dClass.uninit(g_x3dDesc);
 }
 AcRxClass* CstImpStreamX3d::isA() const
 {
@@ -97,14 +97,7 @@ void CstImpStreamX3d::writeViewpoint(const Viewpoint& viewpoint, const wchar_t* 
 {
     if (!m_collectingViews)
         return;
-    SceneContent::View view;
-    view.camera = viewpoint;
-    view.name = name != nullptr ? name : L"";
-    CVrmlTextOutput::makeIdentifier(view.name);
-    if (view.name.empty())
-        view.name = L"View";
-    view.description = description != nullptr ? description : L"";
-    m_views.push_back(std::move(view));
+    m_views.push_back(sceneView(viewpoint, name, description));
 }
 
 bool CstImpStreamX3d::write(const wchar_t* fileName)

@@ -1,33 +1,31 @@
 #include "formats/CstImpStreamX3dv.h"
 
+#include "base/CModuleRxClass.h"
 #include "formats/ExportFormat.h"
-#include "formats/WriterClass.h"
 #include "prefs/LumoraPreferences.h"
-#include "vrml/SceneTime.h"
-#include "vrml/SceneVersion.h"
 
 namespace
 {
-WriterClass g_x3dvClass(L"CstImpStreamX3dv", []() -> AcRxObject* { return new CstImpStreamX3dv; });
+CModuleRxClass g_x3dvClass(L"CstImpStreamX3dv", L"CstImpStreamVrml", 1,
+                           []() -> AcRxObject* { return new CstImpStreamX3dv; });
+AcRxClass* g_x3dvDesc = nullptr;
 } // namespace
 
 AcRxClass* CstImpStreamX3dv::desc()
 {
-    return g_x3dvClass.desc();
+    return g_x3dvClass.desc(g_x3dvDesc);
 }
 CstImpStreamX3dv* CstImpStreamX3dv::cast(const AcRxObject* object)
 {
-    return g_x3dvClass.isKindOf(object)
-               ? const_cast<CstImpStreamX3dv*>(static_cast<const CstImpStreamX3dv*>(object))
-               : nullptr;
+    return g_x3dvClass.cast<CstImpStreamX3dv>(object, g_x3dvDesc);
 }
 void CstImpStreamX3dv::rxInit()
 {
-    g_x3dvClass.rxInit();
+    g_x3dvClass.init(g_x3dvDesc);
 }
 void CstImpStreamX3dv::rxUninit()
 {
-    g_x3dvClass.rxUninit();
+    g_x3dvClass.uninit(g_x3dvDesc);
 }
 AcRxClass* CstImpStreamX3dv::isA() const
 {
@@ -46,14 +44,8 @@ bool CstImpStreamX3dv::write(const wchar_t* fileName)
 
 void CstImpStreamX3dv::writeHeader()
 {
-    const SceneVersion& version = sceneVersion();
-    using Utf16 = CVrmlLineWriter::Utf16;
     out().lineAtMargin("#X3D V3.3 utf8");
     out().lineAtMargin("PROFILE Immersive");
     out().lineAtMargin();
-    out().lineAtMargin("# Produced by Morvel Lumora for AutoCAD");
-    out().lineAtMargin("# Version: ", Utf16{version.productVersion}, " (build ",
-                       Utf16{version.fileVersion}, ")");
-    out().lineAtMargin("# Date: ", Utf16{sceneDateText(sceneTime())});
-    out().lineAtMargin();
+    writeProductComment();
 }

@@ -25,6 +25,16 @@ std::wstring foldedKey(const std::wstring& layer)
 }
 } // namespace
 
+SceneContent::View sceneView(const Viewpoint& viewpoint, const wchar_t* name,
+                             const wchar_t* description)
+{
+    SceneContent::View view;
+    view.camera = viewpoint;
+    view.name = identifierOr(name != nullptr ? name : L"", L"View");
+    view.description = description != nullptr ? description : L"";
+    return view;
+}
+
 SceneContent sceneContent(const CstImpStreamVrml& writer, std::vector<SceneContent::View> views)
 {
     const LumoraPreferences& settings = *LumoraPreferences::getInstance();

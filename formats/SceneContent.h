@@ -44,6 +44,11 @@ struct SceneContent
     double creaseAngle = 0.0; // radians
 };
 
+// A viewpoint as the writer hands it over: its name made an identifier ("View" when empty), null
+// texts taken as empty.
+SceneContent::View sceneView(const Viewpoint& viewpoint, const wchar_t* name,
+                             const wchar_t* description);
+
 // The scene of `writer` with the settings of this moment. `views` are the viewpoints the
 // settings ask for, in the VRML file's order.
 SceneContent sceneContent(const CstImpStreamVrml& writer, std::vector<SceneContent::View> views);

@@ -140,6 +140,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
     virtual void writeDefaultViewpoint();
     // The four header lines: format line, producer, version, date (sceneTime()).
     virtual void writeHeader();
+    // The comment lines after a header's first lines: product, version and date, then a blank.
+    void writeProductComment();
     // The appearance field of a Shape at depth() (inside the open "Shape {"): a full Appearance
     // block (with DEF when reuseMaterial is on) or "appearance USE" for a material defined earlier
     // in this file. Nothing for a record the material table does not hold. Leaves depth()

@@ -96,10 +96,15 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
 void CstImpStreamVrml::writeHeader()
 {
     // The header stands at the margin wherever the writer's depth is.
-    const SceneVersion& version = sceneVersion();
-    using Utf16 = CVrmlLineWriter::Utf16;
     out().lineAtMargin("#VRML V2.0 utf8");
     out().lineAtMargin();
+    writeProductComment();
+}
+
+void CstImpStreamVrml::writeProductComment()
+{
+    const SceneVersion& version = sceneVersion();
+    using Utf16 = CVrmlLineWriter::Utf16;
     out().lineAtMargin("# Produced by Morvel Lumora for AutoCAD");
     out().lineAtMargin("# Version: ", Utf16{version.productVersion}, " (build ",
                        Utf16{version.fileVersion}, ")");
