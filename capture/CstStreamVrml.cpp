@@ -74,7 +74,7 @@ AcRxClass* CstStreamVrml::isA() const
     return desc();
 }
 
-CstStreamVrml::CstStreamVrml(AcDbDatabase* database) : CstStreamAcad(database)
+CstStreamVrml::CstStreamVrml(AcDbDatabase* database) : CstStreamAcad(database), m_database(database)
 {
     setWriter(new CstImpStreamVrml);
 }
@@ -87,6 +87,13 @@ CstStreamVrml::~CstStreamVrml()
 void CstStreamVrml::setWriter(CstImpStreamVrml* writer)
 {
     m_writer.reset(writer);
+}
+
+std::unique_ptr<CstStreamVrml> CstStreamVrml::newPartStream() const
+{
+    auto part = std::make_unique<CstStreamVrml>(m_database);
+    part->setUpLike(*this);
+    return part;
 }
 
 void CstStreamVrml::setModelName(const wchar_t* name)

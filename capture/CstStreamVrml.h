@@ -48,6 +48,9 @@ class CstStreamVrml : public CstStreamAcad
     // then only tessellates, and write() returns false).
     void setWriter(CstImpStreamVrml* writer);
     CstImpStreamVrml* writer() const { return m_writer.get(); }
+    // A stream for another part of the same export: the same database, transforms and 2D content,
+    // with a new default writer.
+    std::unique_ptr<CstStreamVrml> newPartStream() const;
     // Forwarded to the writer.
     void setModelName(const wchar_t* name);
     // The writer's virtual write (a derived writer's version runs), after handing the writer the
@@ -71,5 +74,6 @@ class CstStreamVrml : public CstStreamAcad
     void emitMarker(Adesk::Int32 piece, Adesk::Int32 depth) override;
 
   private:
+    AcDbDatabase* m_database;
     std::unique_ptr<CstImpStreamVrml> m_writer;
 };

@@ -22,9 +22,9 @@ void CExportProgress::restore()
     m_shown = false;
 }
 
-void CExportProgress::step()
+void CExportProgress::step(std::size_t count)
 {
-    ++m_done;
+    m_done += static_cast<int>(count);
     if (!m_shown || m_total <= 0)
         return;
     const int percent = static_cast<int>(static_cast<double>(m_done) / m_total * 100.0);

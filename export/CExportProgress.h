@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 // The status-bar meter of one export: shown at construction with the table's progress label and
 // the range 0 to 100, restored at destruction when it was shown. A status bar that refuses the
@@ -16,8 +17,8 @@ class CExportProgress
     CExportProgress& operator=(const CExportProgress&) = delete;
 
     bool isShown() const { return m_shown; }
-    // One more step done.
-    void step();
+    // `count` more steps done.
+    void step(std::size_t count = 1);
     // Restores the status bar when the meter is shown; afterwards it is not.
     void restore();
 

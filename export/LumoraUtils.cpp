@@ -3,8 +3,10 @@
 #include <charconv>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "capture/CstStreamVrml.h"
+#include "capture/CstStreamVrmlParts.h"
 #include "export/CExportProgress.h"
 #include "export/COpenedEntities.h"
 #include "export/ConversionTally.h"
@@ -90,21 +92,26 @@ void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,
                     const COpenedEntities& entities, CExportProgress& progress,
                     ConversionReport& report)
 {
+    std::vector<AcDbEntity*> opened;
+    opened.reserve(static_cast<std::size_t>(ids.length()));
     for (int i = 0; i < ids.length(); ++i)
     {
-        if (isExportBreakRequested())
-            return;
-        AcDbEntity* entity = entities.at(i);
-        if (entity == nullptr)
+        if (AcDbEntity* entity = entities.at(i))
+            opened.push_back(entity);
+        else
         {
             printNotConverted(ids[i]);
             ++report.idsNotConverted;
-            continue;
         }
-        stream.stream(entity, 1);
-        ++report.entitiesStreamed;
-        progress.step();
     }
+    if (isExportBreakRequested())
+        return;
+    report.entitiesStreamed = streamInParts(stream, opened,
+                                            [&progress](std::size_t count)
+                                            {
+                                                progress.step(count);
+                                                return !isExportBreakRequested();
+                                            });
 }
 } // namespace
 

@@ -11,6 +11,17 @@ void CProblemList::add(const std::wstring& message)
         ++m_omitted[kindOf(message)];
 }
 
+void CProblemList::append(const CProblemList& later)
+{
+    for (const std::wstring& message : later.m_kept)
+        add(message);
+    // What `later` did not keep came after its kMaxKept kept ones, so here too it comes after
+    // at least that many: counted by kind.
+    for (const auto& [kind, count] : later.m_omitted)
+        m_omitted[kind] += count;
+    m_count += later.m_count - static_cast<unsigned long>(later.m_kept.size());
+}
+
 std::wstring CProblemList::kindOf(const std::wstring& message)
 {
     // Messages about an entity begin "entity <handle> (<class>): "; the class stays, it is part

@@ -13,6 +13,8 @@ class CProblemList
     static constexpr std::size_t kMaxKept = 100;
 
     void add(const std::wstring& message);
+    // Adds the problems of `later` after these, as if each had been added here in its turn.
+    void append(const CProblemList& later);
 
     // The first messages, in order; at most kMaxKept.
     const std::vector<std::wstring>& kept() const { return m_kept; }

@@ -35,6 +35,13 @@ void CstStreamAcad::pushXform(const AcGeMatrix3d& matrix)
     m_xformMirrors = m_xform.det() < 0.0;
 }
 
+void CstStreamAcad::setUpLike(const CstStreamAcad& other)
+{
+    m_xform = other.m_xform;
+    m_xformMirrors = other.m_xformMirrors;
+    m_flat = other.m_flat;
+}
+
 bool CstStreamAcad::stream(AcDbEntity* entity, int mode)
 {
     if (m_streaming)
@@ -196,6 +203,22 @@ void CstStreamAcad::tally(const AcDbEntity* entity)
         ++counts.entitiesWithoutFaces;
     counts.faces += m_lastFaces;
     counts.skippedFaces += m_lastSkipped;
+}
+
+void CstStreamAcad::addCountsOf(const CstStreamAcad& other)
+{
+    for (const auto& [name, counts] : other.m_tally)
+    {
+        ClassTally& sum = m_tally[name];
+        sum.entities += counts.entities;
+        sum.entitiesWithoutFaces += counts.entitiesWithoutFaces;
+        sum.faces += counts.faces;
+        sum.skippedFaces += counts.skippedFaces;
+    }
+    m_withheld.wires += other.m_withheld.wires;
+    m_withheld.fills += other.m_withheld.fills;
+    m_withheld.text += other.m_withheld.text;
+    m_problems.append(other.m_problems);
 }
 
 void CstStreamAcad::emitShell(Adesk::UInt32, const AcGePoint3d*, Adesk::UInt32, const Adesk::Int32*,

@@ -94,6 +94,9 @@ class CstStreamAcad : public AcRxObject
     void pushXform(const AcGeMatrix3d& matrix);
     // The product of the pushed matrices (the identity before any push).
     const AcGeMatrix3d& xform() const { return m_xform; }
+    // Takes over the product of `other`'s pushed matrices, as it is, and its 2D content choice:
+    // another stream of the same export places every point exactly as `other` does.
+    void setUpLike(const CstStreamAcad& other);
 
     // Tessellates `entity` (open for read at least) and calls the callbacks before returning. A
     // block reference streams each entity of its block through this same virtual function, so an
@@ -122,6 +125,11 @@ class CstStreamAcad : public AcRxObject
     {
         return m_problems.omittedByKind();
     }
+
+    // Adds what `other` counted and reported (class tally, withheld content, problems) to this
+    // stream's, as if this stream had streamed other's entities after its own: a drawing streamed
+    // in parts, each by a stream of its own, adds the parts up in drawing order.
+    void addCountsOf(const CstStreamAcad& other);
 
     // Inside a callback: the host colour index (1 to 255) of the geometry being handed over, with
     // BYLAYER and BYBLOCK resolved, valid for acedGetRGB. 7 outside a callback.

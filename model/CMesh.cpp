@@ -111,6 +111,43 @@ void CMesh::registerMaterial(int materialIndex)
         materials.append(materialIndex);
 }
 
+namespace
+{
+// Renumbers a list of distinct material indices in place, keeping the first of any that become
+// alike; answers the new length.
+template <typename List>
+std::size_t renumberList(List& list, std::size_t length, std::span<const int> newIndexOf)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const int renumbered = newIndexOf[static_cast<std::size_t>(list[i])];
+        bool seen = false;
+        for (std::size_t j = 0; j < kept && !seen; ++j)
+            seen = list[j] == renumbered;
+        if (!seen)
+            list[kept++] = renumbered;
+    }
+    return kept;
+}
+} // namespace
+
+void CMesh::renumberMaterials(std::span<const int> newIndexOf)
+{
+    for (CPolygon* polygon : polygons)
+        polygon->materialIndex = newIndexOf[static_cast<std::size_t>(polygon->materialIndex)];
+    materials.setLogicalLength(static_cast<int>(
+        renumberList(materials, static_cast<std::size_t>(materials.length()), newIndexOf)));
+    m_listedMaterials.reset();
+    if (m_flat == nullptr)
+        return;
+    for (CWire& wire : m_flat->wires)
+        wire.materialIndex = newIndexOf[static_cast<std::size_t>(wire.materialIndex)];
+    for (CTextBlock& text : m_flat->texts)
+        text.materialIndex = newIndexOf[static_cast<std::size_t>(text.materialIndex)];
+    m_flat->materials.resize(renumberList(m_flat->materials, m_flat->materials.size(), newIndexOf));
+}
+
 CFlatContent& CMesh::flatForWrite()
 {
     if (m_flat == nullptr)

@@ -56,6 +56,11 @@ class CMesh
     // gives its face).
     int materialIndexOf(const MaterialData& material);
 
+    // Numbers the materials of the faces, wires and texts afresh: index i becomes newIndexOf[i]
+    // (every index in use must be below newIndexOf.size()). Two materials that become one keep
+    // the place of the first in `materials`. For meshes captured with a table of their own.
+    void renumberMaterials(std::span<const int> newIndexOf);
+
     // Appends a wire through `points` in order, merged into `vertices` as face corners are, with
     // the material of table index `materialIndex`. Fewer than two points add nothing.
     void addWire(std::span<const AcGePoint3d> points, int materialIndex);

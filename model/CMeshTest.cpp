@@ -84,6 +84,36 @@ TEST_F(MeshTest, MaterialsAreListedOnceInOrderOfFirstUse)
     EXPECT_EQ(materialManager()->size(), 2) << "faces find their material in the table";
 }
 
+// A part of the drawing captured on a thread of its own numbers materials in its own table, which
+// tells apart what differs at all; entered into the process-wide table afterwards, two of them
+// may become one.
+TEST_F(MeshTest, MaterialsOfAThreadsTableRenumberIntoTheProcessTable)
+{
+    MaterialData nearlyRed = kRed;
+    nearlyRed.setShininess(kRed.shininess() + 1e-13);
+    MaterialManager partTable(MaterialManager::Matching::kIdentical);
+    {
+        const ThreadMaterialTable scope(partTable);
+        mesh.addPolygon(face({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), kBlue);
+        mesh.addPolygon(face({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), kRed);
+        mesh.addPolygon(face({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}), nearlyRed);
+        mesh.addWire(std::vector<AcGePoint3d>{{0, 0, 0}, {2, 2, 2}},
+                     mesh.materialIndexOf(nearlyRed));
+    }
+    EXPECT_EQ(partTable.size(), 3) << "identical only: the near red is a material of its own";
+    EXPECT_EQ(materialManager()->size(), 0) << "the process table is untouched meanwhile";
+
+    ASSERT_EQ(materialManager()->add(kRed), 0);
+    ASSERT_EQ(materialManager()->add(kBlue), 1);
+    mesh.renumberMaterials(std::vector<int>{1, 0, 0});
+    EXPECT_EQ(listOf(mesh.materials), (std::vector<int>{1, 0})) << "first use kept, twins merged";
+    EXPECT_EQ(mesh.polygons[0]->materialIndex, 1);
+    EXPECT_EQ(mesh.polygons[2]->materialIndex, 0);
+    ASSERT_NE(mesh.flat(), nullptr);
+    EXPECT_EQ(mesh.flat()->wires[0].materialIndex, 0);
+    EXPECT_EQ(mesh.flat()->materials, (std::vector<int>{0}));
+}
+
 TEST_F(MeshTest, AFaceWithoutCornersStillRegistersItsMaterial)
 {
     mesh.addPolygon(face({}), kBlue);

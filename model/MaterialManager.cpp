@@ -5,9 +5,10 @@
 namespace
 {
 MaterialManager* g_pMaterialManager = nullptr;
+thread_local MaterialManager* t_threadTable = nullptr;
 } // namespace
 
-MaterialManager::MaterialManager() = default;
+MaterialManager::MaterialManager(Matching matching) : m_matching(matching) {}
 MaterialManager::~MaterialManager() = default;
 
 int MaterialManager::find(const MaterialData& material) const
@@ -17,7 +18,10 @@ int MaterialManager::find(const MaterialData& material) const
         return m_lastIndex;
     for (int i = 0; i < m_materials.length(); ++i)
     {
-        if (m_materials[i] == material)
+        const bool matches = m_matching == Matching::kIdentical
+                                 ? m_materials[i].isIdenticalTo(material)
+                                 : m_materials[i] == material;
+        if (matches)
         {
             m_lastQuery = material;
             m_lastTolerance = tolerance;
@@ -59,5 +63,15 @@ void destroyMaterialManager()
 
 MaterialManager* materialManager()
 {
-    return g_pMaterialManager;
+    return t_threadTable != nullptr ? t_threadTable : g_pMaterialManager;
+}
+
+ThreadMaterialTable::ThreadMaterialTable(MaterialManager& table) : m_previous(t_threadTable)
+{
+    t_threadTable = &table;
+}
+
+ThreadMaterialTable::~ThreadMaterialTable()
+{
+    t_threadTable = m_previous;
 }

@@ -9,12 +9,22 @@
 class MaterialManager
 {
   public:
-    MaterialManager();
+    // How find() compares: equal within the point tolerance (the process-wide table), or
+    // identical (a table of one part of a drawing captured on its own thread, whose entries are
+    // entered into the process-wide table afterwards, in order, as if met there one by one).
+    enum class Matching
+    {
+        kEqual,
+        kIdentical
+    };
+
+    explicit MaterialManager(Matching matching = Matching::kEqual);
     virtual ~MaterialManager();
     MaterialManager(const MaterialManager&) = delete;
     MaterialManager& operator=(const MaterialManager&) = delete;
 
-    // The lowest index whose entry equals `material` (MaterialData::operator==), or -1.
+    // The lowest index whose entry equals `material` (MaterialData::operator==, or isIdenticalTo
+    // for Matching::kIdentical), or -1.
     int find(const MaterialData& material) const;
     // Appends a copy and returns its index; returns -1, leaving the table unchanged, when an
     // equal entry exists already.
@@ -26,6 +36,7 @@ class MaterialManager
     int size() const { return m_materials.length(); }
 
   private:
+    Matching m_matching;
     AcArray<MaterialData> m_materials{0, 8};
 
     // Faces of one entity arrive with one and the same record, so the last successful lookup is
@@ -41,5 +52,21 @@ class MaterialManager
 bool createMaterialManager();
 // Deletes the table, if any; afterwards there is none.
 void destroyMaterialManager();
-// The table, or null before createMaterialManager() and after destroyMaterialManager().
+// The table, or null before createMaterialManager() and after destroyMaterialManager(); on a
+// thread inside a ThreadMaterialTable, that scope's table.
 MaterialManager* materialManager();
+
+// While it lives, materialManager() answers `table` on the calling thread (and only there): the
+// meshes of a part of the drawing captured on a thread of its own number their materials in a
+// table of that part, which cannot race with other threads.
+class ThreadMaterialTable
+{
+  public:
+    explicit ThreadMaterialTable(MaterialManager& table);
+    ~ThreadMaterialTable();
+    ThreadMaterialTable(const ThreadMaterialTable&) = delete;
+    ThreadMaterialTable& operator=(const ThreadMaterialTable&) = delete;
+
+  private:
+    MaterialManager* m_previous;
+};

@@ -127,6 +127,13 @@ class CstImpStreamVrml : public CVrmlTextOutput
                           Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
                           const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* xdata, bool autoNormals);
+    // Whether the meshes may be captured in parts on several threads, each part by a writer of
+    // this base class, and handed over in drawing order (capture/CstStreamVrmlParts.h). A derived
+    // writer that replaces beginEntity, addMesh or addShell answers false, so that its own
+    // versions see every entity.
+    virtual bool capturesInParts() const { return true; }
+    // The capture: the meshes, their hyperlinks and the two stacks.
+    CstImpStreamVrmlCapture& capture() { return m_capture; }
     // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
     // colour stack (CstImpStreamVrmlCapture).
     void addWire(Adesk::UInt32 pointCount, const AcGePoint3d* points)

@@ -129,12 +129,29 @@ void CstImpStreamVrmlCapture::popColor()
         m_colorStack.removeLast();
 }
 
-void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
+bool CstImpStreamVrmlCapture::startsMesh(const AcDbEntity* entity) const
 {
     if (entity == nullptr)
-        return;
+        return false;
     const AcDbDatabase* database = m_database != nullptr ? m_database : entity->database();
-    if (database == nullptr || entity->ownerId() != database->currentSpaceId())
+    return database != nullptr && entity->ownerId() == database->currentSpaceId();
+}
+
+void CstImpStreamVrmlCapture::moveMeshesTo(CstImpStreamVrmlCapture& target)
+{
+    for (CMesh* mesh : m_meshes)
+    {
+        target.m_meshes.append(mesh);
+        if (const auto found = m_anchors.find(mesh); found != m_anchors.end())
+            target.m_anchors[mesh] = std::move(found->second);
+    }
+    m_meshes.removeAll();
+    m_anchors.clear();
+}
+
+void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
+{
+    if (!startsMesh(entity))
         return;
     auto* mesh = new CMesh;
     mesh->name = sceneName(entity);

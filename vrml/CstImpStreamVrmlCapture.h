@@ -38,6 +38,8 @@ class CstImpStreamVrmlCapture
 
     AcDbDatabase* database() const { return m_database; }
 
+    // Whether beginEntity(entity) starts a mesh: the entity lies directly in the current space.
+    bool startsMesh(const AcDbEntity* entity) const;
     // Starts the mesh of an entity that lies directly in the current space (an entity in a block
     // definition or another layout starts none: its faces join the newest mesh). Null is ignored.
     void beginEntity(AcDbEntity* entity);
@@ -65,6 +67,8 @@ class CstImpStreamVrmlCapture
     CMesh* currentMesh() const { return m_meshes.isEmpty() ? nullptr : m_meshes.last(); }
     // Appends a mesh filled elsewhere and takes it over (null is ignored).
     void adoptMesh(CMesh* mesh);
+    // Appends every mesh, with its hyperlink, to `target` in order; this capture keeps none.
+    void moveMeshesTo(CstImpStreamVrmlCapture& target);
     // The hyperlink recorded for `mesh`, or null.
     const AnchorInfo* anchorOf(const CMesh* mesh) const;
     void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }

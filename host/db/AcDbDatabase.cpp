@@ -136,7 +136,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eAlreadyInDb;
     AcDbStub* stub = stubFor(freeHandle(), true);
     takeObject(stub, object);
-    object->m_writer = true;
+    object->m_openState.fetch_or(AcDbObject::kWriterBit, std::memory_order_acq_rel);
     object->m_new = true;
     noteTable(object);
     noteSpace(object);

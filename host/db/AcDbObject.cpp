@@ -39,27 +39,53 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
     return Acad::eOk;
 }
 
+template <typename Change> Acad::ErrorStatus AcDbObject::changeOpenState(Change change)
+{
+    std::uint32_t state = m_openState.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        std::uint32_t next = state;
+        if (const Acad::ErrorStatus status = change(state, next); status != Acad::eOk)
+            return status;
+        if (m_openState.compare_exchange_weak(state, next, std::memory_order_acq_rel,
+                                              std::memory_order_relaxed))
+            return Acad::eOk;
+    }
+}
+
 Acad::ErrorStatus AcDbObject::open(AcDb::OpenMode mode)
 {
     switch (mode)
     {
     case AcDb::kForRead:
-        if (m_writer)
-            return Acad::eWasOpenForWrite;
-        if (m_readers >= kMaxReaders)
-            return Acad::eAtMaxReaders;
-        ++m_readers;
-        return Acad::eOk;
+        return changeOpenState(
+            [](std::uint32_t state, std::uint32_t& next)
+            {
+                if (isWriter(state))
+                    return Acad::eWasOpenForWrite;
+                if (readers(state) >= static_cast<std::uint32_t>(kMaxReaders))
+                    return Acad::eAtMaxReaders;
+                next = state + 1;
+                return Acad::eOk;
+            });
     case AcDb::kForWrite:
-        if (m_writer)
-            return Acad::eWasOpenForWrite;
-        if (m_readers > 0)
-            return Acad::eWasOpenForRead;
-        m_writer = true;
-        noteWriteOpen();
-        return Acad::eOk;
+    {
+        const Acad::ErrorStatus status = changeOpenState(
+            [](std::uint32_t state, std::uint32_t& next)
+            {
+                if (isWriter(state))
+                    return Acad::eWasOpenForWrite;
+                if (readers(state) > 0)
+                    return Acad::eWasOpenForRead;
+                next = state | kWriterBit;
+                return Acad::eOk;
+            });
+        if (status == Acad::eOk)
+            noteWriteOpen();
+        return status;
+    }
     case AcDb::kForNotify:
-        ++m_notifiers;
+        m_openState.fetch_add(kNotifierUnit, std::memory_order_acq_rel);
         return Acad::eOk;
     }
     return Acad::eInvalidInput;
@@ -69,29 +95,42 @@ Acad::ErrorStatus AcDbObject::close()
 {
     if (!inDatabase())
         return Acad::eNotInDatabase;
-    if (m_notifiers > 0)
-        --m_notifiers;
-    else if (m_writer)
-        m_writer = false;
-    else if (m_readers > 0)
-        --m_readers;
-    else
-        return Acad::eNotOpen;
-    return Acad::eOk;
+    return changeOpenState(
+        [](std::uint32_t state, std::uint32_t& next)
+        {
+            if (notifiers(state) > 0)
+                next = state - kNotifierUnit;
+            else if (isWriter(state))
+                next = state & ~kWriterBit;
+            else if (readers(state) > 0)
+                next = state - 1;
+            else
+                return Acad::eNotOpen;
+            return Acad::eOk;
+        });
 }
 
 Acad::ErrorStatus AcDbObject::upgradeOpen()
 {
-    if (m_writer || !inDatabase())
+    if (!inDatabase())
         return Acad::eOk;
-    if (m_readers == 0)
-        return Acad::eNotOpenForRead;
-    if (m_readers > 1)
-        return Acad::eHadMultipleReaders;
-    m_readers = 0;
-    m_writer = true;
-    noteWriteOpen();
-    return Acad::eOk;
+    bool wasWriter = false;
+    const Acad::ErrorStatus status = changeOpenState(
+        [&wasWriter](std::uint32_t state, std::uint32_t& next)
+        {
+            wasWriter = isWriter(state);
+            if (wasWriter)
+                return Acad::eOk;
+            if (readers(state) == 0)
+                return Acad::eNotOpenForRead;
+            if (readers(state) > 1)
+                return Acad::eHadMultipleReaders;
+            next = (state & ~kReaderMask) | kWriterBit;
+            return Acad::eOk;
+        });
+    if (status == Acad::eOk && !wasWriter)
+        noteWriteOpen();
+    return status;
 }
 
 void AcDbObject::noteWriteOpen()
@@ -123,11 +162,14 @@ void AcDbObject::restoreUndoState(const UndoState& state)
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()
 {
-    if (!m_writer)
-        return Acad::eNotOpenForWrite;
-    m_writer = false;
-    m_readers = 1;
-    return Acad::eOk;
+    return changeOpenState(
+        [](std::uint32_t state, std::uint32_t& next)
+        {
+            if (!isWriter(state))
+                return Acad::eNotOpenForWrite;
+            next = (state & ~(kWriterBit | kReaderMask)) | 1;
+            return Acad::eOk;
+        });
 }
 
 bool AcDbObject::assertWriteEnabled()

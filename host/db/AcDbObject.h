@@ -1,4 +1,7 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
+
 #include "host/db/AcDb.h"
 #include "host/db/AcDbClassMembers.h"
 #include "host/db/AcDbObjectId.h"
@@ -14,8 +17,10 @@ class AcDbDatabase;
 // with acdbOpenObject and given back with close(), never deleted by its user.
 //
 // Opening: any number of readers (up to kMaxReaders), or one writer; notification opens go along
-// with either. Changes need a write open (assertWriteEnabled); an object not yet in a database may
-// always be changed. Every change of an object that came from a file is noted for the file's writer
+// with either. Opening and closing are safe from several threads at once (an export tessellates
+// on every processor, each opening block records and layers for read); changing an object is not.
+// Changes need a write open (assertWriteEnabled); an object not yet in a database may always be
+// changed. Every change of an object that came from a file is noted for the file's writer
 // (isModified, isModifiedXData, the database's change journal); objects added later are new.
 class AcDbObject : public AcRxObject
 {
@@ -46,11 +51,11 @@ class AcDbObject : public AcRxObject
     // database; opening them needs openErased.
     Acad::ErrorStatus erase(bool erasing = true);
 
-    bool isReadEnabled() const { return m_readers > 0 || m_writer; }
-    bool isWriteEnabled() const { return m_writer || !inDatabase(); }
-    bool isNotifyEnabled() const { return m_notifiers > 0; }
+    bool isReadEnabled() const { return readers(openState()) > 0 || isWriter(openState()); }
+    bool isWriteEnabled() const { return isWriter(openState()) || !inDatabase(); }
+    bool isNotifyEnabled() const { return notifiers(openState()) > 0; }
     // Open in any mode.
-    bool isOpen() const { return m_readers > 0 || m_writer || m_notifiers > 0; }
+    bool isOpen() const { return openState() != 0; }
     // Ends one open: a notification open first, else the write open, else one read open.
     // eNotInDatabase for an object outside a database, eNotOpen when it is not open.
     Acad::ErrorStatus close();
@@ -103,6 +108,20 @@ class AcDbObject : public AcRxObject
     friend Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id,
                                                 AcDb::OpenMode mode, bool openErased);
 
+    // The opens in one word, so that each open and close is one atomic step: the readers in the
+    // low bits, then the writer bit, then the notification opens.
+    static constexpr std::uint32_t kReaderMask = 0x1FF; // holds kMaxReaders
+    static constexpr std::uint32_t kWriterBit = 0x200;
+    static constexpr std::uint32_t kNotifierUnit = 0x400;
+    static_assert(kMaxReaders <= kReaderMask);
+    static std::uint32_t readers(std::uint32_t state) { return state & kReaderMask; }
+    static bool isWriter(std::uint32_t state) { return (state & kWriterBit) != 0; }
+    static std::uint32_t notifiers(std::uint32_t state) { return state / kNotifierUnit; }
+    std::uint32_t openState() const { return m_openState.load(std::memory_order_acquire); }
+    // Replaces the open state by change(state) in one atomic step; `change` answers the new
+    // state, or an error to leave it as it is.
+    template <typename Change> Acad::ErrorStatus changeOpenState(Change change);
+
     bool inDatabase() const { return m_stub != nullptr; }
     Acad::ErrorStatus open(AcDb::OpenMode mode);
     void noteWriteOpen();
@@ -110,9 +129,7 @@ class AcDbObject : public AcRxObject
 
     AcDbStub* m_stub = nullptr;
     AcDbObjectId m_ownerId;
-    int m_readers = 0;
-    int m_notifiers = 0;
-    bool m_writer = false;
+    std::atomic<std::uint32_t> m_openState{0};
     bool m_erased = false;
     bool m_new = false;
     bool m_modified = false;

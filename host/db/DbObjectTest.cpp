@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/db/AcDbBlockReference.h"
 #include "host/db/AcDbBlockTable.h"
@@ -135,6 +137,41 @@ TEST_F(DrawingTest, ReadersShareAndAWriterIsAlone)
     EXPECT_EQ(first->close(), Acad::eNotOpen) << "a second close is refused, not counted";
 
     ASSERT_EQ(acdbOpenAcDbObject(writer, lineId, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(writer->close(), Acad::eOk);
+}
+
+// An export tessellates on every processor, each thread opening the same block records and layers
+// for read: no open or close may be lost when they meet.
+TEST_F(DrawingTest, ReadOpensFromManyThreadsAllCount)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    AcDbObject* object = nullptr;
+                    if (acdbOpenAcDbObject(object, doorId, AcDb::kForRead) != Acad::eOk ||
+                        object->close() != Acad::eOk)
+                        ++failures[t];
+                }
+            });
+    AcDbObject* held = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(held, doorId, AcDb::kForRead), Acad::eOk);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    AcDbObject* writer = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(writer, doorId, AcDb::kForWrite), Acad::eWasOpenForRead)
+        << "the one open left is the one held";
+    EXPECT_EQ(held->close(), Acad::eOk);
+    ASSERT_EQ(acdbOpenAcDbObject(writer, doorId, AcDb::kForWrite), Acad::eOk)
+        << "every other open was closed";
     EXPECT_EQ(writer->close(), Acad::eOk);
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include "host/dxf/DxfEntityReader.h"
 #include "host/dxf/DxfReadContext.h"
 #include "host/dxf/DxfTagReader.h"
+#include "host/win/ParallelIndex.h"
 
 namespace
 {
@@ -182,27 +182,6 @@ void readPieceSafely(const DxfEntityPieces::Section& section, Piece& piece)
 }
 
 // Runs `work(i)` for every i below `count`, each on a thread of its own but the first.
-template <typename Work> void forEachIndex(std::size_t count, Work work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(count);
-    try
-    {
-        for (std::size_t i = 1; i < count; ++i)
-            threads.emplace_back([&work, i] { work(i); });
-    }
-    catch (const std::exception&)
-    {
-        // No thread to be had: the rest is done here.
-        for (std::size_t i = threads.size() + 1; i < count; ++i)
-            work(i);
-    }
-    if (count > 0)
-        work(0);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 template <typename Work> void forEachPiece(std::vector<Piece>& pieces, Work work)
 {
     forEachIndex(pieces.size(), [&pieces, &work](std::size_t i) { work(pieces[i]); });

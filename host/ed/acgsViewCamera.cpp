@@ -14,6 +14,8 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/AcGsView.h"
 #include "host/ge/AcGeMatrix3d.h"
+#include "host/win/ParallelIndex.h"
+#include "host/win/Processors.h"
 
 namespace
 {
@@ -94,24 +96,46 @@ struct ShownBoxes
     std::vector<AcDbExtents> each;
 };
 
+// The box of the entity `id` when it is shown and finite.
+bool measureBox(const AcDbObjectId& id, AcDbExtents& extents)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool shown = entity->visibility() == AcDb::kVisible &&
+                       entity->getGeomExtents(extents) == Acad::eOk &&
+                       isFinite(extents.minPoint()) && isFinite(extents.maxPoint());
+    entity->close();
+    return shown;
+}
+
 ShownBoxes measureShownBoxes(AcDbDatabase& database)
 {
+    // A drawing of a million entities is measured in shares on every processor (entities open
+    // for read from several threads at once), each box in the entity's own place, which the
+    // shown ones then close up in drawing order.
+    constexpr std::size_t kShareEntities = 16384;
+    const std::vector<AcDbObjectId> ids = selectableSpaceEntities(database);
     ShownBoxes shown;
-    for (const AcDbObjectId& id : selectableSpaceEntities(database))
-    {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        AcDbExtents extents;
-        if (entity->visibility() == AcDb::kVisible &&
-            entity->getGeomExtents(extents) == Acad::eOk && isFinite(extents.minPoint()) &&
-            isFinite(extents.maxPoint()))
+    shown.each.resize(ids.size());
+    std::vector<char> isShown(ids.size(), 0);
+    const std::size_t count =
+        std::min<std::size_t>(processorsForThisProcess(), ids.size() / kShareEntities + 1);
+    forEachIndex(count,
+                 [&](std::size_t k)
+                 {
+                     const std::size_t end = ids.size() * (k + 1) / count;
+                     for (std::size_t i = ids.size() * k / count; i < end; ++i)
+                         isShown[i] = measureBox(ids[i], shown.each[i]);
+                 });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (isShown[i])
         {
-            shown.all.addExt(extents);
-            shown.each.push_back(extents);
+            shown.all.addExt(shown.each[i]);
+            shown.each[kept++] = shown.each[i];
         }
-        entity->close();
-    }
+    shown.each.resize(kept);
     // Opening the entities may have loaded them, which counts as a change.
     shown.serial = database.serial();
     shown.changeCount = database.changeCount();

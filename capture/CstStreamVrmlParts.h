@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <span>
+
+class AcDbEntity;
+class CstStreamVrml;
+
+// Streams the entities of one export through `stream` on every processor the process may use,
+// with the result of stream.stream(entity, 1) called for each in turn: the same meshes in the
+// same order, the same material numbers in the process-wide table, the same counts and problems.
+//
+// The entities are cut into parts that each begin with an entity that starts a mesh (one that
+// lies in the current space; the ones after it that do not join its mesh). Each part is streamed
+// on some thread by a stream of its own (CstStreamVrml::newPartStream), whose meshes number their
+// materials in a table of the part; in drawing order the parts' materials then enter the
+// process-wide table, their meshes are renumbered and handed to `stream`'s writer, and their
+// counts are added to `stream`'s.
+//
+// `afterParts(count)` is called on the calling thread whenever `count` more entities are done;
+// when it answers false, no further parts are streamed (the meshes of those done stay). Parts go
+// out in waves of a few per thread, so that the calls come often enough for a progress meter and
+// a break.
+//
+// When the writer cannot be fed in parts (CstImpStreamVrml::capturesInParts), without the
+// process-wide material table, and with one thread, the entities are streamed one after another
+// on the calling thread. `entities` must hold no null.
+// Answers how many entities were streamed.
+std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
+                          const std::function<bool(std::size_t count)>& afterParts);
+
+// How the entities are cut and spread: the threads (by default the processors the process may
+// use) and the entities a part holds at least.
+struct CaptureParts
+{
+    unsigned threads = 1;
+    std::size_t entitiesPerPart = 1024;
+};
+std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
+                          const std::function<bool(std::size_t count)>& afterParts,
+                          const CaptureParts& parts);
