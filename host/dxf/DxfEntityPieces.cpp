@@ -7,6 +7,7 @@
 
 #include "host/dxf/DxfEntityReader.h"
 #include "host/dxf/DxfReadContext.h"
+#include "host/dxf/DxfRecordStarts.h"
 #include "host/dxf/DxfTagReader.h"
 #include "host/win/ParallelIndex.h"
 
@@ -16,69 +17,29 @@ namespace
 // crumb.
 constexpr std::size_t kPiecesPerMinimum = 4;
 
-struct Line
-{
-    std::size_t begin;
-    std::size_t end;          // one past its LF, or the end of the bytes
-    std::string_view content; // without the line ending and without padding blanks
-};
-
-Line lineAt(std::string_view bytes, std::size_t begin)
-{
-    const std::size_t lf = bytes.find('\n', begin);
-    const std::size_t contentEnd = lf == std::string_view::npos ? bytes.size() : lf;
-    std::string_view content = bytes.substr(begin, contentEnd - begin);
-    while (!content.empty() && content.back() == '\r')
-        content.remove_suffix(1);
-    return {begin, lf == std::string_view::npos ? bytes.size() : lf + 1, trimDxfBlanks(content)};
-}
-
-bool isGroupCodeLine(std::string_view content)
-{
-    return !content.empty() &&
-           std::all_of(content.begin(), content.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A 0 group line followed by a line no group code can be: in a file of code and value lines the
-// line after a value is a code, so the 0 is a code and the next line a record's type.
-bool startsRecord(std::string_view bytes, const Line& line, std::size_t limit,
-                  std::string_view& type)
-{
-    if (line.content != "0" || line.end >= limit)
-        return false;
-    const Line next = lineAt(bytes, line.end);
-    if (next.content.empty() || isGroupCodeLine(next.content))
-        return false;
-    type = next.content;
-    return true;
-}
-
 // The first record at or after `from` (any offset) and before `limit` where a reader may start
-// afresh: not a part of an open polyline or of an insert's attributes.
+// afresh: not a part of an open polyline or of an insert's attributes. The VERTEX records of a
+// polyline are passed up to its SEQEND in one search: a polyline can be most of a section.
 std::optional<std::size_t> findCut(std::string_view bytes, std::size_t from, std::size_t limit)
 {
-    std::size_t at = from == 0 ? 0 : bytes.find('\n', from - 1);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    at = from == 0 ? 0 : at + 1;
-    while (at < limit)
+    std::size_t at = from;
+    while (true)
     {
-        const Line line = lineAt(bytes, at);
         std::string_view type;
-        if (startsRecord(bytes, line, limit, type) && type != "VERTEX" && type != "SEQEND" &&
-            type != "ATTRIB")
-            return line.begin;
-        at = line.end;
+        const std::optional<std::size_t> start = nextDxfRecordStart(bytes, at, limit, type);
+        if (!start)
+            return std::nullopt;
+        if (type != "VERTEX" && type != "SEQEND" && type != "ATTRIB")
+            return start;
+        at = *start + 1;
+        if (type == "VERTEX")
+        {
+            const std::optional<std::size_t> end = findDxfRecordOfType(bytes, at, limit, "SEQEND");
+            if (!end)
+                return std::nullopt;
+            at = *end + 1;
+        }
     }
-    return std::nullopt;
-}
-
-// The start of the line before the line that begins at `lineStart` (which is not 0).
-std::size_t previousLineStart(std::string_view bytes, std::size_t lineStart)
-{
-    const std::size_t lf =
-        lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
-    return lf == std::string_view::npos ? 0 : lf + 1;
 }
 
 // The 0 group of the ENDSEC that ends the section begun at `from`.
@@ -91,10 +52,10 @@ std::optional<std::size_t> findSectionEnd(std::string_view bytes, std::size_t fr
         if (lf == std::string_view::npos)
             continue;
         const std::size_t typeStart = lf + 1;
-        if (lineAt(bytes, typeStart).content != "ENDSEC")
+        if (dxfLineAt(bytes, typeStart).content != "ENDSEC")
             continue;
-        const std::size_t codeStart = previousLineStart(bytes, typeStart);
-        if (codeStart >= from && lineAt(bytes, codeStart).content == "0")
+        const std::size_t codeStart = dxfPreviousLineStart(bytes, typeStart);
+        if (codeStart >= from && dxfLineAt(bytes, codeStart).content == "0")
             return codeStart;
     }
     return std::nullopt;

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// Finding records in the bytes of an ASCII file without reading its tags: for cutting a stretch of
+// records into pieces that readers of their own take from there. A place found so is a guess (a
+// damaged file may put a value where a code belongs); whoever reads from it checks it.
+
+// One line of the bytes.
+struct DxfLine
+{
+    std::size_t begin;
+    std::size_t end;          // one past its LF, or the end of the bytes
+    std::string_view content; // without the line ending and without padding blanks
+};
+
+// The line that begins at `begin`.
+DxfLine dxfLineAt(std::string_view bytes, std::size_t begin);
+
+// The start of the line before the line that begins at `lineStart` (which is not 0).
+std::size_t dxfPreviousLineStart(std::string_view bytes, std::size_t lineStart);
+
+// True when `line` is a 0 group line followed, before `limit`, by a line no group code can be: in
+// a file of code and value lines the line after a value is a code, so the 0 is a code and the next
+// line a record's type, given in `type`.
+bool dxfStartsRecord(std::string_view bytes, const DxfLine& line, std::size_t limit,
+                     std::string_view& type);
+
+// The 0 group of the first record of type `type` whose type line begins at or after `from` (any
+// offset) and ends before `limit`. A search for the word passes the lines between at the speed of
+// memchr, where one line at a time would cost a call each; a hit that is a value (a layer called
+// so) is passed by.
+std::optional<std::size_t> findDxfRecordOfType(std::string_view bytes, std::size_t from,
+                                               std::size_t limit, std::string_view type);
+
+// The 0 group of the first record at or after `from` (any offset) and before `limit`, with its
+// type.
+std::optional<std::size_t> nextDxfRecordStart(std::string_view bytes, std::size_t from,
+                                              std::size_t limit, std::string_view& type);
+
+// The 0 group of the first record at or after `from` (any offset) and before `limit` whose type
+// `wanted(type)` accepts.
+template <typename Wanted>
+std::optional<std::size_t> findDxfRecordStart(std::string_view bytes, std::size_t from,
+                                              std::size_t limit, Wanted wanted)
+{
+    std::string_view type;
+    for (std::optional<std::size_t> start = nextDxfRecordStart(bytes, from, limit, type); start;
+         start = nextDxfRecordStart(bytes, *start + 1, limit, type))
+        if (wanted(type))
+            return start;
+    return std::nullopt;
+}
