@@ -100,6 +100,7 @@ class PlanReader
                 break;
             case SectionKind::kEntities:
                 m_entities.read(record, {DxfContainer::kModelSpace});
+                readVerticesInPieces(record);
                 break;
             case SectionKind::kOther:
                 break;
@@ -115,13 +116,21 @@ class PlanReader
     // Every handle counts, of objects loaded or not, so that no new object takes one of them.
     void noteHandle(const DxfRecord& record) { noteDxfRecordHandle(record, m_plan); }
 
+    // Asked once: a drawing of many polylines asks for each.
+    unsigned threads()
+    {
+        if (m_threads == 0)
+            m_threads = m_options.threads != 0
+                            ? m_options.threads
+                            : std::min(processorsForThisProcess(), DxfDatabaseReader::kMaxThreads);
+        return m_threads;
+    }
+
     // A large section of entities is read in pieces on several threads when it can be; the tag
     // reader then goes on at its ENDSEC. Otherwise nothing happens and it is read as usual.
     void readEntitiesInPieces()
     {
-        unsigned threads = m_options.threads;
-        if (threads == 0)
-            threads = std::min(processorsForThisProcess(), DxfDatabaseReader::kMaxThreads);
+        const unsigned threads = this->threads();
         if (threads < 2 || m_tags.format() != DxfTagReader::kAscii || m_structure.holdsTag())
             return;
         const DxfEntityPieces::Section section{
@@ -130,6 +139,25 @@ class PlanReader
         if (const std::optional<DxfPosition> end =
                 DxfEntityPieces::read(section, m_plan, threads, m_options.pieceMinimumBytes))
             m_tags.skipTo(*end);
+    }
+
+    // The VERTEX records after a POLYLINE, when they are many, are read in pieces on several
+    // threads when they can be; the structure reader then goes on at their SEQEND. Otherwise
+    // nothing happens and they are read as usual.
+    void readVerticesInPieces(const DxfRecord& record)
+    {
+        if (record.type != "POLYLINE" || m_tags.format() != DxfTagReader::kAscii)
+            return;
+        DxfPolylineBuilder* polyline = m_entities.openPolyline();
+        const DxfTag* next = m_structure.heldTag();
+        if (polyline == nullptr || next == nullptr || !next->is("VERTEX"))
+            return;
+        const unsigned threads = this->threads();
+        const DxfVertexPieces::Run run{m_tags.bytes(), next->position(), m_plan.header.acadVersion,
+                                       m_plan.header.codePage};
+        if (const std::optional<DxfPosition> end = DxfVertexPieces::read(
+                run, *polyline, m_plan, threads, m_options.vertexPieceMinimumBytes))
+            m_structure.skipTo(*end);
     }
 
     void readClass(const DxfRecord& record)
@@ -164,7 +192,10 @@ class PlanReader
             m_block = -1;
         }
         else if (m_block >= 0)
+        {
             m_entities.read(record, {m_block});
+            readVerticesInPieces(record);
+        }
         else if (m_outsideBlocks++ == 0)
             m_firstOutside = record.position();
     }
@@ -192,6 +223,7 @@ class PlanReader
     DxfHeaderReader m_header;
     DxfTableReader m_tables;
     DxfEntityReader m_entities;
+    unsigned m_threads = 0; // not yet asked
     bool m_encodingChosen = false;
     int m_block = -1;
     std::size_t m_outsideBlocks = 0;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 
-#include "host/dxf/DxfEntityPieces.h"
 #include <string_view>
+
+#include "host/dxf/DxfEntityPieces.h"
+#include "host/dxf/DxfVertexPieces.h"
 
 #include "host/db/AcDbDatabase.h"
 #include "host/dxf/DxfDrawingSource.h"
@@ -27,11 +29,14 @@ class DxfDatabaseReader
 
     // How the ENTITIES section of a large ASCII file is shared among threads (DxfEntityPieces):
     // at most `threads` (0: as many as the process may run on, up to kMaxThreads; 1: none), for
-    // sections of at least `pieceMinimumBytes`. The database is the same either way.
+    // sections of at least `pieceMinimumBytes`; and the VERTEX records of a polyline read on one
+    // thread (DxfVertexPieces), for runs of at least `vertexPieceMinimumBytes`. The database is
+    // the same either way.
     struct Options
     {
         unsigned threads = 0;
         std::size_t pieceMinimumBytes = DxfEntityPieces::kDefaultMinimumBytes;
+        std::size_t vertexPieceMinimumBytes = DxfVertexPieces::kDefaultMinimumBytes;
     };
     static constexpr unsigned kMaxThreads = 8;
     static bool read(DxfDrawingSource& source, AcDbDatabase& db, DxfIssues& issues,

@@ -23,6 +23,8 @@ class DxfEntityReader
     // Ends what is still open (a POLYLINE or the attributes of an INSERT without SEQEND) at the end
     // of a section or block definition.
     void finish();
+    // The polyline whose VERTEX records are being read, or null.
+    DxfPolylineBuilder* openPolyline() { return m_polyline.active() ? &m_polyline : nullptr; }
 
   private:
     void readEntity(const DxfRecord& record, DxfContainer container);

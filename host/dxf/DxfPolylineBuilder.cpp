@@ -149,6 +149,35 @@ VertexGroups readVertex(const DxfRecord& record, DxfReadContext& context)
     }
     return v;
 }
+
+// A share's entity: the settings of `whole`'s, no vertices.
+template <typename Entity> Entity* startLike(const Entity* whole, std::unique_ptr<AcDbEntity>& made)
+{
+    if (whole == nullptr)
+        return nullptr;
+    auto entity = std::make_unique<Entity>();
+    Entity* share = entity.get();
+    *share->dataForWrite() = whole->data();
+    made = std::move(entity);
+    return share;
+}
+
+// Appends `part(piece)` of every piece to `whole`, room made once.
+template <typename Item, typename Part>
+void appendParts(std::vector<Item>& whole, const std::vector<DxfPolylineBuilder*>& pieces,
+                 Part part)
+{
+    std::size_t total = whole.size();
+    for (DxfPolylineBuilder* piece : pieces)
+        total += part(*piece).size();
+    whole.reserve(total);
+    for (DxfPolylineBuilder* piece : pieces)
+    {
+        std::vector<Item>& items = part(*piece);
+        whole.insert(whole.end(), items.begin(), items.end());
+        std::vector<Item>().swap(items);
+    }
+}
 } // namespace
 
 DxfPolylineBuilder::DxfPolylineBuilder(DxfReadContext& context) : m_context(context) {}
@@ -243,6 +272,54 @@ void DxfPolylineBuilder::addVertex(const DxfRecord& vertex)
                               v.endWidth.value_or(m_defaultWidths[1]),
                               static_cast<Adesk::UInt16>(v.flags)});
     }
+}
+
+void DxfPolylineBuilder::beginPieceOf(const DxfPolylineBuilder& whole)
+{
+    m_entity.reset();
+    m_polyFace = startLike(whole.m_polyFace, m_entity);
+    m_polygonMesh = startLike(whole.m_polygonMesh, m_entity);
+    m_polyline3d = startLike(whole.m_polyline3d, m_entity);
+    m_polyline2d = startLike(whole.m_polyline2d, m_entity);
+    m_defaultWidths[0] = whole.m_defaultWidths[0];
+    m_defaultWidths[1] = whole.m_defaultWidths[1];
+    m_position = whole.m_position;
+}
+
+void DxfPolylineBuilder::appendPieces(const std::vector<DxfPolylineBuilder*>& pieces)
+{
+    if (m_polyFace)
+    {
+        AcDbPolyFaceMeshData& d = *m_polyFace->dataForWrite();
+        appendParts(
+            d.vertices, pieces,
+            [](DxfPolylineBuilder & p) -> auto& { return p.m_polyFace->dataForWrite()->vertices; });
+        appendParts(
+            d.faces, pieces,
+            [](DxfPolylineBuilder & p) -> auto& { return p.m_polyFace->dataForWrite()->faces; });
+    }
+    else if (m_polygonMesh)
+    {
+        AcDbPolygonMeshData& d = *m_polygonMesh->dataForWrite();
+        appendParts(
+            d.vertices, pieces, [](DxfPolylineBuilder & p) -> auto& {
+                return p.m_polygonMesh->dataForWrite()->vertices;
+            });
+        appendParts(
+            d.fittedVertices, pieces, [](DxfPolylineBuilder & p) -> auto& {
+                return p.m_polygonMesh->dataForWrite()->fittedVertices;
+            });
+    }
+    else if (m_polyline3d)
+        appendParts(
+            m_polyline3d->dataForWrite()->vertices, pieces, [](DxfPolylineBuilder & p) -> auto& {
+                return p.m_polyline3d->dataForWrite()->vertices;
+            });
+    else if (m_polyline2d)
+        appendParts(
+            m_polyline2d->dataForWrite()->vertices, pieces, [](DxfPolylineBuilder & p) -> auto& {
+                return p.m_polyline2d->dataForWrite()->vertices;
+            });
 }
 
 // A smoothed mesh lists its control points (flag 16) and the points of its fitted surface.

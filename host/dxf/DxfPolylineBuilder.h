@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/db/AcDbEntity.h"
 #include "host/dxf/DxfReadContext.h"
@@ -30,6 +31,11 @@ class DxfPolylineBuilder
     void begin(const DxfRecord& polyline);
     // Adds one VERTEX record.
     void addVertex(const DxfRecord& vertex);
+    // Starts a share of the entity `whole` builds, for a run of its VERTEX records read apart from
+    // the rest: an entity of the same kind and settings, without vertices; `whole` has none yet.
+    void beginPieceOf(const DxfPolylineBuilder& whole);
+    // Moves the vertices and faces of the shares, in their order, to the end of this entity's.
+    void appendPieces(const std::vector<DxfPolylineBuilder*>& pieces);
     // The entity made (null when none was begun); the builder is then free for the next.
     std::unique_ptr<AcDbEntity> finish();
     bool active() const { return m_entity != nullptr; }

@@ -32,6 +32,12 @@ void DxfStructureReader::putBack(const DxfTag& tag)
     m_hasPending = true;
 }
 
+void DxfStructureReader::skipTo(DxfPosition where)
+{
+    m_hasPending = false;
+    m_tags.skipTo(where);
+}
+
 bool DxfStructureReader::isBoundary(const DxfTag& tag) const
 {
     return tag.code == 0 || (tag.code == 9 && m_section.name == "HEADER");

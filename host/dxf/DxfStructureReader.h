@@ -52,6 +52,11 @@ class DxfStructureReader
     DxfIssues& issues() { return m_tags.issues(); }
     // A tag was read ahead and is held for the next record: the tag reader is past it.
     bool holdsTag() const { return m_hasPending; }
+    // The tag held for the next record, or null.
+    const DxfTag* heldTag() const { return m_hasPending ? &m_pending : nullptr; }
+    // ASCII: drops the held tag and goes on in the current section with the record whose 0 group
+    // is at `where`, the records before it having been read by other means.
+    void skipTo(DxfPosition where);
 
   private:
     // A pair of opening and closing records that a section nests its records in.
