@@ -133,9 +133,13 @@ class PlanReader
         const unsigned threads = this->threads();
         if (threads < 2 || m_tags.format() != DxfTagReader::kAscii || m_structure.holdsTag())
             return;
-        const DxfEntityPieces::Section section{
-            m_tags.bytes(),         m_tags.nextPosition(), m_plan.header.acadVersion,
-            m_plan.header.codePage, &m_classNames,         &m_lastEndSearch};
+        const DxfEntityPieces::Section section{m_tags.bytes(),
+                                               m_tags.nextPosition(),
+                                               m_plan.header.acadVersion,
+                                               m_plan.header.codePage,
+                                               &m_classNames,
+                                               &m_lastEndSearch,
+                                               m_options.vertexPieceMinimumBytes};
         if (const std::optional<DxfPosition> end =
                 DxfEntityPieces::read(section, m_plan, threads, m_options.pieceMinimumBytes))
             m_tags.skipTo(*end);

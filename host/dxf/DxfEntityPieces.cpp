@@ -96,7 +96,27 @@ bool isStructureRecord(std::string_view type)
     return type == "SECTION" || type == "ENDSEC" || type == "EOF";
 }
 
-void readPiece(const DxfEntityPieces::Section& section, Piece& piece)
+// After a POLYLINE record, with `tag` the one after it: its VERTEX records read in pieces when
+// they are many. True when they were, `tags` being at their SEQEND then.
+bool readVerticesInPieces(const DxfEntityPieces::Section& section, unsigned threads,
+                          DxfTagReader& tags, DxfEntityReader& entities, Piece& piece,
+                          const DxfTag& tag)
+{
+    DxfPolylineBuilder* polyline = entities.openPolyline();
+    if (polyline == nullptr || !tag.is("VERTEX"))
+        return false;
+    const DxfVertexPieces::Run run{tags.bytes(), tag.position(), section.acadVersion,
+                                   section.codePage};
+    if (const std::optional<DxfPosition> end = DxfVertexPieces::read(
+            run, *polyline, piece.plan, threads, section.vertexPieceMinimumBytes))
+    {
+        tags.skipTo(*end);
+        return true;
+    }
+    return false;
+}
+
+void readPiece(const DxfEntityPieces::Section& section, unsigned threads, Piece& piece)
 {
     DxfTagReader tags = DxfTagReader::asciiPiece(section.bytes.substr(0, piece.end), piece.begin);
     DxfReadContext context(tags.issues());
@@ -124,17 +144,20 @@ void readPiece(const DxfEntityPieces::Section& section, Piece& piece)
                 record.tags.push_back(tag);
         noteDxfRecordHandle(record, piece.plan);
         entities.read(record, {DxfContainer::kModelSpace});
+        if (have && record.type == "POLYLINE" &&
+            readVerticesInPieces(section, threads, tags, entities, piece, tag))
+            have = tags.next(tag);
     }
     entities.finish();
     piece.read = tags.issues().empty() && tags.nextPosition().offset == piece.end;
 }
 
-void readPieceSafely(const DxfEntityPieces::Section& section, Piece& piece)
+void readPieceSafely(const DxfEntityPieces::Section& section, unsigned threads, Piece& piece)
 {
     // A thread's exception would end the process; the piece is read again as usual instead.
     try
     {
-        readPiece(section, piece);
+        readPiece(section, threads, piece);
     }
     catch (...)
     {
@@ -227,7 +250,8 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
         piece.begin.line = line;
         line += piece.lineFeeds;
     }
-    forEachPiece(pieces, [&section](Piece& piece) { readPieceSafely(section, piece); });
+    forEachPiece(pieces,
+                 [&section, threads](Piece& piece) { readPieceSafely(section, threads, piece); });
     if (!std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.read; }))
         return std::nullopt;
 

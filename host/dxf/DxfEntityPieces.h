@@ -8,6 +8,7 @@
 #include "host/dxf/DxfLoadPlan.h"
 #include "host/dxf/DxfPosition.h"
 #include "host/dxf/DxfStructureReader.h"
+#include "host/dxf/DxfVertexPieces.h"
 
 // Notes the handle of a record in the plan: the largest handle of the file and whether the file
 // uses handles at all. Every record of every section but the header counts.
@@ -43,6 +44,9 @@ class DxfEntityPieces
         std::string_view codePage;
         const std::map<std::string, std::wstring>* classNames = nullptr; // of the CLASSES section
         EndSearch* lastEndSearch = nullptr; // of the same bytes; none: searched afresh
+        // A polyline of a piece whose VERTEX records are as long as this is read in pieces of
+        // its own (DxfVertexPieces), on as many threads as the section.
+        std::size_t vertexPieceMinimumBytes = DxfVertexPieces::kDefaultMinimumBytes;
     };
 
     // Sections smaller than this are read by one reader: the threads would cost more.

@@ -64,15 +64,13 @@ std::string polylineText(const AcDbEntity& entity)
 // What a reader made of a drawing, as text: the handle seed, every entity of every block table
 // record with its owner, class, handle, layer, colour, record place and geometry, and every
 // remark.
-std::string readAs(const std::string& text, unsigned threads)
+std::string readAs(const std::string& text, const DxfDatabaseReader::Options& options)
 {
     DxfDrawingSource source;
     source.sourceName = "vertices.dxf";
     EXPECT_TRUE(source.file.assign(text));
     AcDbDatabase db(false);
     DxfIssues issues;
-    // Runs of a few hundred bytes are cut: a small drawing shows every kind of cut.
-    const DxfDatabaseReader::Options options{.threads = threads, .vertexPieceMinimumBytes = 64};
     if (!DxfDatabaseReader::read(source, db, issues, options))
         return "not read: " + issues.report();
     std::string out = "seed " + std::to_string(db.handseed().value()) + "\n";
@@ -240,11 +238,21 @@ TEST(DxfVertexPieces, PolylinesReadInPiecesAreThePolylinesReadWhole)
         {.why = "an odd line in a vertex",
          .text = insertedBeforeVertex(r12, "0\nVERTEX\n8\nMesh\nodd\n", 2)},
     };
+    // Runs of a few hundred bytes are cut, so that a small drawing shows every kind of cut; the
+    // section is read whole or in pieces, a piece holding polylines.
+    const DxfDatabaseReader::Options ways[] = {
+        {.threads = 3, .vertexPieceMinimumBytes = 64},
+        {.threads = 8, .vertexPieceMinimumBytes = 64},
+        {.threads = 3, .pieceMinimumBytes = 256, .vertexPieceMinimumBytes = 64},
+        {.threads = 8, .pieceMinimumBytes = 1024, .vertexPieceMinimumBytes = 64},
+    };
     for (const VertexCase& c : cases)
     {
-        const std::string whole = readAs(c.text, 1);
-        EXPECT_EQ(readAs(c.text, 3), whole) << c.why;
-        EXPECT_EQ(readAs(c.text, 8), whole) << c.why;
+        const std::string whole = readAs(c.text, {.threads = 1});
+        for (const DxfDatabaseReader::Options& way : ways)
+            EXPECT_EQ(readAs(c.text, way), whole)
+                << c.why << ", " << way.threads << " threads, sections from "
+                << way.pieceMinimumBytes << " bytes";
     }
 }
 
