@@ -256,6 +256,22 @@ TEST(DxfVertexPieces, PolylinesReadInPiecesAreThePolylinesReadWhole)
     }
 }
 
+TEST(DxfVertexPieces, EveryPrefixOfADrawingReadsAsWhenReadWhole)
+{
+    // Wherever a file breaks off, inside a number, a record or between them, the run's pieces
+    // meet the end as the usual reading does.
+    const std::string text = dxfDrawing(DxfFlavour::kR2000, polyface(DxfFlavour::kR2000, 12) +
+                                                                line(DxfFlavour::kR2000, 1));
+    const std::size_t first = text.find("0\nVERTEX\n");
+    for (std::size_t size = first; size < text.size(); ++size)
+    {
+        const std::string prefix = text.substr(0, size);
+        EXPECT_EQ(readAs(prefix, {.threads = 4, .vertexPieceMinimumBytes = 16}),
+                  readAs(prefix, {.threads = 1}))
+            << size << " bytes";
+    }
+}
+
 // The run of the first polyline of `text`, as the reader hands it over: the builder begun with
 // its POLYLINE record.
 struct FirstRun
