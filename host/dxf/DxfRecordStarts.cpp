@@ -1,8 +1,10 @@
 #include "host/dxf/DxfRecordStarts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/dxf/DxfNumberParser.h"
+#include "host/win/ParallelIndex.h"
 
 namespace
 {
@@ -45,17 +47,47 @@ bool dxfStartsRecord(std::string_view bytes, const DxfLine& line, std::size_t li
 std::optional<std::size_t> findDxfRecordOfType(std::string_view bytes, std::size_t from,
                                                std::size_t limit, std::string_view type)
 {
-    const std::string_view searched = bytes.substr(0, limit);
+    if (type.empty() || from >= limit)
+        return std::nullopt;
+    const std::string_view searched =
+        bytes.substr(0, std::min(bytes.size(), limit + type.size() - 1));
     for (std::size_t hit = searched.find(type, from); hit != std::string_view::npos;
          hit = searched.find(type, hit + 1))
     {
-        const std::size_t lf = searched.rfind('\n', hit);
-        if (lf == std::string_view::npos || lf + 1 < from ||
-            dxfLineAt(searched, lf + 1).content != type)
+        const std::size_t lf = bytes.rfind('\n', hit);
+        if (lf == std::string_view::npos || dxfLineAt(bytes, lf + 1).content != type)
             continue;
-        const std::size_t codeStart = dxfPreviousLineStart(searched, lf + 1);
-        if (codeStart >= from && dxfLineAt(searched, codeStart).content == "0")
+        const std::size_t codeStart = dxfPreviousLineStart(bytes, lf + 1);
+        if (dxfLineAt(bytes, codeStart).content == "0")
             return codeStart;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findDxfRecordOfTypeOnThreads(std::string_view bytes, std::size_t from,
+                                                        std::string_view type, unsigned threads,
+                                                        std::size_t firstWindow)
+{
+    std::size_t begin = from;
+    std::size_t width = std::max<std::size_t>(1, firstWindow);
+    std::size_t shares = 1;
+    for (bool first = true; begin < bytes.size(); first = false)
+    {
+        const std::size_t end = bytes.size() - begin <= width ? bytes.size() : begin + width;
+        const std::size_t size = end - begin;
+        std::vector<std::optional<std::size_t>> found(shares);
+        forEachIndex(shares,
+                     [&](std::size_t k)
+                     {
+                         found[k] = findDxfRecordOfType(bytes, begin + size * k / shares,
+                                                        begin + size * (k + 1) / shares, type);
+                     });
+        for (const std::optional<std::size_t>& hit : found)
+            if (hit)
+                return hit;
+        begin = end;
+        shares = std::max<std::size_t>(1, threads);
+        width = first ? width * shares : width * 2;
     }
     return std::nullopt;
 }

@@ -27,12 +27,19 @@ std::size_t dxfPreviousLineStart(std::string_view bytes, std::size_t lineStart);
 bool dxfStartsRecord(std::string_view bytes, const DxfLine& line, std::size_t limit,
                      std::string_view& type);
 
-// The 0 group of the first record of type `type` whose type line begins at or after `from` (any
-// offset) and ends before `limit`. A search for the word passes the lines between at the speed of
-// memchr, where one line at a time would cost a call each; a hit that is a value (a layer called
-// so) is passed by.
+// The 0 group of the first record of type `type` whose type word begins at or after `from` and
+// before `limit` (any offsets), so that stretches next to each other are searched without overlap.
+// A search for the word passes the lines between at the speed of memchr, where one line at a time
+// would cost a call each; a hit that is a value (a layer called so) is passed by.
 std::optional<std::size_t> findDxfRecordOfType(std::string_view bytes, std::size_t from,
                                                std::size_t limit, std::string_view type);
+
+// The same up to the end of the bytes, searched in windows that grow, each but the first (of
+// `firstWindow` bytes) shared among `threads` threads: the search costs about the stretch up to
+// the record found, however far the bytes go on after it.
+std::optional<std::size_t> findDxfRecordOfTypeOnThreads(std::string_view bytes, std::size_t from,
+                                                        std::string_view type, unsigned threads,
+                                                        std::size_t firstWindow);
 
 // The 0 group of the first record at or after `from` (any offset) and before `limit`, with its
 // type.

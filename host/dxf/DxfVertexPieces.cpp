@@ -106,7 +106,7 @@ std::optional<DxfPosition> DxfVertexPieces::read(const Run& run, DxfPolylineBuil
     if (threads < 2 || !polyline.active())
         return std::nullopt;
     const std::optional<std::size_t> end =
-        findDxfRecordOfType(run.bytes, run.start.offset, run.bytes.size(), "SEQEND");
+        findDxfRecordOfTypeOnThreads(run.bytes, run.start.offset, "SEQEND", threads, minimumBytes);
     if (!end || *end - run.start.offset < minimumBytes)
         return std::nullopt;
     const std::size_t size = *end - run.start.offset;

@@ -12,6 +12,7 @@
 #include "host/dxf/DxfDatabaseReader.h"
 #include "host/dxf/DxfDrawingSource.h"
 #include "host/dxf/DxfReadContext.h"
+#include "host/dxf/DxfRecordStarts.h"
 #include "host/dxf/DxfTestDatabase.h"
 #include "host/dxf/DxfVertexPieces.h"
 #include "host/rx/AcRxClass.h"
@@ -272,6 +273,23 @@ TEST(DxfVertexPieces, EveryPrefixOfADrawingReadsAsWhenReadWhole)
     }
 }
 
+TEST(DxfVertexPieces, TheEndOfARunIsFoundInExactlyOneOfTwoStretchesNextToEachOther)
+{
+    // The windows of the search for the SEQEND end anywhere, also inside its word or its lines;
+    // a value SEQEND (a layer called so) is no record.
+    const std::string text = "0\nVERTEX\n  8\nSEQEND\n 10\n1\n  0\r\n SEQEND \r\n  8\n0\n0\nEOF\n";
+    const std::size_t record = text.find("  0\r\n SEQEND");
+    for (std::size_t split = 0; split <= text.size(); ++split)
+    {
+        const std::optional<std::size_t> before = findDxfRecordOfType(text, 0, split, "SEQEND");
+        const std::optional<std::size_t> after =
+            findDxfRecordOfType(text, split, text.size(), "SEQEND");
+        EXPECT_NE(before.has_value(), after.has_value()) << split;
+        EXPECT_EQ(before.value_or(after.value_or(0)), record) << split;
+        EXPECT_EQ(findDxfRecordOfTypeOnThreads(text, 0, "SEQEND", 3, split + 1), record) << split;
+    }
+}
+
 // The run of the first polyline of `text`, as the reader hands it over: the builder begun with
 // its POLYLINE record.
 struct FirstRun
@@ -305,21 +323,25 @@ TEST(DxfVertexPieces, TakesACleanRunAndLeavesADamagedOne)
     // The comparison above holds also when nothing is read in pieces; this pins that a clean run
     // is, up to the 0 group of its SEQEND with the line it is on, and a damaged one is not.
     const std::string clean = dxfDrawing(DxfFlavour::kR12, polyface(DxfFlavour::kR12, 100));
-    FirstRun first(clean);
-    DxfLoadPlan plan;
-    const std::optional<DxfPosition> end =
-        DxfVertexPieces::read(first.run, first.builder, plan, 5, 64);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(clean.substr(end->offset, 9), "0\nSEQEND\n");
-    EXPECT_EQ(end->line, static_cast<std::size_t>(
-                             std::count(clean.begin(), clean.begin() + end->offset, '\n') + 1));
-    const std::unique_ptr<AcDbEntity> mesh = first.builder.finish();
-    ASSERT_NE(mesh, nullptr);
-    const auto* faces = AcDbPolyFaceMesh::cast(mesh.get());
-    ASSERT_NE(faces, nullptr);
-    EXPECT_EQ(faces->data().vertices.size(), 100u);
-    EXPECT_EQ(faces->data().faces.size(), 98u);
-    EXPECT_TRUE(first.issues.empty()) << first.issues.report();
+    // The SEQEND is searched in windows from the smallest run on: windows of a few bytes end
+    // inside words and lines.
+    for (const std::size_t minimumBytes : {5, 16, 64, 3000})
+    {
+        FirstRun first(clean);
+        DxfLoadPlan plan;
+        const std::optional<DxfPosition> end =
+            DxfVertexPieces::read(first.run, first.builder, plan, 5, minimumBytes);
+        ASSERT_TRUE(end.has_value()) << minimumBytes;
+        EXPECT_EQ(clean.substr(end->offset, 9), "0\nSEQEND\n");
+        EXPECT_EQ(end->line, static_cast<std::size_t>(
+                                 std::count(clean.begin(), clean.begin() + end->offset, '\n') + 1));
+        const std::unique_ptr<AcDbEntity> mesh = first.builder.finish();
+        const auto* faces = AcDbPolyFaceMesh::cast(mesh.get());
+        ASSERT_NE(faces, nullptr);
+        EXPECT_EQ(faces->data().vertices.size(), 100u);
+        EXPECT_EQ(faces->data().faces.size(), 98u);
+        EXPECT_TRUE(first.issues.empty()) << first.issues.report();
+    }
 
     const std::string damaged = replacedAfterThird(clean, "\n 10\n", "\n 10\n1.5x\n 10\n");
     FirstRun broken(damaged);
