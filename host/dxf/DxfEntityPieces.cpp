@@ -42,34 +42,19 @@ std::optional<std::size_t> findCut(std::string_view bytes, std::size_t from, std
     }
 }
 
-// The 0 group of the ENDSEC that ends the section begun at `from`.
-std::optional<std::size_t> findSectionEnd(std::string_view bytes, std::size_t from)
-{
-    for (std::size_t hit = bytes.find("ENDSEC", from); hit != std::string_view::npos;
-         hit = bytes.find("ENDSEC", hit + 1))
-    {
-        const std::size_t lf = bytes.rfind('\n', hit);
-        if (lf == std::string_view::npos)
-            continue;
-        const std::size_t typeStart = lf + 1;
-        if (dxfLineAt(bytes, typeStart).content != "ENDSEC")
-            continue;
-        const std::size_t codeStart = dxfPreviousLineStart(bytes, typeStart);
-        if (codeStart >= from && dxfLineAt(bytes, codeStart).content == "0")
-            return codeStart;
-    }
-    return std::nullopt;
-}
-
 // The first end at or after the section's start: no end lies between the last search's start
 // and what it found, so its answer holds for any later start up to that end.
-std::optional<std::size_t> sectionEnd(const DxfEntityPieces::Section& section)
+std::optional<std::size_t> sectionEnd(const DxfEntityPieces::Section& section, unsigned threads,
+                                      std::size_t minimumBytes)
 {
     const std::size_t from = section.start.offset;
     DxfEntityPieces::EndSearch* last = section.lastEndSearch;
     if (last != nullptr && last->from && *last->from <= from && (!last->end || *last->end >= from))
         return last->end;
-    const std::optional<std::size_t> end = findSectionEnd(section.bytes, from);
+    // The first window, as large as the smallest section read in pieces, is searched on one
+    // thread: a small section costs no thread.
+    const std::optional<std::size_t> end =
+        findDxfRecordOfTypeOnThreads(section.bytes, from, "ENDSEC", threads, minimumBytes);
     if (last != nullptr)
         *last = {from, end};
     return end;
@@ -218,7 +203,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
 {
     if (threads < 2 || section.classNames == nullptr || section.start.line == 0)
         return std::nullopt;
-    const std::optional<std::size_t> end = sectionEnd(section);
+    const std::optional<std::size_t> end = sectionEnd(section, threads, minimumBytes);
     if (!end || *end - section.start.offset < minimumBytes)
         return std::nullopt;
     const std::size_t size = *end - section.start.offset;

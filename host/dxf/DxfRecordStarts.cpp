@@ -13,6 +13,14 @@ bool isGroupCodeLine(std::string_view content)
     return !content.empty() &&
            std::all_of(content.begin(), content.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// The start of the line before the line that begins at `lineStart` (which is not 0).
+std::size_t previousLineStart(std::string_view bytes, std::size_t lineStart)
+{
+    const std::size_t lf =
+        lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
+    return lf == std::string_view::npos ? 0 : lf + 1;
+}
 } // namespace
 
 DxfLine dxfLineAt(std::string_view bytes, std::size_t begin)
@@ -23,13 +31,6 @@ DxfLine dxfLineAt(std::string_view bytes, std::size_t begin)
     while (!content.empty() && content.back() == '\r')
         content.remove_suffix(1);
     return {begin, lf == std::string_view::npos ? bytes.size() : lf + 1, trimDxfBlanks(content)};
-}
-
-std::size_t dxfPreviousLineStart(std::string_view bytes, std::size_t lineStart)
-{
-    const std::size_t lf =
-        lineStart >= 2 ? bytes.rfind('\n', lineStart - 2) : std::string_view::npos;
-    return lf == std::string_view::npos ? 0 : lf + 1;
 }
 
 bool dxfStartsRecord(std::string_view bytes, const DxfLine& line, std::size_t limit,
@@ -57,7 +58,7 @@ std::optional<std::size_t> findDxfRecordOfType(std::string_view bytes, std::size
         const std::size_t lf = bytes.rfind('\n', hit);
         if (lf == std::string_view::npos || dxfLineAt(bytes, lf + 1).content != type)
             continue;
-        const std::size_t codeStart = dxfPreviousLineStart(bytes, lf + 1);
+        const std::size_t codeStart = previousLineStart(bytes, lf + 1);
         if (dxfLineAt(bytes, codeStart).content == "0")
             return codeStart;
     }

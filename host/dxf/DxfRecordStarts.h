@@ -18,9 +18,6 @@ struct DxfLine
 // The line that begins at `begin`.
 DxfLine dxfLineAt(std::string_view bytes, std::size_t begin);
 
-// The start of the line before the line that begins at `lineStart` (which is not 0).
-std::size_t dxfPreviousLineStart(std::string_view bytes, std::size_t lineStart);
-
 // True when `line` is a 0 group line followed, before `limit`, by a line no group code can be: in
 // a file of code and value lines the line after a value is a code, so the 0 is a code and the next
 // line a record's type, given in `type`.
