@@ -2,20 +2,15 @@
 #include "capture/CstStreamVrmlParts.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
-#include <new>
-#include <tbb/blocked_range.h>
-#include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_arena.h>
+#include <mutex>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 #include "capture/CstStreamVrml.h"
+#include "host/win/ParallelIndex.h"
 #include "host/win/Processors.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
@@ -23,30 +18,13 @@
 
 namespace
 {
-// Parts per thread in one wave: enough to even out parts of unequal cost, few enough that the
-// calling thread reports progress and sees a break often.
-constexpr std::size_t kPartsPerThread = 4;
-
-// oneTBB's tasks start and end inside its library, where ThreadSanitizer cannot see it: these say
-// to it what the library orders. Nothing in other builds.
-void handOver([[maybe_unused]] const void* what)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(const_cast<void*>(what));
-#endif
-}
-void takeOver([[maybe_unused]] const void* what)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(const_cast<void*>(what));
-#endif
-}
-
 struct Part
 {
     std::span<AcDbEntity* const> entities;
     std::unique_ptr<CstStreamVrml> stream;
     MaterialManager materials{MaterialManager::Matching::kIdentical};
+    std::exception_ptr failure; // what streaming the part threw
+    bool done = false;          // under the lock of the parts
 };
 
 // The parts, each from an entity that starts a mesh up to the next such entity at least
@@ -68,7 +46,7 @@ std::vector<std::span<AcDbEntity* const>> cutIntoParts(std::span<AcDbEntity* con
     return parts;
 }
 
-// On a thread of the pool: the part's entities through a stream of its own, its materials in its
+// On any of the threads: the part's entities through a stream of its own, its materials in its
 // own table.
 void streamPart(const CstStreamVrml& model, Part& part)
 {
@@ -120,6 +98,128 @@ bool partsPossible(const CstStreamVrml& stream, std::size_t entityCount, const C
     return parts.threads > 1 && entityCount > parts.entitiesPerPart && stream.writer() != nullptr &&
            stream.writer()->capturesInParts() && materialManager() != nullptr;
 }
+
+// One capture in parts. Every thread, the calling one included, takes the next part not yet
+// taken and streams it; the calling thread also hands the parts over in drawing order as they
+// are done, and streams a part itself rather than wait while the next one to hand over is still
+// being streamed. Plain threads, a counter and a lock: what orders the parts is plain to the
+// thread sanitizer too.
+class CPartsRun
+{
+  public:
+    CPartsRun(CstStreamVrml& stream, std::span<AcDbEntity* const> entities, const CaptureParts& how)
+        : m_stream(stream), m_threads(how.threads)
+    {
+        const auto spans = cutIntoParts(entities, stream.writer()->capture(),
+                                        std::max<std::size_t>(how.entitiesPerPart, 1));
+        m_parts = std::vector<Part>(spans.size());
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            m_parts[i].entities = spans[i];
+    }
+
+    std::size_t run(const std::function<bool(std::size_t)>& afterParts)
+    {
+        std::exception_ptr failure;
+        forEachIndex(std::min<std::size_t>(m_threads, m_parts.size()),
+                     [&](std::size_t thread)
+                     {
+                         if (thread != 0)
+                             streamParts(false);
+                         else
+                             failure = handOverInOrder(afterParts);
+                     });
+        if (failure)
+            std::rethrow_exception(failure);
+        return m_streamed;
+    }
+
+  private:
+    // Streams parts not yet taken until none is left or the run stops; with `once`, one part at
+    // most. False when there was none to take.
+    bool streamParts(bool once)
+    {
+        bool took = false;
+        while (!m_stop.load(std::memory_order_relaxed))
+        {
+            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= m_parts.size())
+                break;
+            took = true;
+            Part& part = m_parts[i];
+            try
+            {
+                streamPart(m_stream, part);
+            }
+            catch (...)
+            {
+                part.failure = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                part.done = true;
+            }
+            m_doneChanged.notify_all();
+            if (once)
+                break;
+        }
+        return took;
+    }
+
+    // On the calling thread: the parts into the stream in drawing order. Answers what streaming
+    // or handing over a part threw, or null. After that, or once afterParts says no, the other
+    // threads take no further parts.
+    std::exception_ptr handOverInOrder(const std::function<bool(std::size_t)>& afterParts)
+    {
+        MaterialManager& table = *materialManager();
+        std::exception_ptr failure;
+        for (Part& part : m_parts)
+        {
+            waitUntilDone(part);
+            failure = part.failure;
+            if (failure)
+                break;
+            try
+            {
+                handOverPart(m_stream, table, part);
+                m_streamed += part.entities.size();
+                if (!afterParts(part.entities.size()))
+                    break;
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+                break;
+            }
+        }
+        m_stop.store(true, std::memory_order_relaxed);
+        return failure;
+    }
+
+    void waitUntilDone(const Part& part)
+    {
+        for (;;)
+        {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (part.done)
+                    return;
+            }
+            if (!streamParts(true))
+                break;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_doneChanged.wait(lock, [&part] { return part.done; });
+    }
+
+    CstStreamVrml& m_stream;
+    unsigned m_threads;
+    std::vector<Part> m_parts;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    std::size_t m_streamed = 0;
+};
 } // namespace
 
 std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
@@ -135,50 +235,6 @@ std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> en
 {
     if (!partsPossible(stream, entities.size(), how))
         return streamOneAfterAnother(stream, entities, afterParts);
-
-    const unsigned threads = how.threads;
-    MaterialManager& table = *materialManager();
-    const std::vector<std::span<AcDbEntity* const>> spans = cutIntoParts(
-        entities, stream.writer()->capture(), std::max<std::size_t>(how.entitiesPerPart, 1));
-    const std::size_t wave = kPartsPerThread * threads;
-    std::size_t streamed = 0;
-    bool going = true;
-    // The pool's threads end with the capture: the module may be unloaded after the export, and
-    // threads running in a library that is gone crash the host.
-    tbb::task_scheduler_handle scheduler{tbb::attach{}};
-    {
-        tbb::task_arena arena(static_cast<int>(threads));
-        for (std::size_t first = 0; going && first < spans.size(); first += wave)
-        {
-            std::vector<Part> parts(std::min(wave, spans.size() - first));
-            for (std::size_t i = 0; i < parts.size(); ++i)
-                parts[i].entities = spans[first + i];
-            handOver(parts.data());
-            arena.execute(
-                [&]
-                {
-                    tbb::parallel_for(
-                        tbb::blocked_range<std::size_t>(0, parts.size(), 1),
-                        [&](const tbb::blocked_range<std::size_t>& range)
-                        {
-                            takeOver(parts.data());
-                            for (std::size_t i = range.begin(); i != range.end(); ++i)
-                            {
-                                streamPart(stream, parts[i]);
-                                handOver(&parts[i]);
-                            }
-                        },
-                        tbb::simple_partitioner());
-                });
-            for (Part& part : parts)
-            {
-                takeOver(&part);
-                handOverPart(stream, table, part);
-                streamed += part.entities.size();
-                going = going && afterParts(part.entities.size());
-            }
-        }
-    }
-    tbb::finalize(scheduler, std::nothrow);
-    return streamed;
+    CPartsRun run(stream, entities, how);
+    return run.run(afterParts);
 }

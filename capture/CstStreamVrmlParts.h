@@ -17,10 +17,10 @@ class CstStreamVrml;
 // process-wide table, their meshes are renumbered and handed to `stream`'s writer, and their
 // counts are added to `stream`'s.
 //
-// `afterParts(count)` is called on the calling thread whenever `count` more entities are done;
-// when it answers false, no further parts are streamed (the meshes of those done stay). Parts go
-// out in waves of a few per thread, so that the calls come often enough for a progress meter and
-// a break.
+// `afterParts(count)` is called on the calling thread whenever a part of `count` entities has
+// been handed over (about every thousand entities); when it answers false, no further parts are
+// streamed or handed over (the meshes of those handed over stay). Something a part throws
+// (memory running out) reaches the caller once the threads have stopped.
 //
 // When the writer cannot be fed in parts (CstImpStreamVrml::capturesInParts), without the
 // process-wide material table, and with one thread, the entities are streamed one after another

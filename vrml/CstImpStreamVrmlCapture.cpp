@@ -20,6 +20,8 @@
 #include "host/db/acdbOpen.h"
 #include "host/ed/acedGetRGB.h"
 #include "host/rx/AcRxClass.h"
+#include "host/win/ParallelIndex.h"
+#include "host/win/Processors.h"
 #include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
 
@@ -94,8 +96,19 @@ CstImpStreamVrmlCapture::CstImpStreamVrmlCapture(AcDbDatabase* database) : m_dat
 
 CstImpStreamVrmlCapture::~CstImpStreamVrmlCapture()
 {
-    for (CMesh* mesh : m_meshes)
-        delete mesh;
+    // A drawing of a million entities holds a million meshes: they go in shares on every
+    // processor.
+    constexpr std::size_t kShareMeshes = 65536;
+    const std::size_t count = static_cast<std::size_t>(m_meshes.length());
+    const std::size_t shares =
+        std::min<std::size_t>(processorsForThisProcess(), count / kShareMeshes + 1);
+    forEachIndex(shares,
+                 [&](std::size_t k)
+                 {
+                     const std::size_t end = count * (k + 1) / shares;
+                     for (std::size_t i = count * k / shares; i < end; ++i)
+                         delete m_meshes[static_cast<int>(i)];
+                 });
 }
 
 void CstImpStreamVrmlCapture::adoptMesh(CMesh* mesh)

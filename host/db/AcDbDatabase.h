@@ -42,6 +42,9 @@ class AcDbDatabase : public AcRxObject
     AcDbDatabase& operator=(const AcDbDatabase&) = delete;
     // Deletes every object. When this is the working database, the working database becomes null.
     ~AcDbDatabase() override;
+    // Room for `count` more objects, before a reader loads that many: the handle index then
+    // grows once, not step by step.
+    void reserveObjects(std::size_t count) { m_stubs.reserve(m_stubs.size() + count); }
 
     // Takes `object` (not in any database yet) under the next handle of the seed; it is new and
     // stays open for write until its user closes it. eAlreadyInDb, eNullObjectPointer otherwise.

@@ -427,6 +427,7 @@ void DxfDatabaseLoader::resolveInsert(DxfPendingEntity& entry)
 
 void DxfDatabaseLoader::loadEntities()
 {
+    m_db.reserveObjects(m_plan.entities.size());
     for (; !m_plan.entities.empty(); m_plan.entities.pop_front())
     {
         DxfPendingEntity& entry = m_plan.entities.front();
