@@ -43,6 +43,9 @@ struct Piece
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t lineFeeds = 0; // the lines the piece's reader passed
+    DxfIssues issues;          // of the values read
+    // The share's context lives as long as the share, which keeps a reference to it.
+    std::unique_ptr<DxfReadContext> context;
     std::unique_ptr<DxfPolylineBuilder> share;
     DxfLoadPlan plan;  // for the handles of the records
     bool read = false; // read through without any remark, nothing but VERTEX records
@@ -53,11 +56,11 @@ struct Piece
 void readPiece(const DxfVertexPieces::Run& run, const DxfPolylineBuilder& whole, Piece& piece)
 {
     DxfTagReader tags = DxfTagReader::asciiPiece(run.bytes.substr(0, piece.end), {piece.begin, 1});
-    DxfReadContext context(tags.issues());
+    piece.context = std::make_unique<DxfReadContext>(piece.issues);
     // The encoding was chosen, and any remark about it made, once for the whole file.
-    context.setEncoding(run.acadVersion, run.codePage, {});
-    tags.issues().clear();
-    piece.share = std::make_unique<DxfPolylineBuilder>(context);
+    piece.context->setEncoding(run.acadVersion, run.codePage, {});
+    piece.issues.clear();
+    piece.share = std::make_unique<DxfPolylineBuilder>(*piece.context);
     piece.share->beginPieceOf(whole);
     DxfRecord record;
     DxfTag tag;
@@ -82,7 +85,7 @@ void readPiece(const DxfVertexPieces::Run& run, const DxfPolylineBuilder& whole,
     }
     const DxfPosition next = tags.nextPosition();
     piece.lineFeeds = next.line - 1;
-    piece.read = tags.issues().empty() && next.offset == piece.end;
+    piece.read = tags.issues().empty() && piece.issues.empty() && next.offset == piece.end;
 }
 
 void readPieceSafely(const DxfVertexPieces::Run& run, const DxfPolylineBuilder& whole, Piece& piece)
