@@ -81,9 +81,18 @@ bool isStructureRecord(std::string_view type)
     return type == "SECTION" || type == "ENDSEC" || type == "EOF";
 }
 
+// How the long polylines of a piece are read: only a polyline longer than a share of the section
+// (what keeps its piece from being cut) gets threads of its own; shorter ones leave the section's
+// threads to the other pieces, and threads started for each would cost more than they bring.
+struct NestedRuns
+{
+    unsigned threads = 1;
+    std::size_t minimumBytes = 0;
+};
+
 // After a POLYLINE record, with `tag` the one after it: its VERTEX records read in pieces when
 // they are many. True when they were, `tags` being at their SEQEND then.
-bool readVerticesInPieces(const DxfEntityPieces::Section& section, unsigned threads,
+bool readVerticesInPieces(const DxfEntityPieces::Section& section, const NestedRuns& nested,
                           DxfTagReader& tags, DxfEntityReader& entities, Piece& piece,
                           const DxfTag& tag)
 {
@@ -92,8 +101,8 @@ bool readVerticesInPieces(const DxfEntityPieces::Section& section, unsigned thre
         return false;
     const DxfVertexPieces::Run run{tags.bytes(), tag.position(), section.acadVersion,
                                    section.codePage};
-    if (const std::optional<DxfPosition> end = DxfVertexPieces::read(
-            run, *polyline, piece.plan, threads, section.vertexPieceMinimumBytes))
+    if (const std::optional<DxfPosition> end =
+            DxfVertexPieces::read(run, *polyline, piece.plan, nested.threads, nested.minimumBytes))
     {
         tags.skipTo(*end);
         return true;
@@ -101,7 +110,7 @@ bool readVerticesInPieces(const DxfEntityPieces::Section& section, unsigned thre
     return false;
 }
 
-void readPiece(const DxfEntityPieces::Section& section, unsigned threads, Piece& piece)
+void readPiece(const DxfEntityPieces::Section& section, const NestedRuns& nested, Piece& piece)
 {
     DxfTagReader tags = DxfTagReader::asciiPiece(section.bytes.substr(0, piece.end), piece.begin);
     DxfReadContext context(tags.issues());
@@ -130,19 +139,20 @@ void readPiece(const DxfEntityPieces::Section& section, unsigned threads, Piece&
         noteDxfRecordHandle(record, piece.plan);
         entities.read(record, {DxfContainer::kModelSpace});
         if (have && record.type == "POLYLINE" &&
-            readVerticesInPieces(section, threads, tags, entities, piece, tag))
+            readVerticesInPieces(section, nested, tags, entities, piece, tag))
             have = tags.next(tag);
     }
     entities.finish();
     piece.read = tags.issues().empty() && tags.nextPosition().offset == piece.end;
 }
 
-void readPieceSafely(const DxfEntityPieces::Section& section, unsigned threads, Piece& piece)
+void readPieceSafely(const DxfEntityPieces::Section& section, const NestedRuns& nested,
+                     Piece& piece)
 {
     // A thread's exception would end the process; the piece is read again as usual instead.
     try
     {
-        readPiece(section, threads, piece);
+        readPiece(section, nested, piece);
     }
     catch (...)
     {
@@ -217,6 +227,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
         findCuts(section.bytes, section.start.offset, *end, count);
     if (cuts.size() < 2)
         return std::nullopt;
+    const NestedRuns nested{threads, std::max(section.vertexPieceMinimumBytes, size / count)};
     std::vector<Piece> pieces(cuts.size());
     for (std::size_t i = 0; i < cuts.size(); ++i)
     {
@@ -236,7 +247,7 @@ std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoad
         line += piece.lineFeeds;
     }
     forEachPiece(pieces,
-                 [&section, threads](Piece& piece) { readPieceSafely(section, threads, piece); });
+                 [&section, &nested](Piece& piece) { readPieceSafely(section, nested, piece); });
     if (!std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.read; }))
         return std::nullopt;
 

@@ -44,8 +44,9 @@ class DxfEntityPieces
         std::string_view codePage;
         const std::map<std::string, std::wstring>* classNames = nullptr; // of the CLASSES section
         EndSearch* lastEndSearch = nullptr; // of the same bytes; none: searched afresh
-        // A polyline of a piece whose VERTEX records are as long as this is read in pieces of
-        // its own (DxfVertexPieces), on as many threads as the section.
+        // A polyline of a piece whose VERTEX records are as long as this and longer than a share
+        // of the section is read in pieces of its own (DxfVertexPieces), on as many threads as
+        // the section.
         std::size_t vertexPieceMinimumBytes = DxfVertexPieces::kDefaultMinimumBytes;
     };
 
