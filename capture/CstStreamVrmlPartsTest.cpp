@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ struct Captured
     std::map<std::wstring, CstStreamAcad::ClassTally> tally;
     std::size_t streamed = 0;
     int meshes = 0;
+};
+
+// A face whose tessellation runs out of memory once armed (its class is asked for on the way).
+class FaceThatRunsOutOfMemory : public AcDbFace
+{
+  public:
+    using AcDbFace::AcDbFace;
+    AcRxClass* isA() const override
+    {
+        if (armed)
+            throw std::bad_alloc();
+        return AcDbFace::isA();
+    }
+    bool armed = false;
 };
 
 bool sameTally(const CstStreamAcad::ClassTally& a, const CstStreamAcad::ClassTally& b)
@@ -219,5 +234,35 @@ TEST_F(CaptureInParts, AStopKeepsTheMeshesOfThePartsDone)
     const Captured serial = capture(nullptr, stopped.streamed);
     EXPECT_EQ(stopped.meshes, serial.meshes);
     EXPECT_TRUE(stopped.file == serial.file) << "the parts done are those of the drawing's start";
+}
+// Memory running out in one part on some thread reaches the caller as it would from one entity
+// after another: the threads stop, nothing is left waiting, and the stream can be dropped.
+TEST_F(CaptureInParts, MemoryRunningOutInAPartReachesTheCaller)
+{
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* failing = new FaceThatRunsOutOfMemory({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    ASSERT_EQ(model->appendAcDbEntity(failing), Acad::eOk);
+    model->close();
+    std::vector<AcDbEntity*> selection = entities;
+    selection.insert(selection.begin() + 1700, failing);
+    failing->armed = true;
+
+    for (const unsigned threads : {2u, 6u})
+    {
+        CstStreamVrml stream(&db);
+        std::size_t handedOver = 0;
+        EXPECT_THROW(streamInParts(stream, selection,
+                                   [&](std::size_t count)
+                                   {
+                                       handedOver += count;
+                                       return true;
+                                   },
+                                   {.threads = threads, .entitiesPerPart = 10}),
+                     std::bad_alloc);
+        EXPECT_LT(handedOver, 1701u) << "no part after the failing one was handed over";
+    }
+    failing->armed = false;
+    failing->close();
 }
 } // namespace

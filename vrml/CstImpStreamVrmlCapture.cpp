@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -166,10 +167,13 @@ void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
 {
     if (!startsMesh(entity))
         return;
-    auto* mesh = new CMesh;
-    mesh->name = sceneName(entity);
-    mesh->setLayer(entity->layer());
+    // Owned here until the list holds it: naming may run out of memory.
+    auto owned = std::make_unique<CMesh>();
+    owned->name = sceneName(entity);
+    owned->setLayer(entity->layer());
+    CMesh* mesh = owned.get();
     m_meshes.append(mesh);
+    owned.release();
     if (AnchorInfo info; readHyperlink(entity, info))
         m_anchors[mesh] = std::move(info);
 }
