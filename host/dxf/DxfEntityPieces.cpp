@@ -130,13 +130,7 @@ void readPiece(const DxfEntityPieces::Section& section, const NestedRuns& nested
         }
         if (tag.code != 0 || isStructureRecord(tag.trimmed()))
             return;
-        record.type = tag.trimmed();
-        record.tags.clear();
-        record.tags.push_back(tag);
-        while ((have = tags.next(tag)) && tag.code != 0)
-            if (tag.code != 999)
-                record.tags.push_back(tag);
-        noteDxfRecordHandle(record, piece.plan);
+        have = gatherDxfRecord(tags, tag, record, piece.plan);
         entities.read(record, {DxfContainer::kModelSpace});
         if (have && record.type == "POLYLINE" &&
             readVerticesInPieces(section, nested, tags, entities, piece, tag))
@@ -173,20 +167,9 @@ template <typename Work> void forEachPiece(std::vector<Piece>& pieces, Work work
 std::vector<std::size_t> findCuts(std::string_view bytes, std::size_t begin, std::size_t end,
                                   std::size_t count)
 {
-    const std::size_t size = end - begin;
-    const auto shareStart = [&](std::size_t k) { return begin + size * k / count; };
-    std::vector<std::optional<std::size_t>> found(count);
-    forEachIndex(count,
-                 [&](std::size_t k)
-                 {
-                     if (k > 0)
-                         found[k] = findCut(bytes, shareStart(k), shareStart(k + 1));
-                 });
-    std::vector<std::size_t> cuts{begin};
-    for (const std::optional<std::size_t>& cut : found)
-        if (cut && *cut > cuts.back())
-            cuts.push_back(*cut);
-    return cuts;
+    return findDxfCuts(begin, end, count,
+                       [bytes](std::size_t from, std::size_t limit)
+                       { return findCut(bytes, from, limit); });
 }
 } // namespace
 
@@ -206,6 +189,19 @@ void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan)
         if (tag.code == 1001)
             return;
     }
+}
+
+bool gatherDxfRecord(DxfTagReader& tags, DxfTag& tag, DxfRecord& record, DxfLoadPlan& plan)
+{
+    record.type = tag.trimmed();
+    record.tags.clear();
+    record.tags.push_back(tag);
+    bool have = false;
+    while ((have = tags.next(tag)) && tag.code != 0)
+        if (tag.code != 999)
+            record.tags.push_back(tag);
+    noteDxfRecordHandle(record, plan);
+    return have;
 }
 
 std::optional<DxfPosition> DxfEntityPieces::read(const Section& section, DxfLoadPlan& plan,

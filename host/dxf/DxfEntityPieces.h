@@ -14,6 +14,13 @@
 // uses handles at all. Every record of every section but the header counts.
 void noteDxfRecordHandle(const DxfRecord& record, DxfLoadPlan& plan);
 
+class DxfTagReader;
+struct DxfTag;
+// For a reader of a piece: the record whose 0 group is `tag`, its tags up to the next 0 group
+// (999 comments left out) into `record`, its handle noted in `plan`. `tag` then holds the next 0
+// group; false when the bytes ended instead.
+bool gatherDxfRecord(DxfTagReader& tags, DxfTag& tag, DxfRecord& record, DxfLoadPlan& plan);
+
 // Reads a large ENTITIES section of an ASCII file in pieces on several threads: the section is
 // cut at records that start an entity on their own (no VERTEX, SEQEND or ATTRIB of an open
 // sequence), each piece is read by a reader of its own, and the pieces' entities join the plan in

@@ -2,6 +2,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "host/win/ParallelIndex.h"
 
 // Finding records in the bytes of an ASCII file without reading its tags: for cutting a stretch of
 // records into pieces that readers of their own take from there. A place found so is a guess (a
@@ -55,4 +58,28 @@ std::optional<std::size_t> findDxfRecordStart(std::string_view bytes, std::size_
         if (wanted(type))
             return start;
     return std::nullopt;
+}
+
+// Where to cut [begin, end) into at most `count` pieces: `begin`, then for each of the `count`
+// equal shares after the first the place `findIn(shareBegin, shareEnd)` answers (an optional
+// offset), in ascending order; a share without one gives no cut, and the piece before it runs on.
+// Each share is searched on its own thread and only within itself.
+template <typename FindIn>
+std::vector<std::size_t> findDxfCuts(std::size_t begin, std::size_t end, std::size_t count,
+                                     FindIn findIn)
+{
+    const std::size_t size = end - begin;
+    const auto shareStart = [&](std::size_t k) { return begin + size * k / count; };
+    std::vector<std::optional<std::size_t>> found(count);
+    forEachIndex(count,
+                 [&](std::size_t k)
+                 {
+                     if (k > 0)
+                         found[k] = findIn(shareStart(k), shareStart(k + 1));
+                 });
+    std::vector<std::size_t> cuts{begin};
+    for (const std::optional<std::size_t>& cut : found)
+        if (cut && *cut > cuts.back())
+            cuts.push_back(*cut);
+    return cuts;
 }

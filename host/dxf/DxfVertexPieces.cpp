@@ -16,26 +16,17 @@ namespace
 constexpr std::size_t kPiecesPerMinimum = 4;
 
 // The cuts: the first VERTEX record of each of `count` equal shares of [begin, end), in ascending
-// order, `begin` first; each share is searched on its own thread.
+// order, `begin` first.
 std::vector<std::size_t> findCuts(std::string_view bytes, std::size_t begin, std::size_t end,
                                   std::size_t count)
 {
-    const std::size_t size = end - begin;
-    const auto shareStart = [&](std::size_t k) { return begin + size * k / count; };
-    std::vector<std::optional<std::size_t>> found(count);
-    forEachIndex(count,
-                 [&](std::size_t k)
-                 {
-                     if (k > 0)
-                         found[k] = findDxfRecordStart(bytes, shareStart(k), shareStart(k + 1),
-                                                       [](std::string_view type)
-                                                       { return type == "VERTEX"; });
-                 });
-    std::vector<std::size_t> cuts{begin};
-    for (const std::optional<std::size_t>& cut : found)
-        if (cut && *cut > cuts.back())
-            cuts.push_back(*cut);
-    return cuts;
+    return findDxfCuts(begin, end, count,
+                       [bytes](std::size_t from, std::size_t limit)
+                       {
+                           return findDxfRecordStart(bytes, from, limit,
+                                                     [](std::string_view type)
+                                                     { return type == "VERTEX"; });
+                       });
 }
 
 struct Piece
@@ -74,13 +65,7 @@ void readPiece(const DxfVertexPieces::Run& run, const DxfPolylineBuilder& whole,
         }
         if (!tag.is("VERTEX"))
             return;
-        record.type = tag.trimmed();
-        record.tags.clear();
-        record.tags.push_back(tag);
-        while ((have = tags.next(tag)) && tag.code != 0)
-            if (tag.code != 999)
-                record.tags.push_back(tag);
-        noteDxfRecordHandle(record, piece.plan);
+        have = gatherDxfRecord(tags, tag, record, piece.plan);
         piece.share->addVertex(record);
     }
     const DxfPosition next = tags.nextPosition();
