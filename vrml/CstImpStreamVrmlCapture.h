@@ -17,7 +17,8 @@ struct CTextBlock;
 // The input side of the scene writer: one mesh per entity of the current space, named from the
 // settings, with its layer and first hyperlink, and the faces of shells and grids, each with the
 // material made of the two stacks (the entity's material data, the colour of the geometry being
-// handed over). The meshes belong to this object until it is destroyed. One thread.
+// handed over). The meshes belong to this object until it is destroyed or hands them on
+// (moveMeshesTo). One thread at a time.
 class CstImpStreamVrmlCapture
 {
   public:
