@@ -4,10 +4,11 @@
 #include <string_view>
 
 // A text that many objects hold alike, such as the layer name of every entity on one layer: each
-// distinct text is stored once for the whole process and every holder keeps a pointer to it. A
-// million entities on twenty layers then hold twenty texts, not a million. Stored texts stay for
-// the life of the process (a drawing has few distinct ones), so a reference taken from one never
-// dangles. Safe to assign from several threads.
+// distinct text is stored once for the whole process (acdbSharedText, where the host keeps the
+// entities' layer names) and every holder keeps a pointer to it. A million entities on twenty
+// layers then hold twenty texts, not a million. Stored texts stay for the life of the process (a
+// drawing has few distinct ones), so a reference taken from one never dangles. Safe to assign
+// from several threads.
 class CSharedText
 {
   public:
