@@ -6,6 +6,7 @@
 
 #include "host/ap/AcApDocManager.h"
 #include "host/ap/AcApLoadedModules.h"
+#include "host/db/AcDbCaseFold.h"
 #include "host/db/AcDbDatabase.h"
 #include "host/db/AcDbEntity.h"
 #include "host/db/AcDbExtents.h"
@@ -243,12 +244,8 @@ int appLoadCommand()
 // A keyword as the host takes it: the word or its beginning, in any case ("l", "LO", "Load").
 bool isKeyword(const std::wstring& answer, std::wstring_view keyword)
 {
-    if (answer.empty() || answer.size() > keyword.size())
-        return false;
-    for (std::size_t i = 0; i < answer.size(); ++i)
-        if (std::towupper(answer[i]) != std::towupper(keyword[i]))
-            return false;
-    return true;
+    return !answer.empty() && answer.size() <= keyword.size() &&
+           acdbNamesEqual(answer, keyword.substr(0, answer.size()));
 }
 
 int arxCommand()

@@ -13,6 +13,7 @@
 #include "host/ed/AcEdLispEvaluator.h"
 #include "host/ed/acedUsrBrk.h"
 #include "host/ed/acutPrintf.h"
+#include "host/win/CaseFold.h"
 #include "host/win/WideText.h"
 
 namespace
@@ -42,7 +43,7 @@ void unknownCommand(const std::wstring& name)
 {
     std::wstring upper = name;
     for (wchar_t& c : upper)
-        c = static_cast<wchar_t>(std::towupper(c));
+        c = hostFoldCase(c);
     acutPrintf(L"\nUnknown command \"%s\".  Type HELP for the commands.", upper.c_str());
 }
 } // namespace

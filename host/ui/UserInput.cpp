@@ -1,7 +1,8 @@
 #include "host/ui/UserInput.h"
 
 #include <algorithm>
-#include <cwctype>
+
+#include "host/win/CaseFold.h"
 
 namespace
 {
@@ -10,7 +11,7 @@ std::wstring normalisedLabel(const std::wstring& text)
     std::wstring label;
     for (wchar_t c : text)
         if (c != L'&')
-            label += static_cast<wchar_t>(std::towlower(c));
+            label += hostFoldCase(c);
     while (!label.empty() && (label.back() == L':' || label.back() == L' ' || label.back() == L'.'))
         label.pop_back();
     while (!label.empty() && label.front() == L' ')
