@@ -22,7 +22,6 @@
 #include "host/ed/acedGetRGB.h"
 #include "host/rx/AcRxClass.h"
 #include "host/win/ParallelIndex.h"
-#include "host/win/Processors.h"
 #include "model/CMesh.h"
 #include "prefs/LumoraPreferences.h"
 
@@ -100,16 +99,8 @@ CstImpStreamVrmlCapture::~CstImpStreamVrmlCapture()
     // A drawing of a million entities holds a million meshes: they go in shares on every
     // processor.
     constexpr std::size_t kShareMeshes = 65536;
-    const std::size_t count = static_cast<std::size_t>(m_meshes.length());
-    const std::size_t shares =
-        std::min<std::size_t>(processorsForThisProcess(), count / kShareMeshes + 1);
-    forEachIndex(shares,
-                 [&](std::size_t k)
-                 {
-                     const std::size_t end = count * (k + 1) / shares;
-                     for (std::size_t i = count * k / shares; i < end; ++i)
-                         delete m_meshes[static_cast<int>(i)];
-                 });
+    forEachInShares(static_cast<std::size_t>(m_meshes.length()), kShareMeshes,
+                    [this](std::size_t i) { delete m_meshes[static_cast<int>(i)]; });
 }
 
 void CstImpStreamVrmlCapture::adoptMesh(CMesh* mesh)

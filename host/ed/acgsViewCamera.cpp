@@ -15,7 +15,6 @@
 #include "host/ed/AcGsView.h"
 #include "host/ge/AcGeMatrix3d.h"
 #include "host/win/ParallelIndex.h"
-#include "host/win/Processors.h"
 
 namespace
 {
@@ -119,15 +118,8 @@ ShownBoxes measureShownBoxes(AcDbDatabase& database)
     ShownBoxes shown;
     shown.each.resize(ids.size());
     std::vector<char> isShown(ids.size(), 0);
-    const std::size_t count =
-        std::min<std::size_t>(processorsForThisProcess(), ids.size() / kShareEntities + 1);
-    forEachIndex(count,
-                 [&](std::size_t k)
-                 {
-                     const std::size_t end = ids.size() * (k + 1) / count;
-                     for (std::size_t i = ids.size() * k / count; i < end; ++i)
-                         isShown[i] = measureBox(ids[i], shown.each[i]);
-                 });
+    forEachInShares(ids.size(), kShareEntities,
+                    [&](std::size_t i) { isShown[i] = measureBox(ids[i], shown.each[i]); });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < ids.size(); ++i)
         if (isShown[i])

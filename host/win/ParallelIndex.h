@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <thread>
 #include <vector>
+
+#include "host/win/Processors.h"
 
 // Calls work(i) for every i in [0, count), each on a thread of its own (i = 0 on the calling
 // one), and returns when all are done. Without threads to be had, the rest runs on the calling
@@ -26,4 +29,20 @@ template <typename Work> void forEachIndex(std::size_t count, Work work)
         work(0);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+// Calls work(i) for every i in [0, count), in equal shares of at least `shareSize` on up to as
+// many threads as the process has processors; a count below two shares stays on the calling
+// thread.
+template <typename Work> void forEachInShares(std::size_t count, std::size_t shareSize, Work work)
+{
+    const std::size_t shares = std::min<std::size_t>(
+        processorsForThisProcess(), count / std::max<std::size_t>(shareSize, 1) + 1);
+    forEachIndex(shares,
+                 [&](std::size_t k)
+                 {
+                     const std::size_t end = count * (k + 1) / shares;
+                     for (std::size_t i = count * k / shares; i < end; ++i)
+                         work(i);
+                 });
 }
