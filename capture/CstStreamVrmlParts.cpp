@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "capture/CRemadeMeshes.h"
 #include "capture/CstStreamVrml.h"
 #include "host/win/ParallelIndex.h"
 #include "host/win/Processors.h"
@@ -22,7 +23,10 @@ struct Part
 {
     std::span<AcDbEntity* const> entities;
     std::unique_ptr<CstStreamVrml> stream;
+    std::size_t firstEntity = 0; // its first entity's place among the export's
     MaterialManager materials{MaterialManager::Matching::kIdentical};
+    // When the meshes are made again while the file is written: what the part recorded of them.
+    CRemadeMeshes::PartRecords records;
     std::exception_ptr failure; // what streaming the part threw
     bool done = false;          // under the lock of the parts
 };
@@ -47,18 +51,37 @@ std::vector<std::span<AcDbEntity* const>> cutIntoParts(std::span<AcDbEntity* con
 }
 
 // On any of the threads: the part's entities through a stream of its own, its materials in its
-// own table.
-void streamPart(const CstStreamVrml& model, Part& part)
+// own table. With `recordOnly`, the part's meshes are recorded and let go.
+void streamPart(const CstStreamVrml& model, Part& part, bool recordOnly)
 {
     part.stream = model.newPartStream();
     const ThreadMaterialTable table(part.materials);
-    for (AcDbEntity* entity : part.entities)
-        part.stream->stream(entity, 1);
+    if (!recordOnly)
+    {
+        for (AcDbEntity* entity : part.entities)
+            part.stream->stream(entity, 1);
+        return;
+    }
+    CstImpStreamVrmlCapture& captured = part.stream->writer()->capture();
+    std::vector<std::size_t> firstEntities;
+    for (std::size_t i = 0; i < part.entities.size(); ++i)
+    {
+        const int before = captured.meshes().length();
+        part.stream->stream(part.entities[i], 1);
+        if (captured.meshes().length() != before)
+            firstEntities.push_back(part.firstEntity + i);
+    }
+    part.records.endEntity = part.firstEntity + part.entities.size();
+    // Complete only now: the entities that join a mesh come after the one that starts it.
+    for (int i = 0; i < captured.meshes().length(); ++i)
+        part.records.add(firstEntities[static_cast<std::size_t>(i)], *captured.meshes()[i]);
+    captured.discardMeshes();
 }
 
 // On the calling thread, in drawing order: the part's materials into the process-wide table, its
-// meshes renumbered to match and handed to `stream`'s writer, its counts added to `stream`'s.
-void handOverPart(CstStreamVrml& stream, MaterialManager& table, Part& part)
+// meshes renumbered to match and handed to `stream`'s writer (or what it recorded of them to
+// `remade`), its counts added to `stream`'s.
+void handOverPart(CstStreamVrml& stream, MaterialManager& table, Part& part, CRemadeMeshes* remade)
 {
     std::vector<int> numbers(static_cast<std::size_t>(part.materials.size()));
     bool renumbered = false;
@@ -75,6 +98,11 @@ void handOverPart(CstStreamVrml& stream, MaterialManager& table, Part& part)
         for (CMesh* mesh : captured.meshes())
             mesh->renumberMaterials(numbers);
     captured.moveMeshesTo(stream.writer()->capture());
+    if (remade != nullptr)
+    {
+        remade->append(part.records);
+        part.records = CRemadeMeshes::PartRecords{};
+    }
     stream.addCountsOf(*part.stream);
     part.stream.reset();
 }
@@ -93,6 +121,18 @@ std::size_t streamOneAfterAnother(CstStreamVrml& stream, std::span<AcDbEntity* c
     return streamed;
 }
 
+// Whether the meshes can be left to be made again while the file is written: a large export by
+// a writer that writes from a source, into which nothing was captured yet. On any number of
+// processors: what a mesh takes is then freed once its text is made, instead of every mesh of the
+// drawing staying until the end of the file.
+bool remakePossible(const CstStreamVrml& stream, std::size_t entityCount, const CaptureParts& parts)
+{
+    const CstImpStreamVrml* writer = stream.writer();
+    return entityCount > parts.entitiesPerPart && writer != nullptr &&
+           writer->writesFromMeshSource() && writer->meshCount() == 0 &&
+           materialManager() != nullptr && CRemadeMeshes::canNumber(entityCount);
+}
+
 bool partsPossible(const CstStreamVrml& stream, std::size_t entityCount, const CaptureParts& parts)
 {
     return parts.threads > 1 && entityCount > parts.entitiesPerPart && stream.writer() != nullptr &&
@@ -107,14 +147,19 @@ bool partsPossible(const CstStreamVrml& stream, std::size_t entityCount, const C
 class CPartsRun
 {
   public:
-    CPartsRun(CstStreamVrml& stream, std::span<AcDbEntity* const> entities, const CaptureParts& how)
-        : m_stream(stream), m_threads(how.threads)
+    // With `remade`, the meshes are recorded there and let go.
+    CPartsRun(CstStreamVrml& stream, std::span<AcDbEntity* const> entities, const CaptureParts& how,
+              CRemadeMeshes* remade)
+        : m_stream(stream), m_threads(std::max(how.threads, 1u)), m_remade(remade)
     {
         const auto spans = cutIntoParts(entities, stream.writer()->capture(),
                                         std::max<std::size_t>(how.entitiesPerPart, 1));
         m_parts = std::vector<Part>(spans.size());
         for (std::size_t i = 0; i < spans.size(); ++i)
+        {
             m_parts[i].entities = spans[i];
+            m_parts[i].firstEntity = static_cast<std::size_t>(spans[i].data() - entities.data());
+        }
     }
 
     std::size_t run(const std::function<bool(std::size_t)>& afterParts)
@@ -148,7 +193,7 @@ class CPartsRun
             Part& part = m_parts[i];
             try
             {
-                streamPart(m_stream, part);
+                streamPart(m_stream, part, m_remade != nullptr);
             }
             catch (...)
             {
@@ -180,7 +225,7 @@ class CPartsRun
                 break;
             try
             {
-                handOverPart(m_stream, table, part);
+                handOverPart(m_stream, table, part, m_remade);
                 m_streamed += part.entities.size();
                 if (!afterParts(part.entities.size()))
                     break;
@@ -213,6 +258,7 @@ class CPartsRun
 
     CstStreamVrml& m_stream;
     unsigned m_threads;
+    CRemadeMeshes* m_remade;
     std::vector<Part> m_parts;
     std::atomic<std::size_t> m_next{0};
     std::atomic<bool> m_stop{false};
@@ -233,8 +279,16 @@ std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> en
                           const std::function<bool(std::size_t count)>& afterParts,
                           const CaptureParts& how)
 {
+    if (remakePossible(stream, entities.size(), how))
+    {
+        auto remade = std::make_unique<CRemadeMeshes>(stream, entities);
+        CPartsRun run(stream, entities, how, remade.get());
+        const std::size_t streamed = run.run(afterParts);
+        stream.writer()->setMeshSource(std::move(remade));
+        return streamed;
+    }
     if (!partsPossible(stream, entities.size(), how))
         return streamOneAfterAnother(stream, entities, afterParts);
-    CPartsRun run(stream, entities, how);
+    CPartsRun run(stream, entities, how, nullptr);
     return run.run(afterParts);
 }

@@ -17,14 +17,22 @@ class CstStreamVrml;
 // process-wide table, their meshes are renumbered and handed to `stream`'s writer, and their
 // counts are added to `stream`'s.
 //
+// When the writer writes from a source (CstImpStreamVrml::writesFromMeshSource) and holds no mesh
+// yet, a part records its meshes (the entity that starts each, its layer and size,
+// capture/CRemadeMeshes.h) and lets them go instead, on any number of processors: the writer
+// gets the record as its source and makes the meshes again, a batch at a time, while it writes
+// the file, so that a drawing's meshes are never all held at once. The material table is then
+// complete before the first mesh is written, as the file's material numbers need.
+//
 // `afterParts(count)` is called on the calling thread whenever a part of `count` entities has
 // been handed over (about every thousand entities); when it answers false, no further parts are
 // streamed or handed over (the meshes of those handed over stay). Something a part throws
 // (memory running out) reaches the caller once the threads have stopped.
 //
-// When the writer cannot be fed in parts (CstImpStreamVrml::capturesInParts), without the
-// process-wide material table, and with one thread, the entities are streamed one after another
-// on the calling thread. `entities` must hold no null.
+// Otherwise, when the writer cannot be fed in parts (CstImpStreamVrml::capturesInParts), without
+// the process-wide material table, and with one thread, the entities are streamed one after
+// another on the calling thread. `entities` must hold no null, and stay open for read until the
+// file is written.
 // Answers how many entities were streamed.
 std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
                           const std::function<bool(std::size_t count)>& afterParts);

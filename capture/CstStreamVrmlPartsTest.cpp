@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
@@ -54,6 +57,13 @@ class FaceThatRunsOutOfMemory : public AcDbFace
         return AcDbFace::isA();
     }
     bool armed = false;
+};
+
+// A writer that holds every mesh until the file is written (a derived writer reads its meshes
+// as a whole), so that the parts hand their meshes over instead of recording them to be made
+// again while the file is written.
+class HoldingWriter : public CstImpStreamVrml
+{
 };
 
 bool sameTally(const CstStreamAcad::ClassTally& a, const CstStreamAcad::ClassTally& b)
@@ -155,12 +165,16 @@ class CaptureInParts : public WriterTest
     }
 
     // Captures `entities` from an empty material table: one after another without `parts`,
-    // else in those parts; stops after `stopAfter` calls of the progress callback.
-    Captured capture(const CaptureParts* parts, std::size_t stopAfter = SIZE_MAX)
+    // else in those parts; stops after `stopAfter` calls of the progress callback. With
+    // `holding`, by a writer that holds its meshes.
+    Captured capture(const CaptureParts* parts, std::size_t stopAfter = SIZE_MAX,
+                     bool holding = false)
     {
         destroyMaterialManager();
         createMaterialManager();
         CstStreamVrml stream(&db);
+        if (holding)
+            stream.setWriter(new HoldingWriter);
         stream.pushXform(AcGeMatrix3d::translation({-10, -20, 0}));
         Captured result;
         std::size_t calls = 0;
@@ -200,40 +214,49 @@ TEST_F(CaptureInParts, GivesWhatTheCaptureOneAfterAnotherGives)
     ASSERT_GT(serial.problemCount, CProblemList::kMaxKept) << "some problems are only counted";
     ASSERT_GT(serial.meshes, 2000);
 
+    // Each cut both ways: the meshes recorded and made again while the file is written, and
+    // handed over to a writer that holds them.
     const CaptureParts cuts[] = {{.threads = 2, .entitiesPerPart = 1},
                                  {.threads = 3, .entitiesPerPart = 7},
                                  {.threads = 8, .entitiesPerPart = 100},
+                                 {.threads = 1, .entitiesPerPart = 100},
                                  {.threads = 4, .entitiesPerPart = 5000}};
     for (const CaptureParts& parts : cuts)
-    {
-        SCOPED_TRACE(testing::Message()
-                     << parts.threads << " threads, parts of " << parts.entitiesPerPart);
-        const Captured inParts = capture(&parts);
-        EXPECT_EQ(inParts.streamed, entities.size());
-        EXPECT_EQ(inParts.meshes, serial.meshes);
-        EXPECT_TRUE(inParts.file == serial.file) << "the files differ";
-        ASSERT_EQ(inParts.table.size(), serial.table.size());
-        for (std::size_t i = 0; i < serial.table.size(); ++i)
-            EXPECT_TRUE(inParts.table[i].isIdenticalTo(serial.table[i])) << "entry " << i;
-        EXPECT_EQ(inParts.problems, serial.problems);
-        EXPECT_EQ(inParts.problemCount, serial.problemCount);
-        EXPECT_EQ(inParts.omitted, serial.omitted);
-        ASSERT_EQ(inParts.tally.size(), serial.tally.size());
-        for (const auto& [name, counts] : serial.tally)
-            EXPECT_TRUE(sameTally(inParts.tally.at(name), counts))
-                << std::string(name.begin(), name.end());
-    }
+        for (const bool holding : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << parts.threads << " threads, parts of "
+                                            << parts.entitiesPerPart << (holding ? ", held" : ""));
+            const Captured inParts = capture(&parts, SIZE_MAX, holding);
+            EXPECT_EQ(inParts.streamed, entities.size());
+            EXPECT_EQ(inParts.meshes, serial.meshes);
+            EXPECT_TRUE(inParts.file == serial.file) << "the files differ";
+            ASSERT_EQ(inParts.table.size(), serial.table.size());
+            for (std::size_t i = 0; i < serial.table.size(); ++i)
+                EXPECT_TRUE(inParts.table[i].isIdenticalTo(serial.table[i])) << "entry " << i;
+            EXPECT_EQ(inParts.problems, serial.problems);
+            EXPECT_EQ(inParts.problemCount, serial.problemCount);
+            EXPECT_EQ(inParts.omitted, serial.omitted);
+            ASSERT_EQ(inParts.tally.size(), serial.tally.size());
+            for (const auto& [name, counts] : serial.tally)
+                EXPECT_TRUE(sameTally(inParts.tally.at(name), counts))
+                    << std::string(name.begin(), name.end());
+        }
 }
 
 TEST_F(CaptureInParts, AStopKeepsTheMeshesOfThePartsDone)
 {
     const CaptureParts parts{.threads = 2, .entitiesPerPart = 50};
-    const Captured stopped = capture(&parts, 3);
-    EXPECT_LT(stopped.streamed, entities.size()) << "no further wave after the stop";
-    EXPECT_GE(stopped.streamed, 150u);
-    const Captured serial = capture(nullptr, stopped.streamed);
-    EXPECT_EQ(stopped.meshes, serial.meshes);
-    EXPECT_TRUE(stopped.file == serial.file) << "the parts done are those of the drawing's start";
+    for (const bool holding : {false, true})
+    {
+        SCOPED_TRACE(holding ? "held" : "made again");
+        const Captured stopped = capture(&parts, 3, holding);
+        EXPECT_LT(stopped.streamed, entities.size()) << "no further wave after the stop";
+        EXPECT_GE(stopped.streamed, 150u);
+        const Captured serial = capture(nullptr, stopped.streamed);
+        EXPECT_EQ(stopped.meshes, serial.meshes);
+        EXPECT_TRUE(stopped.file == serial.file)
+            << "the parts done are those of the drawing's start";
+    }
 }
 // Memory running out in one part on some thread reaches the caller as it would from one entity
 // after another: the threads stop, nothing is left waiting, and the stream can be dropped.
@@ -264,5 +287,36 @@ TEST_F(CaptureInParts, MemoryRunningOutInAPartReachesTheCaller)
     }
     failing->armed = false;
     failing->close();
+}
+
+// Memory running out while the meshes are made again for the file leaves the former file as it
+// was, with no work file beside it.
+TEST_F(CaptureInParts, MemoryRunningOutWhileWritingKeepsTheFormerFile)
+{
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* failing = new FaceThatRunsOutOfMemory({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    ASSERT_EQ(model->appendAcDbEntity(failing), Acad::eOk);
+    model->close();
+    std::vector<AcDbEntity*> selection = entities;
+    selection.insert(selection.begin() + 1700, failing);
+    const fs::path target = path("former.wrl");
+    std::ofstream(target) << "former";
+
+    const auto exportThenFail = [&]
+    {
+        CstStreamVrml stream(&db);
+        streamInParts(stream, selection, [](std::size_t) { return true; },
+                      {.threads = 4, .entitiesPerPart = 10});
+        ASSERT_NE(stream.writer()->meshSource(), nullptr) << "the meshes are made again";
+        failing->armed = true;
+        stream.write(target.wstring().c_str());
+    };
+    EXPECT_THROW(exportThenFail(), std::bad_alloc);
+    failing->armed = false;
+    failing->close();
+    EXPECT_EQ(readFile(target), "former");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
+        << "no work file is left";
 }
 } // namespace

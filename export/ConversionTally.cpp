@@ -2,6 +2,7 @@
 
 #include "capture/CstStreamVrml.h"
 #include "model/CMesh.h"
+#include "vrml/CMeshSource.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/DorvanStreamVrml.h"
 
@@ -39,6 +40,12 @@ void tallyConversion(const CstStreamVrml& stream, ConversionReport& report)
         for (int i = 0; i < writer->meshCount(); ++i)
             if (const CMesh* mesh = writer->meshAt(i))
                 tallyFlatContent(*mesh, report);
+        if (const CMeshSource* source = writer->meshSource())
+        {
+            report.wires += source->flatTally().wires;
+            report.texts += source->flatTally().texts;
+            report.entitiesWithoutFacesWritten += source->flatTally().meshesWithoutFaces;
+        }
     }
     report.withheld.wires += stream.withheldContent().wires;
     report.withheld.fills += stream.withheldContent().fills;

@@ -2,6 +2,7 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "base/CModuleRxClass.h"
 #include "host/db/AcDbHostApplicationServices.h"
@@ -13,6 +14,7 @@
 #include "prefs/LumoraPreferences.h"
 #include "vrml/CFileSceneSink.h"
 #include "vrml/CGzipSceneSink.h"
+#include "vrml/CMeshSource.h"
 #include "vrml/CSceneSink.h"
 #include "vrml/GzipCompressor.h"
 
@@ -71,8 +73,26 @@ void CstImpStreamVrml::setModelName(const wchar_t* name)
     m_modelName = name != nullptr ? name : L"";
 }
 
+bool CstImpStreamVrml::writesFromMeshSource() const
+{
+    return typeid(*this) == typeid(CstImpStreamVrml);
+}
+
+void CstImpStreamVrml::setMeshSource(std::unique_ptr<CMeshSource> source)
+{
+    m_meshSource = std::move(source);
+}
+
+int CstImpStreamVrml::meshCount() const
+{
+    return m_meshSource != nullptr ? static_cast<int>(m_meshSource->meshes().size())
+                                   : m_capture.meshes().length();
+}
+
 CMesh* CstImpStreamVrml::meshAt(int index) const
 {
+    if (m_meshSource != nullptr)
+        return nullptr;
     const AcArray<CMesh*>& meshes = m_capture.meshes();
     return index >= 0 && index < meshes.length() ? meshes[index] : nullptr;
 }

@@ -31,6 +31,7 @@ class CMesh;
 class CPolygon;
 class CFileSceneSink;
 class CSceneSink;
+class CMeshSource;
 
 // The scene writer: collects the meshes of one export (one per entity of the current space) and
 // writes them as one VRML 2.0 file: header, viewpoints and background as the settings ask, a root
@@ -41,7 +42,8 @@ class CSceneSink;
 // Filling (capture): beginEntity starts a mesh; addMesh/addShell add faces to the newest mesh with
 // the material on top of the material stack and the colour on top of the colour stack.
 // Writing: write(fileName). The writer owns its meshes; they stay until it is destroyed, so write
-// may be called again for another file.
+// may be called again for another file. A large export may instead hand the writer a source that
+// makes the meshes again while the file is written (setMeshSource), a batch at a time.
 //
 // Where the bytes go is chosen when the output is opened (setOutput): a file, standard output or
 // memory, through a gzip sink when the settings ask for compression (vrml/CSceneSink.h). Files
@@ -132,6 +134,15 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // writer that replaces beginEntity, addMesh or addShell answers false, so that its own
     // versions see every entity.
     virtual bool capturesInParts() const { return true; }
+    // Whether the meshes may be left to a source that makes them again while the file is written
+    // (setMeshSource): only this class's own node functions write from one; a derived writer
+    // reads the meshes it holds.
+    bool writesFromMeshSource() const;
+    // The meshes of the export are made by `source` while the file is written, instead of being
+    // held; the writer owns it. meshCount() then counts its meshes and meshAt() answers null.
+    void setMeshSource(std::unique_ptr<CMeshSource> source);
+    // The source set, or null.
+    const CMeshSource* meshSource() const { return m_meshSource.get(); }
     // The capture: the meshes, their hyperlinks and the two stacks.
     CstImpStreamVrmlCapture& capture() { return m_capture; }
     // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
@@ -184,8 +195,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // The database bound at construction.
     AcDbDatabase* database() const { return m_capture.database(); }
 
-    int meshCount() const { return m_capture.meshes().length(); }
-    // The mesh at `index`, null outside 0..meshCount()-1.
+    int meshCount() const;
+    // The mesh at `index`, null outside 0..meshCount()-1 and while a source makes the meshes.
     CMesh* meshAt(int index) const;
     // The newest mesh, which receives the faces; null before the first.
     CMesh* currentMesh() const { return m_capture.currentMesh(); }
@@ -348,9 +359,20 @@ class CstImpStreamVrml : public CVrmlTextOutput
     struct ShapePlan;
     struct Batch;
     class FormatterPool;
+    class BatchPool;
+    // The meshes in file order: per place, the mesh's index in drawing order among the source's
+    // (empty for the writer's own meshes, sorted in place) and its layer's rank.
+    struct LayerOrder
+    {
+        std::vector<std::uint32_t> meshes;
+        std::vector<int> ranks;
+    };
     void writeLayersInOrder(const std::vector<int>& layerRanks);
-    void writeLayersInPipeline(const std::vector<int>& layerRanks);
-    bool planBatch(const std::vector<int>& layerRanks, std::size_t& next, Batch& batch);
+    void writeLayersInPipeline(const LayerOrder& order);
+    bool selectBatch(const LayerOrder& order, std::size_t& next, Batch& batch) const;
+    void remakeBatch(Batch& batch) const;
+    void renumberRemadeBatch(Batch& batch);
+    void planBatch(Batch& batch);
     void formatBatch(const Batch& batch);
     void planShapes(const CMesh& mesh, Batch& batch);
     void planShape(int materialIndex, Batch& batch);
@@ -373,6 +395,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void writeWireShape(const CMesh& mesh, int materialIndex);
     void writeTextNode(const CTextBlock& text);
     std::vector<int> sortMeshesByLayer();
+    LayerOrder sourceMeshesByLayer() const;
     const AppearanceText& appearanceText(const MaterialData& material);
     void defineMaterialName(int number);
     bool isMaterialDefined(int number) const;
@@ -381,6 +404,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
 
     // The parts: the meshes captured, the settings of the file being written, the file itself.
     CstImpStreamVrmlCapture m_capture;
+    std::unique_ptr<CMeshSource> m_meshSource; // makes the meshes in place of m_capture's; or null
     Settings m_settings;
     Output m_output = Output::kFile;
     std::unique_ptr<CSceneSink> m_sink; // the open output, null when none is open

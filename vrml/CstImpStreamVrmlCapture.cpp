@@ -154,6 +154,14 @@ void CstImpStreamVrmlCapture::moveMeshesTo(CstImpStreamVrmlCapture& target)
     m_anchors.clear();
 }
 
+void CstImpStreamVrmlCapture::discardMeshes()
+{
+    for (CMesh* mesh : m_meshes)
+        delete mesh;
+    m_meshes.removeAll();
+    m_anchors.clear();
+}
+
 void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
 {
     if (!startsMesh(entity))

@@ -1,17 +1,23 @@
-// The entity nodes of a file in an ordered parallel pipeline (oneTBB): the meshes, already in
-// layer order, go in batches through
-//   1. a serial stage in file order that decides everything that depends on what came before:
-//      where layer nodes open and close, each appearance's material number and whether it is
-//      defined (DEF) or used (USE), the names that hide a material's name;
-//   2. a parallel stage that writes each batch's nodes into the text buffer of a formatter of its
-//      own (a writer of this class with the file's settings), following that plan;
-//   3. a serial stage in file order that hands the buffers on to the output (and so to the block
+// The entity nodes of a file in an ordered parallel pipeline (oneTBB): the meshes, in layer
+// order, go in batches through
+//   1. a serial stage in file order that takes the next meshes into a batch;
+//   2. a parallel stage that makes the batch's meshes again when a source makes them
+//      (CMeshSource), so that only the batches in flight hold meshes;
+//   3. a serial stage in file order that decides everything that depends on what came before:
+//      the remade meshes' material numbers in the process-wide table, where layer nodes open and
+//      close, each appearance's material number and whether it is defined (DEF) or used (USE),
+//      the names that hide a material's name;
+//   4. a parallel stage that writes each batch's nodes into the text buffer of a formatter of its
+//      own (a writer of this class with the file's settings), following that plan, and frees the
+//      remade meshes;
+//   5. a serial stage in file order that hands the buffers on to the output (and so to the block
 //      compressor when the file is compressed).
 // The bytes are those of the node functions run one after the other, on any number of
 // processors.
 #include "vrml/CstImpStreamVrml.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <tbb/global_control.h>
@@ -22,6 +28,7 @@
 #include "model/CFlatContent.h"
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
+#include "vrml/CMeshSource.h"
 #include "vrml/ExportBreak.h"
 
 struct CstImpStreamVrml::ShapePlan
@@ -41,18 +48,66 @@ struct CstImpStreamVrml::Batch
         bool closeLayer = false; // the layer node before it ends first
         bool openLayer = false;  // its layer node begins before it
     };
+    // The meshes taken, in file order, each with its layer's rank; from a source, the indices
+    // of the meshes it makes again into `remade`, with their materials in `remadeMaterials`.
+    std::vector<const CMesh*> taken;
+    std::vector<int> ranks;
+    std::vector<std::uint32_t> toRemake;
+    std::unique_ptr<CstImpStreamVrmlCapture> remade;
+    std::unique_ptr<MaterialManager> remadeMaterials;
+    // The plan.
     std::vector<MeshPlan> meshes;
     std::vector<ShapePlan> shapes; // every mesh's shapes, in order
     int startDepth = 0;
     CstImpStreamVrml* formatter = nullptr;
-    std::size_t faces = 0;
 
     void clear()
     {
+        taken.clear();
+        ranks.clear();
+        toRemake.clear();
+        remade.reset();
+        remadeMaterials.reset();
         meshes.clear();
         shapes.clear();
-        faces = 0;
     }
+    const AnchorInfo* anchorOf(const CMesh* mesh, const CstImpStreamVrmlCapture& own) const
+    {
+        return remade != nullptr ? remade->anchorOf(mesh) : own.anchorOf(mesh);
+    }
+};
+
+// The batches in flight, all owned here, so that none is lost when the pipeline stops early on
+// an exception.
+class CstImpStreamVrml::BatchPool
+{
+  public:
+    explicit BatchPool(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            m_all.push_back(std::make_unique<Batch>());
+            m_free.push_back(m_all.back().get());
+        }
+    }
+    Batch* take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Batch* batch = m_free.back();
+        m_free.pop_back();
+        return batch;
+    }
+    void give(Batch* batch)
+    {
+        batch->clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(batch);
+    }
+
+  private:
+    std::vector<std::unique_ptr<Batch>> m_all;
+    std::vector<Batch*> m_free;
+    std::mutex m_mutex;
 };
 
 // Formatters for the batches in flight, made on the calling thread (a writer takes the host's
@@ -120,12 +175,13 @@ constexpr std::size_t kBatchFaces = 4096;
 constexpr std::size_t kBatchMeshes = 512;
 } // namespace
 
-void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
+void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
 {
     const unsigned threads = processorsForThisProcess();
     // Two batches per thread keep the threads busy while the first in line is written out.
     const std::size_t tokens = 2 * static_cast<std::size_t>(threads);
     FormatterPool formatters(tokens, numbers().decimalPlaces());
+    BatchPool batches(tokens);
     m_layerOpen = false;
     m_layerRank = 0;
     const int rootDepth = depth();
@@ -133,45 +189,68 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
     out().flush();
 
     // For the sanitizer: what the calling thread set up, each serial stage's turns, the end.
-    char started = 0, planning = 0, handing = 0, ended = 0;
+    char started = 0, selecting = 0, planning = 0, handing = 0, ended = 0;
     handOver(&started);
-    // 1. In file order: the plan of the next batch.
-    const auto plan = [&](tbb::flow_control& control) -> Batch*
+    // 1. In file order: the next meshes.
+    const auto select = [&](tbb::flow_control& control) -> Batch*
     {
         takeOver(&started);
-        takeOver(&planning);
-        auto batch = std::make_unique<Batch>();
-        batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
+        takeOver(&selecting);
+        Batch* batch = batches.take();
         // A break asked by the user ends the pipeline; the sink gives the file up.
-        const bool planned = !isExportBreakRequested() && planBatch(layerRanks, next, *batch);
-        handOver(&planning);
+        const bool selected = !isExportBreakRequested() && selectBatch(order, next, *batch);
+        handOver(&selecting);
         handOver(&ended);
-        if (!planned)
+        if (!selected)
         {
+            batches.give(batch);
             control.stop();
             return nullptr;
         }
-        handOver(batch.get());
-        return batch.release();
+        handOver(batch);
+        return batch;
     };
-    // 2. On any thread: its text.
+    // 2. On any thread: the meshes a source makes.
+    const auto remake = [&](Batch* batch)
+    {
+        takeOver(&started);
+        takeOver(batch);
+        remakeBatch(*batch);
+        handOver(batch);
+        return batch;
+    };
+    // 3. In file order: the plan.
+    const auto plan = [&](Batch* batch)
+    {
+        takeOver(&started);
+        takeOver(&planning);
+        takeOver(batch);
+        batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
+        renumberRemadeBatch(*batch);
+        planBatch(*batch);
+        handOver(&planning);
+        handOver(batch);
+        return batch;
+    };
+    // 4. On any thread: its text; the remade meshes are not needed after it.
     const auto format = [&](Batch* batch)
     {
         takeOver(&started);
         takeOver(batch);
         batch->formatter = formatters.take();
         batch->formatter->formatBatch(*batch);
+        batch->meshes.clear();
+        batch->remade.reset();
         handOver(batch);
         return batch;
     };
-    // 3. In file order: the text to the output, the formatter back to the pool.
+    // 5. In file order: the text to the output, the formatter and the batch back to their pools.
     const auto hand = [&](Batch* batch)
     {
         takeOver(&started);
         takeOver(&handing);
         takeOver(batch);
-        const std::unique_ptr<Batch> done(batch);
-        CstImpStreamVrml& formatter = *done->formatter;
+        CstImpStreamVrml& formatter = *batch->formatter;
         out().handOn(formatter.out().bytes());
         numbers().setUnwritableCount(numbers().unwritableCount() +
                                      formatter.numbers().unwritableCount());
@@ -182,46 +261,125 @@ void CstImpStreamVrml::writeLayersInPipeline(const std::vector<int>& layerRanks)
         m_written.points += written.points;
         formatter.out().clear();
         formatters.give(&formatter);
+        batches.give(batch);
         handOver(&handing);
         handOver(&ended);
     };
 
-    // The pipeline's threads end with it, as the compressor's do: the module may be unloaded
-    // after the export, and threads running in a library that is gone crash the host.
+    // The pipeline's threads end with it, as the compressor's do, also when a stage throws
+    // (memory running out): the module may be unloaded after the export, and threads running in a
+    // library that is gone crash the host.
     tbb::task_scheduler_handle scheduler{tbb::attach{}};
+    std::exception_ptr failure;
     {
         tbb::task_arena arena(static_cast<int>(threads));
-        arena.execute(
-            [&]
-            {
-                using tbb::filter_mode;
-                tbb::parallel_pipeline(
-                    tokens, tbb::make_filter<void, Batch*>(filter_mode::serial_in_order, plan) &
-                                tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, format) &
-                                tbb::make_filter<Batch*, void>(filter_mode::serial_in_order, hand));
-            });
+        try
+        {
+            arena.execute(
+                [&]
+                {
+                    using tbb::filter_mode;
+                    tbb::parallel_pipeline(
+                        tokens,
+                        tbb::make_filter<void, Batch*>(filter_mode::serial_in_order, select) &
+                            tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, remake) &
+                            tbb::make_filter<Batch*, Batch*>(filter_mode::serial_in_order, plan) &
+                            tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, format) &
+                            tbb::make_filter<Batch*, void>(filter_mode::serial_in_order, hand));
+                });
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
     }
     tbb::finalize(scheduler, std::nothrow);
+    if (failure)
+        std::rethrow_exception(failure);
     takeOver(&ended);
     out().setDepth(rootDepth + (m_layerOpen ? 2 : 0));
     if (m_layerOpen)
         closeGroup();
 }
 
-// Takes the meshes from `next` on into `batch`, deciding in file order what the node functions
-// would decide there (writeLayersInOrder, writeEntityNode, writeShape, writeAppearance). False
-// when no mesh is left.
-bool CstImpStreamVrml::planBatch(const std::vector<int>& layerRanks, std::size_t& next,
-                                 Batch& batch)
+// Takes the meshes from place `next` of the file order on into `batch`, until it holds enough
+// faces or meshes. False when no mesh is left.
+bool CstImpStreamVrml::selectBatch(const LayerOrder& order, std::size_t& next, Batch& batch) const
 {
-    batch.clear();
+    std::size_t faces = 0;
+    const auto full = [&] { return faces >= kBatchFaces || batch.ranks.size() >= kBatchMeshes; };
+    if (m_meshSource != nullptr)
+    {
+        const std::span<const CMeshSource::MeshInfo> meshes = m_meshSource->meshes();
+        for (; next < order.meshes.size() && !full(); ++next)
+        {
+            batch.toRemake.push_back(order.meshes[next]);
+            batch.ranks.push_back(order.ranks[next]);
+            faces += meshes[order.meshes[next]].size;
+        }
+        return !batch.ranks.empty();
+    }
     const AcArray<CMesh*>& meshes = m_capture.meshes();
     const auto count = static_cast<std::size_t>(meshes.length());
-    std::wstring layerName;
-    while (next < count && batch.faces < kBatchFaces && batch.meshes.size() < kBatchMeshes)
+    for (; next < count && !full(); ++next)
     {
         const CMesh* mesh = meshes[static_cast<int>(next)];
-        const int rank = layerRanks[next++];
+        batch.taken.push_back(mesh);
+        batch.ranks.push_back(order.ranks[next]);
+        faces += static_cast<std::size_t>(mesh->polygons.length());
+        if (const CFlatContent* flat = mesh->flat())
+            faces += flat->wires.size() + flat->texts.size();
+    }
+    return !batch.ranks.empty();
+}
+
+void CstImpStreamVrml::remakeBatch(Batch& batch) const
+{
+    if (m_meshSource == nullptr)
+        return;
+    batch.remade = std::make_unique<CstImpStreamVrmlCapture>(nullptr);
+    batch.remadeMaterials =
+        std::make_unique<MaterialManager>(MaterialManager::Matching::kIdentical);
+    m_meshSource->remake(batch.toRemake, *batch.remade, *batch.remadeMaterials);
+    for (const CMesh* mesh : batch.remade->meshes())
+        batch.taken.push_back(mesh);
+    // A source that made fewer meshes than asked leaves the rest out rather than misplace them.
+    batch.ranks.resize(std::min(batch.ranks.size(), batch.taken.size()));
+    batch.taken.resize(batch.ranks.size());
+}
+
+// The remade meshes' materials numbered in the process-wide table, which holds every material of
+// the drawing by now: the number each was given when the drawing was captured.
+void CstImpStreamVrml::renumberRemadeBatch(Batch& batch)
+{
+    MaterialManager* table = materialManager();
+    if (batch.remadeMaterials == nullptr || table == nullptr)
+        return;
+    const MaterialManager& remadeTable = *batch.remadeMaterials;
+    std::vector<int> numbers(static_cast<std::size_t>(remadeTable.size()));
+    bool renumbered = false;
+    for (int i = 0; i < remadeTable.size(); ++i)
+    {
+        MaterialData material;
+        remadeTable.getAt(i, material);
+        const int found = table->find(material);
+        numbers[static_cast<std::size_t>(i)] = found != -1 ? found : table->add(material);
+        renumbered = renumbered || numbers[static_cast<std::size_t>(i)] != i;
+    }
+    if (renumbered)
+        for (CMesh* mesh : batch.remade->meshes())
+            mesh->renumberMaterials(numbers);
+}
+
+// Decides for the batch's meshes, in file order, what the node functions would decide there
+// (writeLayersInOrder, writeEntityNode, writeShape, writeAppearance).
+void CstImpStreamVrml::planBatch(Batch& batch)
+{
+    std::wstring layerName;
+    for (std::size_t i = 0; i < batch.taken.size(); ++i)
+    {
+        const CMesh* mesh = batch.taken[i];
+        const int rank = batch.ranks[i];
         if (!mesh->hasContent())
             continue;
         Batch::MeshPlan plan;
@@ -240,14 +398,10 @@ bool CstImpStreamVrml::planBatch(const std::vector<int>& layerRanks, std::size_t
             makeIdentifier(layerName);
             noteNodeName(layerName);
         }
-        plan.anchor = m_settings.includeHyperlinkInfo ? anchorOf(mesh) : nullptr;
+        plan.anchor = m_settings.includeHyperlinkInfo ? batch.anchorOf(mesh, m_capture) : nullptr;
         batch.meshes.push_back(plan);
         planShapes(*mesh, batch);
-        batch.faces += static_cast<std::size_t>(mesh->polygons.length());
-        if (const CFlatContent* flat = mesh->flat())
-            batch.faces += flat->wires.size() + flat->texts.size();
     }
-    return !batch.meshes.empty();
 }
 
 void CstImpStreamVrml::planShapes(const CMesh& mesh, Batch& batch)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "host/db/AcDbCaseFold.h"
 #include "host/ge/AcGeTol.h"
@@ -17,6 +18,7 @@
 #include "model/CMesh.h"
 #include "model/MaterialManager.h"
 #include "prefs/LumoraPreferences.h"
+#include "vrml/CMeshSource.h"
 #include "vrml/NumberFormat.h"
 #include "vrml/SceneTime.h"
 #include "vrml/SceneVersion.h"
@@ -74,7 +76,7 @@ bool CstImpStreamVrml::write(const wchar_t* fileName)
     closeFile();
     clearError();
     resetUnwritableValueCount();
-    if (m_capture.meshes().isEmpty())
+    if (meshCount() == 0)
         return false;
     if (!openFile(fileName))
         return false;
@@ -119,13 +121,14 @@ void CstImpStreamVrml::writeRootAndLayers()
     out().line("DEF ", CVrmlLineWriter::Utf16{rootName}, " Transform {");
     out().line("children [");
 
-    const std::vector<int> layerRanks = sortMeshesByLayer();
     // The pipeline's formatters are writers of this class: a derived writer's node functions
     // are its own.
-    if (typeid(*this) == typeid(CstImpStreamVrml))
-        writeLayersInPipeline(layerRanks);
+    if (m_meshSource != nullptr)
+        writeLayersInPipeline(sourceMeshesByLayer());
+    else if (typeid(*this) == typeid(CstImpStreamVrml))
+        writeLayersInPipeline(LayerOrder{.meshes = {}, .ranks = sortMeshesByLayer()});
     else
-        writeLayersInOrder(layerRanks);
+        writeLayersInOrder(sortMeshesByLayer());
     closeGroup();
 }
 
@@ -156,22 +159,25 @@ void CstImpStreamVrml::writeLayersInOrder(const std::vector<int>& layerRanks)
         closeGroup();
 }
 
-std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
+namespace
 {
-    // A drawing has few layers and many entities: each distinct layer name is folded once, the
-    // distinct keys are sorted, and the meshes are dealt out to their keys in their own order.
-    // That is the order of a stable sort by key, so meshes of one layer keep the order of their
-    // entities in every write. Returns, per mesh in the new order, the rank of its key.
-    AcArray<CMesh*>& meshes = m_capture.meshes();
+// Per mesh, the rank of its layer among the drawing's layers. A drawing has few layers and many
+// entities: each distinct layer name is folded once and the distinct keys are sorted. Layers are
+// ordered as the run-time compares texts without regard to case (_wcsicoll), the same on every
+// machine, so that one drawing always gives the same file. `layerOf(i)` is mesh i's layer text,
+// which stays while the ranks are made. Answers the ranks and how many there are.
+template <class LayerOf>
+std::pair<std::vector<int>, std::size_t> layerRanksOf(std::size_t count, const LayerOf& layerOf)
+{
     std::unordered_map<std::wstring_view, int> keyOfName; // into the meshes' own layer texts
     std::unordered_map<std::wstring, int> keyOfFolded;
     std::vector<std::wstring> keys;
-    std::vector<int> keyOfMesh(static_cast<std::size_t>(meshes.length()));
+    std::vector<int> keyOfMesh(count);
     const std::wstring* previous = nullptr; // entities come in runs of one layer
     int previousKey = 0;
-    for (int i = 0; i < meshes.length(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const std::wstring& layer = meshes[i]->layer;
+        const std::wstring& layer = layerOf(i);
         if (previous == nullptr || layer != *previous)
         {
             auto named = keyOfName.find(layer);
@@ -187,10 +193,8 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
             previous = &layer;
             previousKey = named->second;
         }
-        keyOfMesh[static_cast<std::size_t>(i)] = previousKey;
+        keyOfMesh[i] = previousKey;
     }
-    // Layers are ordered as the run-time compares texts without regard to case (_wcsicoll), the
-    // same on every machine, so that one drawing always gives the same file.
     std::vector<int> byKey(keys.size());
     for (std::size_t k = 0; k < byKey.size(); ++k)
         byKey[k] = static_cast<int>(k);
@@ -203,26 +207,63 @@ std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
     std::vector<int> rankOfKey(keys.size());
     for (std::size_t r = 0; r < byKey.size(); ++r)
         rankOfKey[static_cast<std::size_t>(byKey[r])] = static_cast<int>(r);
+    for (int& key : keyOfMesh)
+        key = rankOfKey[static_cast<std::size_t>(key)];
+    return {std::move(keyOfMesh), keys.size()};
+}
 
-    // Counting sort by rank.
-    std::vector<int> start(keys.size() + 1, 0);
-    for (const int key : keyOfMesh)
-        ++start[static_cast<std::size_t>(rankOfKey[static_cast<std::size_t>(key)]) + 1];
+// The meshes dealt out to their ranks in their own order: the order of a stable sort by rank, so
+// that meshes of one layer keep the order of their entities in every write. Answers, per place,
+// the mesh's position before.
+std::vector<std::uint32_t> stableOrderByRank(const std::vector<int>& rankOfMesh,
+                                             std::size_t rankCount)
+{
+    std::vector<std::size_t> start(rankCount + 1, 0);
+    for (const int rank : rankOfMesh)
+        ++start[static_cast<std::size_t>(rank) + 1];
     for (std::size_t r = 1; r < start.size(); ++r)
         start[r] += start[r - 1];
-    std::vector<CMesh*> sorted(keyOfMesh.size());
-    std::vector<int> ranks(keyOfMesh.size());
-    for (int i = 0; i < meshes.length(); ++i)
+    std::vector<std::uint32_t> order(rankOfMesh.size());
+    for (std::size_t i = 0; i < rankOfMesh.size(); ++i)
+        order[start[static_cast<std::size_t>(rankOfMesh[i])]++] = static_cast<std::uint32_t>(i);
+    return order;
+}
+} // namespace
+
+std::vector<int> CstImpStreamVrml::sortMeshesByLayer()
+{
+    // Sorts the writer's own meshes in place; returns, per mesh in the new order, its layer's
+    // rank.
+    AcArray<CMesh*>& meshes = m_capture.meshes();
+    const auto count = static_cast<std::size_t>(meshes.length());
+    const auto [rankOfMesh, rankCount] =
+        layerRanksOf(count,
+                     [&meshes](std::size_t i) -> const std::wstring&
+                     { return meshes[static_cast<int>(i)]->layer; });
+    const std::vector<std::uint32_t> order = stableOrderByRank(rankOfMesh, rankCount);
+    std::vector<CMesh*> sorted(count);
+    std::vector<int> ranks(count);
+    for (std::size_t place = 0; place < count; ++place)
     {
-        const int rank =
-            rankOfKey[static_cast<std::size_t>(keyOfMesh[static_cast<std::size_t>(i)])];
-        const auto place = static_cast<std::size_t>(start[static_cast<std::size_t>(rank)]++);
-        sorted[place] = meshes[i];
-        ranks[place] = rank;
+        sorted[place] = meshes[static_cast<int>(order[place])];
+        ranks[place] = rankOfMesh[order[place]];
     }
-    for (int i = 0; i < meshes.length(); ++i)
-        meshes[i] = sorted[static_cast<std::size_t>(i)];
+    for (std::size_t place = 0; place < count; ++place)
+        meshes[static_cast<int>(place)] = sorted[place];
     return ranks;
+}
+
+CstImpStreamVrml::LayerOrder CstImpStreamVrml::sourceMeshesByLayer() const
+{
+    const std::span<const CMeshSource::MeshInfo> meshes = m_meshSource->meshes();
+    const auto [rankOfMesh, rankCount] = layerRanksOf(
+        meshes.size(), [meshes](std::size_t i) -> const std::wstring& { return *meshes[i].layer; });
+    LayerOrder order;
+    order.meshes = stableOrderByRank(rankOfMesh, rankCount);
+    order.ranks.resize(order.meshes.size());
+    for (std::size_t place = 0; place < order.meshes.size(); ++place)
+        order.ranks[place] = rankOfMesh[order.meshes[place]];
+    return order;
 }
 
 void CstImpStreamVrml::openLayerNode(const std::wstring& layer)
