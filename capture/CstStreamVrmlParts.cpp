@@ -62,20 +62,28 @@ void streamPart(const CstStreamVrml& model, Part& part, bool recordOnly)
             part.stream->stream(entity, 1);
         return;
     }
+    // A mesh is complete once the next one starts (the entities that join a mesh follow the one
+    // that starts it): it is recorded and let go then, so that a part holds one mesh at a time.
     CstImpStreamVrmlCapture& captured = part.stream->writer()->capture();
-    std::vector<std::size_t> firstEntities;
+    std::size_t newestStart = 0;
+    const auto recordComplete = [&](bool all)
+    {
+        const int complete = captured.meshes().length() - (all ? 0 : 1);
+        for (int i = 0; i < complete; ++i)
+            part.records.add(newestStart, *captured.meshes()[i]);
+        captured.discardMeshes(!all);
+    };
     for (std::size_t i = 0; i < part.entities.size(); ++i)
     {
         const int before = captured.meshes().length();
         part.stream->stream(part.entities[i], 1);
-        if (captured.meshes().length() != before)
-            firstEntities.push_back(part.firstEntity + i);
+        if (captured.meshes().length() == before)
+            continue;
+        recordComplete(false);
+        newestStart = part.firstEntity + i;
     }
+    recordComplete(true);
     part.records.endEntity = part.firstEntity + part.entities.size();
-    // Complete only now: the entities that join a mesh come after the one that starts it.
-    for (int i = 0; i < captured.meshes().length(); ++i)
-        part.records.add(firstEntities[static_cast<std::size_t>(i)], *captured.meshes()[i]);
-    captured.discardMeshes();
 }
 
 // On the calling thread, in drawing order: the part's materials into the process-wide table, its

@@ -154,12 +154,18 @@ void CstImpStreamVrmlCapture::moveMeshesTo(CstImpStreamVrmlCapture& target)
     m_anchors.clear();
 }
 
-void CstImpStreamVrmlCapture::discardMeshes()
+void CstImpStreamVrmlCapture::discardMeshes(bool keepNewest)
 {
+    CMesh* kept = keepNewest ? currentMesh() : nullptr;
     for (CMesh* mesh : m_meshes)
-        delete mesh;
+        if (mesh != kept)
+        {
+            m_anchors.erase(mesh);
+            delete mesh;
+        }
     m_meshes.removeAll();
-    m_anchors.clear();
+    if (kept != nullptr)
+        m_meshes.append(kept);
 }
 
 void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)

@@ -70,8 +70,9 @@ class CstImpStreamVrmlCapture
     void adoptMesh(CMesh* mesh);
     // Appends every mesh, with its hyperlink, to `target` in order; this capture keeps none.
     void moveMeshesTo(CstImpStreamVrmlCapture& target);
-    // Deletes every mesh and its hyperlink.
-    void discardMeshes();
+    // Deletes every mesh and its hyperlink; with `keepNewest`, every one but the newest, which
+    // may still receive faces.
+    void discardMeshes(bool keepNewest = false);
     // The hyperlink recorded for `mesh`, or null.
     const AnchorInfo* anchorOf(const CMesh* mesh) const;
     void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }
