@@ -56,7 +56,8 @@ Acad::ErrorStatus AcDbEntity::setTrueColor(std::optional<std::uint32_t> rgb)
         return Acad::eInvalidInput;
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
-    m_trueColor = rgb;
+    m_hasTrueColor = rgb.has_value();
+    m_trueColor = rgb.value_or(0);
     return Acad::eOk;
 }
 
@@ -64,7 +65,7 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility)
 {
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
-    m_visibility = visibility;
+    m_visibility = static_cast<std::uint8_t>(visibility);
     return Acad::eOk;
 }
 
@@ -77,6 +78,15 @@ Acad::ErrorStatus AcDbEntity::setHyperlinks(std::vector<AcDbHyperlink> links)
 {
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
-    m_hyperlinks = std::move(links);
+    if (links.empty())
+        m_hyperlinks.reset();
+    else
+        m_hyperlinks = std::make_unique<std::vector<AcDbHyperlink>>(std::move(links));
     return Acad::eOk;
+}
+
+const std::vector<AcDbHyperlink>& AcDbEntity::hyperlinks() const
+{
+    static const std::vector<AcDbHyperlink> none;
+    return m_hyperlinks != nullptr ? *m_hyperlinks : none;
 }

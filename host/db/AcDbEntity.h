@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,13 @@ class AcDbEntity : public AcDbObject
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 index);
     // A true colour as the file's group 420 holds it (0x00RRGGBB), which takes precedence over the
     // index where present.
-    std::optional<std::uint32_t> trueColor() const { return m_trueColor; }
+    std::optional<std::uint32_t> trueColor() const
+    {
+        return m_hasTrueColor ? std::optional<std::uint32_t>(m_trueColor) : std::nullopt;
+    }
     Acad::ErrorStatus setTrueColor(std::optional<std::uint32_t> rgb);
 
-    AcDb::Visibility visibility() const { return m_visibility; }
+    AcDb::Visibility visibility() const { return static_cast<AcDb::Visibility>(m_visibility); }
     Acad::ErrorStatus setVisibility(AcDb::Visibility visibility);
 
     // The box of the entity's geometry in world coordinates. eInvalidExtents, with `extents`
@@ -49,16 +53,20 @@ class AcDbEntity : public AcDbObject
     virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
 
     // The entity's hyperlinks in order (the drawing reader fills them from the "PE_URL" data).
-    const std::vector<AcDbHyperlink>& hyperlinks() const { return m_hyperlinks; }
+    const std::vector<AcDbHyperlink>& hyperlinks() const;
     Acad::ErrorStatus setHyperlinks(std::vector<AcDbHyperlink> links);
 
   private:
     static const std::wstring* defaultLayer();
 
+    // A drawing holds a million entities: the small fields come first, where they fill the
+    // object's last bytes, and the hyperlinks, which few entities have, are kept apart (null while
+    // there are none).
+    Adesk::UInt16 m_colorIndex = AcDb::kColorByLayer;
+    bool m_hasTrueColor = false;
+    std::uint8_t m_visibility = AcDb::kVisible;
+    std::uint32_t m_trueColor = 0;
     // Shared with every object on the same layer (acdbSharedText): the name is held once.
     const std::wstring* m_layer = defaultLayer();
-    Adesk::UInt16 m_colorIndex = AcDb::kColorByLayer;
-    std::optional<std::uint32_t> m_trueColor;
-    AcDb::Visibility m_visibility = AcDb::kVisible;
-    std::vector<AcDbHyperlink> m_hyperlinks;
+    std::unique_ptr<std::vector<AcDbHyperlink>> m_hyperlinks;
 };

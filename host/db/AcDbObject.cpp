@@ -146,7 +146,7 @@ AcDbObject::UndoState AcDbObject::undoState() const
                      .modifiedXData = m_modifiedXData,
                      .journaled = m_stub != nullptr && m_stub->journaled,
                      .owner = m_ownerId,
-                     .xdata = m_xdata};
+                     .xdata = xDataGroups()};
 }
 
 void AcDbObject::restoreUndoState(const UndoState& state)
@@ -155,7 +155,10 @@ void AcDbObject::restoreUndoState(const UndoState& state)
     m_modified = state.modified;
     m_modifiedXData = state.modifiedXData;
     m_ownerId = state.owner;
-    m_xdata = state.xdata;
+    if (state.xdata.empty())
+        m_xdata.reset();
+    else
+        m_xdata = std::make_unique<AcDbXData>(state.xdata);
     if (m_stub != nullptr)
         m_stub->database->restoreJournal(m_stub, state.journaled);
 }
@@ -190,9 +193,15 @@ void AcDbObject::noteChange(bool xdata)
     m_stub->database->journal(m_stub);
 }
 
+const AcDbXData& AcDbObject::xDataGroups() const
+{
+    static const AcDbXData none;
+    return m_xdata != nullptr ? *m_xdata : none;
+}
+
 resbuf* AcDbObject::xData(const wchar_t* appName) const
 {
-    return m_xdata.chain(appName);
+    return xDataGroups().chain(appName);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata)
@@ -212,7 +221,11 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata)
             if (apps == nullptr || !apps->has(group.appName.c_str()))
                 return Acad::eRegappIdNotFound;
     }
-    m_xdata.replace(std::move(groups));
+    if (m_xdata == nullptr)
+        m_xdata = std::make_unique<AcDbXData>();
+    m_xdata->replace(std::move(groups));
+    if (m_xdata->empty())
+        m_xdata.reset();
     noteChange(true);
     return Acad::eOk;
 }

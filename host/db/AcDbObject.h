@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "host/db/AcDb.h"
 #include "host/db/AcDbClassMembers.h"
@@ -83,7 +84,7 @@ class AcDbObject : public AcRxObject
     // (acdbRegApp), else eRegappIdNotFound.
     Acad::ErrorStatus setXData(const resbuf* xdata);
     // The stored groups, for the drawing writer.
-    const AcDbXData& xDataGroups() const { return m_xdata; }
+    const AcDbXData& xDataGroups() const;
 
     // Host-internal: what an aborted transaction gives back to an object it saw opened for write.
     struct UndoState
@@ -127,12 +128,15 @@ class AcDbObject : public AcRxObject
     void noteWriteOpen();
     void noteChange(bool xdata);
 
+    // A drawing holds a million objects, most without extended data: the data are kept apart
+    // (null while there are none), and the fields are ordered so that the object's last bytes are
+    // free for a derived class's first fields.
     AcDbStub* m_stub = nullptr;
     AcDbObjectId m_ownerId;
+    std::unique_ptr<AcDbXData> m_xdata;
     std::atomic<std::uint32_t> m_openState{0};
     bool m_erased = false;
     bool m_new = false;
     bool m_modified = false;
     bool m_modifiedXData = false;
-    AcDbXData m_xdata;
 };
