@@ -13,6 +13,9 @@
                       of the same size in entities, for exports with exportLines
   blocks FACES OUT    release 12: a block of ten 3DFACE triangles in two colours, inserted
                       FACES / 10 times on 20 layers, each insert scaled and turned
+  columns COUNT OUT   release 12: COUNT entities of a plan's columns and walls, five in seven
+                      an extruded CIRCLE, the others an extruded ARC of three quarters, on 20
+                      layers in 9 colours: few entities, each tessellated into many faces
 
 The output is deterministic: the same arguments give the same bytes.
 """
@@ -227,8 +230,26 @@ def blocks(out, faces):
     tag(0, "EOF")
 
 
+def columns(out, count):
+    side = max(1, int(math.sqrt(count)))
+    tag = out.tag
+    r12_header(tag)
+    tag(0, "SECTION"); tag(2, "ENTITIES")
+    for i in range(count):
+        x, y = number((i % side) * 3.0), number((i // side) * 3.0)
+        layer = f"PLAN{i % LAYERS:02d}"
+        if i % 7 < 5:
+            tag(0, "CIRCLE"); tag(8, layer); tag(62, 1 + i % 9); tag(39, 2.5)
+            tag(10, x); tag(20, y); tag(30, 0); tag(40, 1)
+        else:
+            tag(0, "ARC"); tag(8, layer); tag(39, 1.5)
+            tag(10, x); tag(20, y); tag(30, 0); tag(40, 1.2); tag(50, 0); tag(51, 270)
+    tag(0, "ENDSEC")
+    tag(0, "EOF")
+
+
 KINDS = {"terrain": terrain, "lines": lambda out, count: terrain(out, count, as_lines=True),
-         "quads": quads, "polyface": polyface, "blocks": blocks}
+         "quads": quads, "polyface": polyface, "blocks": blocks, "columns": columns}
 
 
 def main(argv):

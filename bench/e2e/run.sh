@@ -10,6 +10,8 @@
 #   terrain-1m     release 2018, 1,000,000 3DFACE triangles of a terrain grid, 20 layers, 8 colours
 #   polyface-1m    release 12, one polyface mesh of 1,000,000 triangles
 #   lines-1m       release 2018, the terrain grid with one LINE in place of each triangle
+#   columns-70k    release 12, 70,000 extruded circles and arcs (3.3M faces): tessellation
+#                  rather than reading
 #   {terrain,polyface,blocks}-{1e4,1e5,1e6}: the size series for linearity (blocks: inserts of
 #                  a block of ten triangles)
 # --quick leaves out the million-face drawings.
@@ -151,6 +153,7 @@ header() {
 if [ -z "$only" ] || [ "$only" = main ]; then
   header "drawing and run               "
   main_table "quads 200k, R12" "$(drawing quads 200000 quads-200k)"
+  main_table "columns 70k, R12" "$(drawing columns 70000 columns-70k)"
   if [ "$quick" = 0 ]; then
     main_table "terrain 1M, R2018" "$(drawing terrain 1000000 terrain-1m)"
     main_table "polyface 1M faces, R12" "$(drawing polyface 1000000 polyface-1m)"
