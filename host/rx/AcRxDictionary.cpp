@@ -33,7 +33,7 @@ AcRxObject* AcRxDictionary::atPut(const wchar_t* key, AcRxObject* object)
 {
     if (key == nullptr)
         return nullptr;
-    ++s_changeCount;
+    s_changeCount.fetch_add(1, std::memory_order_release);
     AcRxObject*& slot = m_entries[key];
     AcRxObject* previous = slot;
     slot = object;
@@ -49,7 +49,7 @@ AcRxObject* AcRxDictionary::remove(const wchar_t* key)
         return nullptr;
     AcRxObject* object = found->second;
     m_entries.erase(found);
-    ++s_changeCount;
+    s_changeCount.fetch_add(1, std::memory_order_release);
     return object;
 }
 

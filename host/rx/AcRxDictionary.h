@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -25,7 +26,9 @@ class AcRxDictionary : public AcRxObject
     // Counts every change made to any dictionary since the process started: a cached lookup
     // stays right while the count stays the same.
     // Inline: every desc(), cast() and isKindOf() reads it, millions of times in a large drawing.
-    static unsigned long changeCount() { return s_changeCount; }
+    // Atomic: the threads of a drawing's pieces read it while the first of them to ask for a class
+    // may still be registering the host's classes.
+    static unsigned long changeCount() { return s_changeCount.load(std::memory_order_acquire); }
 
     template <typename Visit> void forEach(Visit visit) const
     {
@@ -34,7 +37,7 @@ class AcRxDictionary : public AcRxObject
     }
 
   private:
-    static inline unsigned long s_changeCount = 0;
+    static inline std::atomic<unsigned long> s_changeCount{0};
     std::map<std::wstring, AcRxObject*, std::less<>> m_entries;
 };
 
