@@ -9,19 +9,16 @@
 #include "model/MaterialManager.h"
 #include "vrml/CstImpStreamVrml.h"
 
-void CRemadeMeshes::PartRecords::add(std::size_t firstEntity, const CMesh& mesh)
+void CRemadeMeshes::PartRecords::add(std::size_t firstEntity, const CMesh& mesh,
+                                     const CstImpStreamVrmlCapture::Tally& tally)
 {
-    std::size_t size = static_cast<std::size_t>(mesh.polygons.length());
-    if (const CFlatContent* content = mesh.flat())
-    {
-        size += content->wires.size() + content->texts.size();
-        flat.wires += static_cast<unsigned long>(content->wires.size());
-        flat.texts += static_cast<unsigned long>(content->texts.size());
-        if (mesh.polygons.isEmpty())
-            ++flat.meshesWithoutFaces;
-    }
+    flat.wires += static_cast<unsigned long>(tally.wires);
+    flat.texts += static_cast<unsigned long>(tally.texts);
+    if (tally.faces == 0 && (tally.wires != 0 || tally.texts != 0))
+        ++flat.meshesWithoutFaces;
     firstEntities.push_back(static_cast<std::uint32_t>(firstEntity));
     // The size only cuts the writer's batches: a mesh beyond 32 bits of faces counts as full.
+    const std::size_t size = tally.faces + tally.wires + tally.texts;
     meshes.push_back({.layer = &mesh.layer.str(),
                       .size = static_cast<std::uint32_t>(
                           std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()))});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vrml/CMeshSource.h"
+#include "vrml/CstImpStreamVrmlCapture.h"
 
 class AcDbEntity;
 class CMesh;
@@ -26,8 +27,10 @@ class CRemadeMeshes final : public CMeshSource
         FlatTally flat;
         std::size_t endEntity = 0; // the export's entity after the part's last
 
-        // The mesh `mesh`, started by entity `firstEntity` of the export, complete.
-        void add(std::size_t firstEntity, const CMesh& mesh);
+        // The mesh `mesh` of a counting capture, started by entity `firstEntity` of the export,
+        // complete, with what it was given.
+        void add(std::size_t firstEntity, const CMesh& mesh,
+                 const CstImpStreamVrmlCapture::Tally& tally);
     };
 
     // For the entities of one export as `model` streams them (its transforms, its choice of 2D

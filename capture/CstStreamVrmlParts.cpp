@@ -51,7 +51,9 @@ std::vector<std::span<AcDbEntity* const>> cutIntoParts(std::span<AcDbEntity* con
 }
 
 // On any of the threads: the part's entities through a stream of its own, its materials in its
-// own table. With `recordOnly`, the part's meshes are recorded and let go.
+// own table. With `recordOnly`, the part's meshes are only counted (CstImpStreamVrmlCapture's
+// counting: the materials enter the table as they would, but no geometry is kept), recorded and
+// let go.
 void streamPart(const CstStreamVrml& model, Part& part, bool recordOnly)
 {
     part.stream = model.newPartStream();
@@ -65,12 +67,13 @@ void streamPart(const CstStreamVrml& model, Part& part, bool recordOnly)
     // A mesh is complete once the next one starts (the entities that join a mesh follow the one
     // that starts it): it is recorded and let go then, so that a part holds one mesh at a time.
     CstImpStreamVrmlCapture& captured = part.stream->writer()->capture();
+    captured.setCounting(true);
     std::size_t newestStart = 0;
     const auto recordComplete = [&](bool all)
     {
         const int complete = captured.meshes().length() - (all ? 0 : 1);
         for (int i = 0; i < complete; ++i)
-            part.records.add(newestStart, *captured.meshes()[i]);
+            part.records.add(newestStart, *captured.meshes()[i], captured.tallyOf(i));
         captured.discardMeshes(!all);
     };
     for (std::size_t i = 0; i < part.entities.size(); ++i)

@@ -21,7 +21,10 @@
 #include "host/db/AcDbHostApplicationServices.h"
 #include "host/db/AcDbLayerTable.h"
 #include "host/db/AcDbLayerTableRecord.h"
+#include "host/db/AcDbLine.h"
 #include "host/db/acdbOpen.h"
+#include "model/CMesh.h"
+#include "vrml/CMeshSource.h"
 #include "vrml/CstImpStreamVrml.h"
 #include "vrml/MaterialXData.h"
 #include "vrml/WriterTestSupport.h"
@@ -43,6 +46,9 @@ struct Captured
     std::map<std::wstring, CstStreamAcad::ClassTally> tally;
     std::size_t streamed = 0;
     int meshes = 0;
+    // The meshes' 2D content.
+    unsigned long wires = 0;
+    unsigned long meshesWithoutFaces = 0;
 };
 
 // A face whose tessellation runs out of memory once armed (its class is asked for on the way).
@@ -99,6 +105,13 @@ class CaptureInParts : public WriterTest
             AcDbEntity* entity = nullptr;
             if (i % 97 == 5)
                 entity = new AcDbBlockReference(AcGePoint3d(x, y, 1), block);
+            else if (i % 23 == 11)
+            {
+                auto* line = new AcDbLine;
+                line->dataForWrite()->startPoint = {x, y, 0};
+                line->dataForWrite()->endPoint = {x + 1, y + 1, 0};
+                entity = line;
+            }
             else
                 entity = new AcDbFace({x, y, 0}, {x + 1, y, 0},
                                       {x + 1, y + 1, i % 7 == 0 ? nan : 0}, {x, y + 1, 0});
@@ -166,15 +179,16 @@ class CaptureInParts : public WriterTest
 
     // Captures `entities` from an empty material table: one after another without `parts`,
     // else in those parts; stops after `stopAfter` calls of the progress callback. With
-    // `holding`, by a writer that holds its meshes.
+    // `holding`, by a writer that holds its meshes; with `wires`, the lines as wires.
     Captured capture(const CaptureParts* parts, std::size_t stopAfter = SIZE_MAX,
-                     bool holding = false)
+                     bool holding = false, bool wires = false)
     {
         destroyMaterialManager();
         createMaterialManager();
         CstStreamVrml stream(&db);
         if (holding)
             stream.setWriter(new HoldingWriter);
+        stream.setFlatContent({.wires = wires});
         stream.pushXform(AcGeMatrix3d::translation({-10, -20, 0}));
         Captured result;
         std::size_t calls = 0;
@@ -191,6 +205,17 @@ class CaptureInParts : public WriterTest
             }
         CstImpStreamVrml& writer = *stream.writer();
         result.meshes = writer.meshCount();
+        if (const CMeshSource* source = writer.meshSource())
+        {
+            result.wires = source->flatTally().wires;
+            result.meshesWithoutFaces = source->flatTally().meshesWithoutFaces;
+        }
+        for (int i = 0; i < writer.meshCount(); ++i)
+            if (const CMesh* mesh = writer.meshAt(i); mesh != nullptr && mesh->flat() != nullptr)
+            {
+                result.wires += static_cast<unsigned long>(mesh->flat()->wires.size());
+                result.meshesWithoutFaces += mesh->polygons.isEmpty() ? 1 : 0;
+            }
         writer.setOutput(CstImpStreamVrml::Output::kMemory);
         EXPECT_TRUE(stream.write(L"parts.wrl"));
         result.file = writer.memoryOutput();
@@ -209,38 +234,46 @@ class CaptureInParts : public WriterTest
 
 TEST_F(CaptureInParts, GivesWhatTheCaptureOneAfterAnotherGives)
 {
-    const Captured serial = capture(nullptr);
-    ASSERT_GT(serial.table.size(), 20u);
-    ASSERT_GT(serial.problemCount, CProblemList::kMaxKept) << "some problems are only counted";
-    ASSERT_GT(serial.meshes, 2000);
+    for (const bool wires : {false, true})
+    {
+        SCOPED_TRACE(wires ? "lines as wires" : "faces only");
+        const Captured serial = capture(nullptr, SIZE_MAX, false, wires);
+        ASSERT_GT(serial.table.size(), 20u);
+        ASSERT_GT(serial.problemCount, CProblemList::kMaxKept) << "some problems are only counted";
+        ASSERT_GT(serial.meshes, 2000);
+        ASSERT_EQ(serial.wires > 100, wires);
 
-    // Each cut both ways: the meshes recorded and made again while the file is written, and
-    // handed over to a writer that holds them.
-    const CaptureParts cuts[] = {{.threads = 2, .entitiesPerPart = 1},
-                                 {.threads = 3, .entitiesPerPart = 7},
-                                 {.threads = 8, .entitiesPerPart = 100},
-                                 {.threads = 1, .entitiesPerPart = 100},
-                                 {.threads = 4, .entitiesPerPart = 5000}};
-    for (const CaptureParts& parts : cuts)
-        for (const bool holding : {false, true})
-        {
-            SCOPED_TRACE(testing::Message() << parts.threads << " threads, parts of "
-                                            << parts.entitiesPerPart << (holding ? ", held" : ""));
-            const Captured inParts = capture(&parts, SIZE_MAX, holding);
-            EXPECT_EQ(inParts.streamed, entities.size());
-            EXPECT_EQ(inParts.meshes, serial.meshes);
-            EXPECT_TRUE(inParts.file == serial.file) << "the files differ";
-            ASSERT_EQ(inParts.table.size(), serial.table.size());
-            for (std::size_t i = 0; i < serial.table.size(); ++i)
-                EXPECT_TRUE(inParts.table[i].isIdenticalTo(serial.table[i])) << "entry " << i;
-            EXPECT_EQ(inParts.problems, serial.problems);
-            EXPECT_EQ(inParts.problemCount, serial.problemCount);
-            EXPECT_EQ(inParts.omitted, serial.omitted);
-            ASSERT_EQ(inParts.tally.size(), serial.tally.size());
-            for (const auto& [name, counts] : serial.tally)
-                EXPECT_TRUE(sameTally(inParts.tally.at(name), counts))
-                    << std::string(name.begin(), name.end());
-        }
+        // Each cut both ways: the meshes recorded and made again while the file is written, and
+        // handed over to a writer that holds them.
+        const CaptureParts cuts[] = {{.threads = 2, .entitiesPerPart = 1},
+                                     {.threads = 3, .entitiesPerPart = 7},
+                                     {.threads = 8, .entitiesPerPart = 100},
+                                     {.threads = 1, .entitiesPerPart = 100},
+                                     {.threads = 4, .entitiesPerPart = 5000}};
+        for (const CaptureParts& parts : cuts)
+            for (const bool holding : {false, true})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << parts.threads << " threads, parts of " << parts.entitiesPerPart
+                             << (holding ? ", held" : ""));
+                const Captured inParts = capture(&parts, SIZE_MAX, holding, wires);
+                EXPECT_EQ(inParts.streamed, entities.size());
+                EXPECT_EQ(inParts.meshes, serial.meshes);
+                EXPECT_EQ(inParts.wires, serial.wires);
+                EXPECT_EQ(inParts.meshesWithoutFaces, serial.meshesWithoutFaces);
+                EXPECT_TRUE(inParts.file == serial.file) << "the files differ";
+                ASSERT_EQ(inParts.table.size(), serial.table.size());
+                for (std::size_t i = 0; i < serial.table.size(); ++i)
+                    EXPECT_TRUE(inParts.table[i].isIdenticalTo(serial.table[i])) << "entry " << i;
+                EXPECT_EQ(inParts.problems, serial.problems);
+                EXPECT_EQ(inParts.problemCount, serial.problemCount);
+                EXPECT_EQ(inParts.omitted, serial.omitted);
+                ASSERT_EQ(inParts.tally.size(), serial.tally.size());
+                for (const auto& [name, counts] : serial.tally)
+                    EXPECT_TRUE(sameTally(inParts.tally.at(name), counts))
+                        << std::string(name.begin(), name.end());
+            }
+    }
 }
 
 TEST_F(CaptureInParts, AStopKeepsTheMeshesOfThePartsDone)

@@ -166,12 +166,22 @@ void CstImpStreamVrmlCapture::discardMeshes(bool keepNewest)
     m_meshes.removeAll();
     if (kept != nullptr)
         m_meshes.append(kept);
+    if (m_counting)
+        m_tallies.erase(m_tallies.begin(), m_tallies.end() - (kept != nullptr ? 1 : 0));
 }
 
 void CstImpStreamVrmlCapture::beginEntity(AcDbEntity* entity)
 {
     if (!startsMesh(entity))
         return;
+    if (m_counting)
+    {
+        auto counted = std::make_unique<CMesh>();
+        counted->setLayer(entity->layer());
+        m_tallies.emplace_back();
+        m_meshes.append(counted.release());
+        return;
+    }
     // Owned here until the list holds it: naming may run out of memory.
     auto owned = std::make_unique<CMesh>();
     owned->name = sceneName(entity);
@@ -227,8 +237,11 @@ void CstImpStreamVrmlCapture::addWire(Adesk::UInt32 pointCount, const AcGePoint3
     CMesh* mesh = currentMesh();
     if (mesh == nullptr || points == nullptr || pointCount < 2)
         return;
-    mesh->addWire(std::span<const AcGePoint3d>(points, pointCount),
-                  mesh->materialIndexOf(wireMaterial()));
+    const int materialIndex = mesh->materialIndexOf(wireMaterial());
+    if (m_counting)
+        ++m_tallies.back().wires;
+    else
+        mesh->addWire(std::span<const AcGePoint3d>(points, pointCount), materialIndex);
 }
 
 void CstImpStreamVrmlCapture::addText(CTextBlock text)
@@ -237,13 +250,32 @@ void CstImpStreamVrmlCapture::addText(CTextBlock text)
     if (mesh == nullptr)
         return;
     text.materialIndex = mesh->materialIndexOf(faceMaterial());
-    mesh->addText(std::move(text));
+    if (m_counting)
+        ++m_tallies.back().texts;
+    else
+        mesh->addText(std::move(text));
 }
 
 void CstImpStreamVrmlCapture::addFace(const AcArray<AcGePoint3d>& corners,
                                       const MaterialData& material)
 {
-    currentMesh()->addPolygon(corners, material);
+    CMesh* mesh = currentMesh();
+    if (!m_counting)
+    {
+        mesh->addPolygon(corners, material);
+        return;
+    }
+    (void)mesh->materialIndexOf(material);
+    ++m_tallies.back().faces;
+}
+
+void CstImpStreamVrmlCapture::addIndexedFace(CMesh& mesh, std::span<const int> corners,
+                                             std::span<const AcGePoint3d> points, int materialIndex)
+{
+    if (m_counting)
+        ++m_tallies.back().faces;
+    else
+        mesh.addIndexedPolygon(corners, points, m_mergedPoints, materialIndex);
 }
 
 void CstImpStreamVrmlCapture::addGrid(Adesk::UInt32 rows, Adesk::UInt32 columns,
@@ -262,15 +294,15 @@ void CstImpStreamVrmlCapture::addGrid(Adesk::UInt32 rows, Adesk::UInt32 columns,
     }
     const int materialIndex = mesh->materialIndexOf(faceMaterial());
     const std::span<const AcGePoint3d> points(vertices, static_cast<std::size_t>(pointCount));
-    std::vector<int>& merged = m_mergedPoints;
-    merged.assign(points.size(), -1);
+    if (!m_counting)
+        m_mergedPoints.assign(points.size(), -1);
     const int width = static_cast<int>(columns);
     for (int r = 0; r + 1 < static_cast<int>(rows); ++r)
         for (int c = 0; c + 1 < width; ++c)
         {
             const int corners[4] = {r * width + c, r * width + c + 1, (r + 1) * width + c + 1,
                                     (r + 1) * width + c};
-            mesh->addIndexedPolygon(corners, points, merged, materialIndex);
+            addIndexedFace(*mesh, corners, points, materialIndex);
         }
 }
 
@@ -302,8 +334,8 @@ void CstImpStreamVrmlCapture::addShell(Adesk::UInt32 vertexCount, const AcGePoin
     // The material is the same for every face of the shell; it enters the table with the first
     // face that is added, as it would face by face.
     int materialIndex = -1;
-    std::vector<int>& merged = m_mergedPoints;
-    merged.assign(points.size(), -1);
+    if (!m_counting)
+        m_mergedPoints.assign(points.size(), -1);
     const std::int64_t size = faceListSize;
     std::int64_t position = 0;
     while (position < size)
@@ -325,7 +357,7 @@ void CstImpStreamVrmlCapture::addShell(Adesk::UInt32 vertexCount, const AcGePoin
         {
             if (materialIndex == -1)
                 materialIndex = mesh->materialIndexOf(faceMaterial());
-            mesh->addIndexedPolygon(corners, points, merged, materialIndex);
+            addIndexedFace(*mesh, corners, points, materialIndex);
         }
         position += skipped + 1;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +75,20 @@ class CstImpStreamVrmlCapture
     // Deletes every mesh and its hyperlink; with `keepNewest`, every one but the newest, which
     // may still receive faces.
     void discardMeshes(bool keepNewest = false);
+
+    // What a mesh of a counting capture was given.
+    struct Tally
+    {
+        std::size_t faces = 0;
+        std::size_t wires = 0;
+        std::size_t texts = 0;
+    };
+    // A counting capture makes its meshes with their layers only and counts the faces, wires and
+    // texts each would hold, their materials entered in the material table exactly as they would
+    // be: for a record of meshes that are made again later. Set before the first mesh.
+    void setCounting(bool counting) { m_counting = counting; }
+    // The tally of mesh `index` (0..meshes().length()-1) of a counting capture.
+    const Tally& tallyOf(int index) const { return m_tallies[static_cast<std::size_t>(index)]; }
     // The hyperlink recorded for `mesh`, or null.
     const AnchorInfo* anchorOf(const CMesh* mesh) const;
     void setAnchor(const CMesh* mesh, const AnchorInfo& info) { m_anchors[mesh] = info; }
@@ -95,6 +111,9 @@ class CstImpStreamVrmlCapture
     MaterialData faceMaterial() const;
     MaterialData wireMaterial() const;
     void addFace(const AcArray<AcGePoint3d>& corners, const MaterialData& material);
+    // One face of a shell or grid into `mesh`, or counted.
+    void addIndexedFace(CMesh& mesh, std::span<const int> corners,
+                        std::span<const AcGePoint3d> points, int materialIndex);
     void addGridFaceByFace(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* vertices);
 
     AcDbDatabase* m_database;
@@ -104,4 +123,6 @@ class CstImpStreamVrmlCapture
     AcArray<int> m_colorStack{0, 8};
     AcArray<AcGePoint3d> m_corners{0, 8}; // the face being captured
     std::vector<int> m_mergedPoints;      // per point of the shell being captured: its vertex
+    bool m_counting = false;
+    std::vector<Tally> m_tallies; // per mesh, while counting
 };
