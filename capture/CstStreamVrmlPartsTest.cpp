@@ -228,6 +228,26 @@ class CaptureInParts : public WriterTest
         return result;
     }
 
+    // A face in model space that runs out of memory once armed, and in `selection` the
+    // drawing's entities with it among them; null when it cannot be added.
+    FaceThatRunsOutOfMemory* addFailingFace(std::vector<AcDbEntity*>& selection)
+    {
+        AcDbBlockTableRecord* model = nullptr;
+        if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
+            return nullptr;
+        auto* failing = new FaceThatRunsOutOfMemory({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+        const bool added = model->appendAcDbEntity(failing) == Acad::eOk;
+        model->close();
+        if (!added)
+        {
+            delete failing;
+            return nullptr;
+        }
+        selection = entities;
+        selection.insert(selection.begin() + 1700, failing);
+        return failing;
+    }
+
     AcDbDatabase db;
     std::vector<AcDbEntity*> entities;
 };
@@ -295,13 +315,9 @@ TEST_F(CaptureInParts, AStopKeepsTheMeshesOfThePartsDone)
 // after another: the threads stop, nothing is left waiting, and the stream can be dropped.
 TEST_F(CaptureInParts, MemoryRunningOutInAPartReachesTheCaller)
 {
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    auto* failing = new FaceThatRunsOutOfMemory({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
-    ASSERT_EQ(model->appendAcDbEntity(failing), Acad::eOk);
-    model->close();
-    std::vector<AcDbEntity*> selection = entities;
-    selection.insert(selection.begin() + 1700, failing);
+    std::vector<AcDbEntity*> selection;
+    FaceThatRunsOutOfMemory* failing = addFailingFace(selection);
+    ASSERT_NE(failing, nullptr);
     failing->armed = true;
 
     for (const unsigned threads : {2u, 6u})
@@ -326,13 +342,9 @@ TEST_F(CaptureInParts, MemoryRunningOutInAPartReachesTheCaller)
 // was, with no work file beside it.
 TEST_F(CaptureInParts, MemoryRunningOutWhileWritingKeepsTheFormerFile)
 {
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    auto* failing = new FaceThatRunsOutOfMemory({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
-    ASSERT_EQ(model->appendAcDbEntity(failing), Acad::eOk);
-    model->close();
-    std::vector<AcDbEntity*> selection = entities;
-    selection.insert(selection.begin() + 1700, failing);
+    std::vector<AcDbEntity*> selection;
+    FaceThatRunsOutOfMemory* failing = addFailingFace(selection);
+    ASSERT_NE(failing, nullptr);
     const fs::path target = path("former.wrl");
     std::ofstream(target) << "former";
 

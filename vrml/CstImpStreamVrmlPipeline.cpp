@@ -210,40 +210,42 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
         handOver(batch);
         return batch;
     };
+    // A middle stage: `work` on each batch, after the batch's stage before it and, for a serial
+    // stage (with its own `turn`), after its work on the batch before.
+    const auto stage = [&started](char* turn, auto work)
+    {
+        return [&started, turn, work](Batch* batch)
+        {
+            takeOver(&started);
+            if (turn != nullptr)
+                takeOver(turn);
+            takeOver(batch);
+            work(*batch);
+            if (turn != nullptr)
+                handOver(turn);
+            handOver(batch);
+            return batch;
+        };
+    };
     // 2. On any thread: the meshes a source makes.
-    const auto remake = [&](Batch* batch)
-    {
-        takeOver(&started);
-        takeOver(batch);
-        remakeBatch(*batch);
-        handOver(batch);
-        return batch;
-    };
+    const auto remake = stage(nullptr, [this](Batch& batch) { remakeBatch(batch); });
     // 3. In file order: the plan.
-    const auto plan = [&](Batch* batch)
-    {
-        takeOver(&started);
-        takeOver(&planning);
-        takeOver(batch);
-        batch->startDepth = rootDepth + (m_layerOpen ? 2 : 0);
-        renumberRemadeBatch(*batch);
-        planBatch(*batch);
-        handOver(&planning);
-        handOver(batch);
-        return batch;
-    };
+    const auto plan = stage(&planning,
+                            [this, rootDepth](Batch& batch)
+                            {
+                                batch.startDepth = rootDepth + (m_layerOpen ? 2 : 0);
+                                renumberRemadeBatch(batch);
+                                planBatch(batch);
+                            });
     // 4. On any thread: its text; the remade meshes are not needed after it.
-    const auto format = [&](Batch* batch)
-    {
-        takeOver(&started);
-        takeOver(batch);
-        batch->formatter = formatters.take();
-        batch->formatter->formatBatch(*batch);
-        batch->meshes.clear();
-        batch->remade.reset();
-        handOver(batch);
-        return batch;
-    };
+    const auto format = stage(nullptr,
+                              [&formatters](Batch& batch)
+                              {
+                                  batch.formatter = formatters.take();
+                                  batch.formatter->formatBatch(batch);
+                                  batch.meshes.clear();
+                                  batch.remade.reset();
+                              });
     // 5. In file order: the text to the output, the formatter and the batch back to their pools.
     const auto hand = [&](Batch* batch)
     {
