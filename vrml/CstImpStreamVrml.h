@@ -358,8 +358,6 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // replace the node functions.
     struct ShapePlan;
     struct Batch;
-    class FormatterPool;
-    class BatchPool;
     // The meshes in file order: per place, the mesh's index in drawing order among the source's
     // (empty for the writer's own meshes, sorted in place) and its layer's rank.
     struct LayerOrder

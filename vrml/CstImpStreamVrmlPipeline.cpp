@@ -77,73 +77,41 @@ struct CstImpStreamVrml::Batch
     }
 };
 
-// The batches in flight, all owned here, so that none is lost when the pipeline stops early on
-// an exception.
-class CstImpStreamVrml::BatchPool
+namespace
+{
+// Objects made up front and lent to the pipeline's threads in turn: the batches in flight and
+// their formatters. All stay owned here, so that none is lost when the pipeline stops early on an
+// exception.
+template <typename T> class Pool
 {
   public:
-    explicit BatchPool(std::size_t count)
+    template <typename Make> Pool(std::size_t count, Make make)
     {
         for (std::size_t i = 0; i < count; ++i)
         {
-            m_all.push_back(std::make_unique<Batch>());
+            m_all.push_back(make());
             m_free.push_back(m_all.back().get());
         }
     }
-    Batch* take()
+    T* take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Batch* batch = m_free.back();
+        T* object = m_free.back();
         m_free.pop_back();
-        return batch;
+        return object;
     }
-    void give(Batch* batch)
+    void give(T* object)
     {
-        batch->clear();
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_free.push_back(batch);
+        m_free.push_back(object);
     }
 
   private:
-    std::vector<std::unique_ptr<Batch>> m_all;
-    std::vector<Batch*> m_free;
+    std::vector<std::unique_ptr<T>> m_all;
+    std::vector<T*> m_free;
     std::mutex m_mutex;
 };
-
-// Formatters for the batches in flight, made on the calling thread (a writer takes the host's
-// database there) and handed out to the pipeline's threads.
-class CstImpStreamVrml::FormatterPool
-{
-  public:
-    FormatterPool(std::size_t count, int decimalPlaces)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            m_all.push_back(std::make_unique<CstImpStreamVrml>());
-            CstImpStreamVrml& formatter = *m_all.back();
-            formatter.takeSettings();
-            formatter.numbers().setDecimalPlaces(decimalPlaces);
-            m_free.push_back(&formatter);
-        }
-    }
-    CstImpStreamVrml* take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        CstImpStreamVrml* formatter = m_free.back();
-        m_free.pop_back();
-        return formatter;
-    }
-    void give(CstImpStreamVrml* formatter)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_free.push_back(formatter);
-    }
-
-  private:
-    std::vector<std::unique_ptr<CstImpStreamVrml>> m_all;
-    std::vector<CstImpStreamVrml*> m_free;
-    std::mutex m_mutex;
-};
+} // namespace
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* address);
@@ -180,8 +148,17 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
     const unsigned threads = processorsForThisProcess();
     // Two batches per thread keep the threads busy while the first in line is written out.
     const std::size_t tokens = 2 * static_cast<std::size_t>(threads);
-    FormatterPool formatters(tokens, numbers().decimalPlaces());
-    BatchPool batches(tokens);
+    // Formatters are made on the calling thread: a writer takes the host's database there.
+    const int decimalPlaces = numbers().decimalPlaces();
+    Pool<CstImpStreamVrml> formatters(tokens,
+                                      [decimalPlaces]
+                                      {
+                                          auto formatter = std::make_unique<CstImpStreamVrml>();
+                                          formatter->takeSettings();
+                                          formatter->numbers().setDecimalPlaces(decimalPlaces);
+                                          return formatter;
+                                      });
+    Pool<Batch> batches(tokens, [] { return std::make_unique<Batch>(); });
     m_layerOpen = false;
     m_layerRank = 0;
     const int rootDepth = depth();
@@ -203,6 +180,7 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
         handOver(&ended);
         if (!selected)
         {
+            batch->clear();
             batches.give(batch);
             control.stop();
             return nullptr;
@@ -263,6 +241,7 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
         m_written.points += written.points;
         formatter.out().clear();
         formatters.give(&formatter);
+        batch->clear();
         batches.give(batch);
         handOver(&handing);
         handOver(&ended);
