@@ -54,8 +54,8 @@ void CRemadeMeshes::remake(std::span<const std::uint32_t> which, CstImpStreamVrm
     const ThreadMaterialTable current(table);
     for (const std::uint32_t mesh : which)
     {
-        const std::size_t end =
-            mesh + 1u < m_firstEntities.size() ? m_firstEntities[mesh + 1u] : m_endEntity;
+        const std::size_t next = std::size_t{mesh} + 1;
+        const std::size_t end = next < m_firstEntities.size() ? m_firstEntities[next] : m_endEntity;
         for (std::size_t entity = m_firstEntities[mesh]; entity < end; ++entity)
             stream->stream(m_entities[entity], 1);
     }

@@ -94,18 +94,9 @@ void streamPart(const CstStreamVrml& model, Part& part, bool recordOnly)
 // `remade`), its counts added to `stream`'s.
 void handOverPart(CstStreamVrml& stream, MaterialManager& table, Part& part, CRemadeMeshes* remade)
 {
-    std::vector<int> numbers(static_cast<std::size_t>(part.materials.size()));
-    bool renumbered = false;
-    for (int i = 0; i < part.materials.size(); ++i)
-    {
-        MaterialData material;
-        part.materials.getAt(i, material);
-        const int found = table.find(material);
-        numbers[static_cast<std::size_t>(i)] = found != -1 ? found : table.add(material);
-        renumbered = renumbered || numbers[static_cast<std::size_t>(i)] != i;
-    }
+    const std::vector<int> numbers = part.materials.enterInto(table);
     CstImpStreamVrmlCapture& captured = part.stream->writer()->capture();
-    if (renumbered)
+    if (!MaterialManager::keepsIndices(numbers))
         for (CMesh* mesh : captured.meshes())
             mesh->renumberMaterials(numbers);
     captured.moveMeshesTo(stream.writer()->capture());

@@ -32,6 +32,26 @@ int MaterialManager::find(const MaterialData& material) const
     return -1;
 }
 
+std::vector<int> MaterialManager::enterInto(MaterialManager& table) const
+{
+    std::vector<int> indices(static_cast<std::size_t>(size()));
+    for (int i = 0; i < size(); ++i)
+    {
+        const MaterialData& material = m_materials[i];
+        const int found = table.find(material);
+        indices[static_cast<std::size_t>(i)] = found != -1 ? found : table.add(material);
+    }
+    return indices;
+}
+
+bool MaterialManager::keepsIndices(const std::vector<int>& indices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] != static_cast<int>(i))
+            return false;
+    return true;
+}
+
 int MaterialManager::add(const MaterialData& material)
 {
     if (find(material) != -1)

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "host/rx/AcArray.h"
 #include "model/MaterialData.h"
 
@@ -34,6 +36,13 @@ class MaterialManager
     bool getAt(int index, MaterialData& material) const;
     // Number of entries.
     int size() const { return m_materials.length(); }
+
+    // Enters this table's entries, in order, into `table` as a lookup of each there would (the
+    // lowest equal entry, else a new one at the end) and answers each entry's index in `table`.
+    // For a table of one part of a drawing, entered into the process-wide one.
+    std::vector<int> enterInto(MaterialManager& table) const;
+    // Whether `indices` (from enterInto) keeps every entry at its own index.
+    static bool keepsIndices(const std::vector<int>& indices);
 
   private:
     Matching m_matching;

@@ -336,18 +336,8 @@ void CstImpStreamVrml::renumberRemadeBatch(Batch& batch)
     MaterialManager* table = materialManager();
     if (batch.remadeMaterials == nullptr || table == nullptr)
         return;
-    const MaterialManager& remadeTable = *batch.remadeMaterials;
-    std::vector<int> numbers(static_cast<std::size_t>(remadeTable.size()));
-    bool renumbered = false;
-    for (int i = 0; i < remadeTable.size(); ++i)
-    {
-        MaterialData material;
-        remadeTable.getAt(i, material);
-        const int found = table->find(material);
-        numbers[static_cast<std::size_t>(i)] = found != -1 ? found : table->add(material);
-        renumbered = renumbered || numbers[static_cast<std::size_t>(i)] != i;
-    }
-    if (renumbered)
+    const std::vector<int> numbers = batch.remadeMaterials->enterInto(*table);
+    if (!MaterialManager::keepsIndices(numbers))
         for (CMesh* mesh : batch.remade->meshes())
             mesh->renumberMaterials(numbers);
 }
