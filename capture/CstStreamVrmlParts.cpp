@@ -270,6 +270,11 @@ class CPartsRun
 };
 } // namespace
 
+bool remakesMeshesWhileWriting(const CstStreamVrml& stream, std::size_t entityCount)
+{
+    return remakePossible(stream, entityCount, CaptureParts{});
+}
+
 std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
                           const std::function<bool(std::size_t count)>& afterParts)
 {

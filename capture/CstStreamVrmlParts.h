@@ -37,6 +37,10 @@ class CstStreamVrml;
 std::size_t streamInParts(CstStreamVrml& stream, std::span<AcDbEntity* const> entities,
                           const std::function<bool(std::size_t count)>& afterParts);
 
+// Whether streamInParts(stream, entities, ...) with `entityCount` entities leaves the meshes to be
+// made again while the file is written (the writer's source is then set).
+bool remakesMeshesWhileWriting(const CstStreamVrml& stream, std::size_t entityCount);
+
 // How the entities are cut and spread: the threads (by default the processors the process may
 // use) and the entities a part holds at least.
 struct CaptureParts

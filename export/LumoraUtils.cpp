@@ -106,12 +106,24 @@ void streamEntities(CstStreamVrml& stream, const AcArray<AcDbObjectId>& ids,
     }
     if (isExportBreakRequested())
         return;
+    // When the meshes are made again while the file is written, the write is the larger part of
+    // the work: the capture, which only counts then, takes the first fifth of the meter.
+    constexpr double kCountingShare = 0.2;
+    const bool remade = remakesMeshesWhileWriting(stream, opened.size());
+    if (remade)
+        progress.shareWithWrite(kCountingShare);
     report.entitiesStreamed = streamInParts(stream, opened,
                                             [&progress](std::size_t count)
                                             {
                                                 progress.step(count);
                                                 return !isExportBreakRequested();
                                             });
+    if (CstImpStreamVrml* writer = stream.writer(); remade && writer != nullptr)
+    {
+        const auto meshes = static_cast<std::size_t>(writer->meshCount());
+        writer->setWriteProgress([&progress, meshes](std::size_t written)
+                                 { progress.writeStep(written, meshes); });
+    }
 }
 } // namespace
 
@@ -182,6 +194,8 @@ bool LumoraUtils::convert(const AcArray<AcDbObjectId>& ids, const wchar_t* fileN
     // The entities stay open for read until the file is written, so that nothing changes them
     // while the export runs.
     const bool result = !isExportBreakRequested() && stream->write(fileName);
+    if (stream->writer() != nullptr)
+        stream->writer()->setWriteProgress(nullptr); // it refers to the meter, which goes first
     tallyConversion(*stream, report);
     // A break asked for once the file was in place came too late to stop anything.
     report.cancelled = !result && isExportBreakRequested();

@@ -8,6 +8,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture/CstStreamVrml.h"
@@ -62,10 +63,17 @@ struct MeterLog : AcEdStatusBarObserver
     {
         shown.push_back({minPos, maxPos});
     }
-    void meterMoved(int pos) override { positions.push_back(pos); }
+    void meterMoved(int pos) override
+    {
+        positions.push_back(pos);
+        if (std::this_thread::get_id() != owner)
+            ++movedElsewhere;
+    }
     void restored() override { ++restores; }
     std::vector<std::pair<int, int>> shown;
     std::vector<int> positions;
+    std::thread::id owner = std::this_thread::get_id();
+    int movedElsewhere = 0; // moves on another thread than the one that made the log
     int restores = 0;
 };
 
@@ -331,6 +339,23 @@ TEST_F(ExportTest, MeterMovesOnlyWhenTheWholePercentageRises)
     for (std::size_t i = 1; i < meter.positions.size(); ++i)
         EXPECT_GT(meter.positions[i], meter.positions[i - 1]);
     EXPECT_EQ(meter.positions.back(), 100);
+}
+
+// A large export makes its meshes again while it writes the file: the capture takes the meter to
+// a fifth, the write on to the end, and the meter moves only on the thread that exports.
+TEST_F(ExportTest, MeterRunsThroughTheWriteWhenTheMeshesAreMadeAgain)
+{
+    std::vector<AcDbObjectId> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(add(new AcDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, double(i)}, {0, 1, 0})));
+    ASSERT_TRUE(convert(many));
+    ASSERT_FALSE(meter.positions.empty());
+    for (std::size_t i = 1; i < meter.positions.size(); ++i)
+        EXPECT_GT(meter.positions[i], meter.positions[i - 1]);
+    EXPECT_EQ(meter.positions.back(), 100);
+    EXPECT_NE(std::find(meter.positions.begin(), meter.positions.end(), 20), meter.positions.end())
+        << "the capture ends at a fifth";
+    EXPECT_EQ(meter.movedElsewhere, 0);
 }
 
 TEST_F(ExportTest, RefusedMeterLeavesTheExportWithoutProgress)

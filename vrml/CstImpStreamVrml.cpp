@@ -83,6 +83,11 @@ void CstImpStreamVrml::setMeshSource(std::unique_ptr<CMeshSource> source)
     m_meshSource = std::move(source);
 }
 
+void CstImpStreamVrml::setWriteProgress(std::function<void(std::size_t written)> progress)
+{
+    m_writeProgress = std::move(progress);
+}
+
 int CstImpStreamVrml::meshCount() const
 {
     return m_meshSource != nullptr ? static_cast<int>(m_meshSource->meshes().size())

@@ -1,7 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +145,10 @@ class CstImpStreamVrml : public CVrmlTextOutput
     void setMeshSource(std::unique_ptr<CMeshSource> source);
     // The source set, or null.
     const CMeshSource* meshSource() const { return m_meshSource.get(); }
+    // While write() writes the entity nodes of meshes from a source, `progress(written)` is
+    // called on the thread that called write(), now and then and once at the end, with how many
+    // of the meshes (meshCount()) are written so far. Null: none.
+    void setWriteProgress(std::function<void(std::size_t written)> progress);
     // The capture: the meshes, their hyperlinks and the two stacks.
     CstImpStreamVrmlCapture& capture() { return m_capture; }
     // A wire and a block of text of the newest mesh (its 2D content), in the colour on top of the
@@ -367,6 +373,8 @@ class CstImpStreamVrml : public CVrmlTextOutput
     };
     void writeLayersInOrder(const std::vector<int>& layerRanks);
     void writeLayersInPipeline(const LayerOrder& order);
+    void runReportingProgress(const std::function<void()>& run,
+                              const std::atomic<std::size_t>& meshesWritten);
     bool selectBatch(const LayerOrder& order, std::size_t& next, Batch& batch) const;
     void remakeBatch(Batch& batch) const;
     void renumberRemadeBatch(Batch& batch);
@@ -403,6 +411,7 @@ class CstImpStreamVrml : public CVrmlTextOutput
     // The parts: the meshes captured, the settings of the file being written, the file itself.
     CstImpStreamVrmlCapture m_capture;
     std::unique_ptr<CMeshSource> m_meshSource; // makes the meshes in place of m_capture's; or null
+    std::function<void(std::size_t)> m_writeProgress;
     Settings m_settings;
     Output m_output = Output::kFile;
     std::unique_ptr<CSceneSink> m_sink; // the open output, null when none is open

@@ -17,12 +17,17 @@
 #include "vrml/CstImpStreamVrml.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <tbb/global_control.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
+#include <thread>
 
 #include "host/win/Processors.h"
 #include "model/CFlatContent.h"
@@ -163,6 +168,7 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
     m_layerRank = 0;
     const int rootDepth = depth();
     std::size_t next = 0;
+    std::atomic<std::size_t> meshesWritten{0};
     out().flush();
 
     // For the sanitizer: what the calling thread set up, each serial stage's turns, the end.
@@ -241,6 +247,7 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
         m_written.points += written.points;
         formatter.out().clear();
         formatters.give(&formatter);
+        meshesWritten.fetch_add(batch->taken.size(), std::memory_order_relaxed);
         batch->clear();
         batches.give(batch);
         handOver(&handing);
@@ -250,37 +257,97 @@ void CstImpStreamVrml::writeLayersInPipeline(const LayerOrder& order)
     // The pipeline's threads end with it, as the compressor's do, also when a stage throws
     // (memory running out): the module may be unloaded after the export, and threads running in a
     // library that is gone crash the host.
-    tbb::task_scheduler_handle scheduler{tbb::attach{}};
-    std::exception_ptr failure;
+    const auto run = [&]
     {
-        tbb::task_arena arena(static_cast<int>(threads));
-        try
+        tbb::task_scheduler_handle scheduler{tbb::attach{}};
+        std::exception_ptr failure;
         {
-            arena.execute(
-                [&]
-                {
-                    using tbb::filter_mode;
-                    tbb::parallel_pipeline(
-                        tokens,
-                        tbb::make_filter<void, Batch*>(filter_mode::serial_in_order, select) &
-                            tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, remake) &
-                            tbb::make_filter<Batch*, Batch*>(filter_mode::serial_in_order, plan) &
-                            tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, format) &
-                            tbb::make_filter<Batch*, void>(filter_mode::serial_in_order, hand));
-                });
+            tbb::task_arena arena(static_cast<int>(threads));
+            try
+            {
+                arena.execute(
+                    [&]
+                    {
+                        using tbb::filter_mode;
+                        tbb::parallel_pipeline(
+                            tokens,
+                            tbb::make_filter<void, Batch*>(filter_mode::serial_in_order, select) &
+                                tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, remake) &
+                                tbb::make_filter<Batch*, Batch*>(filter_mode::serial_in_order,
+                                                                 plan) &
+                                tbb::make_filter<Batch*, Batch*>(filter_mode::parallel, format) &
+                                tbb::make_filter<Batch*, void>(filter_mode::serial_in_order, hand));
+                    });
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
         }
-        catch (...)
-        {
-            failure = std::current_exception();
-        }
-    }
-    tbb::finalize(scheduler, std::nothrow);
-    if (failure)
-        std::rethrow_exception(failure);
+        tbb::finalize(scheduler, std::nothrow);
+        if (failure)
+            std::rethrow_exception(failure);
+    };
+    if (m_meshSource != nullptr && m_writeProgress)
+        runReportingProgress(run, meshesWritten);
+    else
+        run();
     takeOver(&ended);
     out().setDepth(rootDepth + (m_layerOpen ? 2 : 0));
     if (m_layerOpen)
         closeGroup();
+}
+
+// Runs the pipeline on a thread of its own while this one reports its progress: the host's
+// status bar belongs to the thread that called write(), and the pipeline's stages run on any.
+void CstImpStreamVrml::runReportingProgress(const std::function<void()>& run,
+                                            const std::atomic<std::size_t>& meshesWritten)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::thread runner;
+    try
+    {
+        runner = std::thread(
+            [&]
+            {
+                try
+                {
+                    run();
+                }
+                catch (...)
+                {
+                    failure = std::current_exception();
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                finished = true;
+                changed.notify_all();
+            });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the file is written here, without progress on the way.
+        run();
+        m_writeProgress(meshesWritten.load(std::memory_order_relaxed));
+        return;
+    }
+    std::size_t reported = 0;
+    for (bool done = false; !done;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            done = changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished; });
+        }
+        const std::size_t written = meshesWritten.load(std::memory_order_relaxed);
+        if (written != reported || done)
+            m_writeProgress(written);
+        reported = written;
+    }
+    runner.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Takes the meshes from place `next` of the file order on into `batch`, until it holds enough
