@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -122,10 +121,10 @@ void CstImpStreamVrml::writeRootAndLayers()
     out().line("children [");
 
     // The pipeline's formatters are writers of this class: a derived writer's node functions
-    // are its own.
+    // are its own, and it writes its meshes one after the other.
     if (m_meshSource != nullptr)
         writeLayersInPipeline(sourceMeshesByLayer());
-    else if (typeid(*this) == typeid(CstImpStreamVrml))
+    else if (writesFromMeshSource())
         writeLayersInPipeline(LayerOrder{.meshes = {}, .ranks = sortMeshesByLayer()});
     else
         writeLayersInOrder(sortMeshesByLayer());

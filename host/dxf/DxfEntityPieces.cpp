@@ -121,13 +121,8 @@ void readPiece(const DxfEntityPieces::Section& section, const NestedRuns& nested
     DxfRecord record;
     DxfTag tag;
     bool have = tags.next(tag);
-    while (have)
+    while ((have = skipDxfComments(tags, tag, have)))
     {
-        if (tag.code == 999)
-        {
-            have = tags.next(tag);
-            continue;
-        }
         if (tag.code != 0 || isStructureRecord(tag.trimmed()))
             return;
         have = gatherDxfRecord(tags, tag, record, piece.plan);
@@ -201,6 +196,13 @@ bool gatherDxfRecord(DxfTagReader& tags, DxfTag& tag, DxfRecord& record, DxfLoad
         if (tag.code != 999)
             record.tags.push_back(tag);
     noteDxfRecordHandle(record, plan);
+    return have;
+}
+
+bool skipDxfComments(DxfTagReader& tags, DxfTag& tag, bool have)
+{
+    while (have && tag.code == 999)
+        have = tags.next(tag);
     return have;
 }
 

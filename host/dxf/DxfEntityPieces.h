@@ -20,6 +20,9 @@ struct DxfTag;
 // (999 comments left out) into `record`, its handle noted in `plan`. `tag` then holds the next 0
 // group; false when the bytes ended instead.
 bool gatherDxfRecord(DxfTagReader& tags, DxfTag& tag, DxfRecord& record, DxfLoadPlan& plan);
+// For a reader of a piece: moves `tag` past 999 comments when `have` says it holds a tag; answers
+// whether it then holds one that is no comment (false when the bytes ended first).
+bool skipDxfComments(DxfTagReader& tags, DxfTag& tag, bool have);
 
 // Reads a large ENTITIES section of an ASCII file in pieces on several threads: the section is
 // cut at records that start an entity on their own (no VERTEX, SEQEND or ATTRIB of an open

@@ -56,13 +56,8 @@ void readPiece(const DxfVertexPieces::Run& run, const DxfPolylineBuilder& whole,
     DxfRecord record;
     DxfTag tag;
     bool have = tags.next(tag);
-    while (have)
+    while ((have = skipDxfComments(tags, tag, have)))
     {
-        if (tag.code == 999)
-        {
-            have = tags.next(tag);
-            continue;
-        }
         if (!tag.is("VERTEX"))
             return;
         have = gatherDxfRecord(tags, tag, record, piece.plan);
